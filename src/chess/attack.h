@@ -1,0 +1,11 @@
+// Attack tests.
+#pragma once
+
+#include "chess/board.h"
+
+// True when a piece of the given colour could capture on cell (pawns by their
+// diagonals, sliders up to the first occupied cell).
+bool IsCellAttacked(const TPosition& pos, Cell cell, bool byBlack);
+
+// True when any king of the side to move is attacked by the other side.
+bool InCheck(const TPosition& pos);

@@ -1,0 +1,36 @@
+// Pseudo-legal move generation: piece moves, pawn moves, castling, the board walk.
+#pragma once
+
+#include <span>
+
+#include "chess/board.h"
+
+// Capacity of every move buffer. No placement can produce more pseudo-legal
+// moves (80 pieces of at most 30 moves each, a queen's on 10x8), so a list
+// is always complete; the append rule still refuses to write past the end.
+constexpr int MaxMoves = 2560;
+
+using TGenOptions = unsigned;
+constexpr TGenOptions goCastling = 1;     // add castling after each king's steps
+constexpr TGenOptions goPawnAttacks = 2;  // pawns give the cells they attack, no pushes
+constexpr TGenOptions goOwnPieces = 4;    // cells held by own pieces are destinations too
+
+// Appends moves[count++] = move while count < capacity.
+inline void AppendMove(std::span<TMove> moves, int& count, TMove move) {
+  if (count < static_cast<int>(moves.size())) moves[count++] = move;
+}
+
+// Moves of a knight, bishop, rook or king, or one half of a compound piece.
+void GenPieceMoves(std::span<TMove> moves, int& count, const TPosition& pos, Cell from,
+                   std::span<const int> dirs, bool slide, bool ownPieces);
+
+// Moves of one pawn; pawnDirs is WhitePawnDirs or BlackPawnDirs.
+void GenPawnMoves(std::span<TMove> moves, int& count, const TPosition& pos, Cell from,
+                  std::span<const int, 3> pawnDirs, bool pawnAttacks, bool ownPieces);
+
+// Castling moves of the king on kingCell (king onto its own rook), logging refusals.
+void GenCastling(std::span<TMove> moves, int& count, const TPosition& pos, Cell kingCell);
+
+// All pseudo-legal moves of the side to move, appended behind count, walking
+// the board a1, a2, ... j8.
+void GenMoves(std::span<TMove> moves, int& count, const TPosition& pos, TGenOptions options);

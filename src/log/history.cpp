@@ -1,0 +1,3 @@
+#include "log/history.h"
+
+TStringArray MoveHistory;
