@@ -1,0 +1,48 @@
+#include "chess/attack.h"
+
+#include "chess/directions.h"
+#include "chess/side.h"
+
+namespace {
+
+bool SliderAttacks(const char* board, Cell cell, int d, char straight, char compound, char queen) {
+  Cell c = cell + d;
+  while (board[c] == EmptyCell) c += d;
+  const char x = board[c];
+  return x == straight || x == compound || x == queen;
+}
+
+}  // namespace
+
+bool IsCellAttacked(const TPosition& pos, Cell cell, bool byBlack) {
+  const char* board = pos.Board.data();
+  if (byBlack ? (board[cell - 14] == 'p' || board[cell + 16] == 'p')
+              : (board[cell + 14] == 'P' || board[cell - 16] == 'P'))
+    return true;
+  const char knight = PieceOf('N', byBlack), archbishop = PieceOf('A', byBlack), chancellor = PieceOf('C', byBlack);
+  for (const int d : KnightDirs) {
+    const char x = board[cell + d];
+    if (x == knight || x == archbishop || x == chancellor) return true;
+  }
+  const char king = PieceOf('K', byBlack), queen = PieceOf('Q', byBlack);
+  const char rook = PieceOf('R', byBlack), bishop = PieceOf('B', byBlack);
+  for (const int d : RookDirs) {
+    if (board[cell + d] == king) return true;
+    if (SliderAttacks(board, cell, d, rook, chancellor, queen)) return true;
+  }
+  for (const int d : BishopDirs) {
+    if (board[cell + d] == king) return true;
+    if (SliderAttacks(board, cell, d, bishop, archbishop, queen)) return true;
+  }
+  return false;
+}
+
+bool InCheck(const TPosition& pos) {
+  const char king = pos.BlackToMove ? 'k' : 'K';
+  for (int file = 0; file < MaxFiles; ++file)
+    for (int rank = 0; rank < MaxRanks; ++rank) {
+      const Cell cell = CellOf(file, rank);
+      if (pos.Board[cell] == king && IsCellAttacked(pos, cell, !pos.BlackToMove)) return true;
+    }
+  return false;
+}
