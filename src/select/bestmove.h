@@ -1,10 +1,23 @@
 // The move choice of orvane: tactical search, positional score, random pick among equals.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "chess/board.h"
+#include "select/tactical.h"
 
 // The chosen move as MoveToStr writes it (castling as king onto rook).
-// The position must have a legal move.
+// The position must have a legal move ("0000" when it generates no move).
+// Scores the root moves with the process-wide search mode.
 std::string BestMove(const TPosition& pos);
+std::string BestMove(const TPosition& pos, TSearchMode mode);
+
+// Stable exchange sort, best score first; moves follow their scores.
+void SortByScore(TMove* moves, std::int32_t* scores, int count);
+
+// Length of the leading run of scores equal to the first (1 for count <= 1).
+int CountBest(const std::int32_t* scores, int count);
+
+// "%s%s %d " for every entry: "e2e4 0 d2d4 0 ".
+std::string ScoreListText(const TMove* moves, const std::int32_t* scores, int count);

@@ -1,0 +1,33 @@
+#include "select/randommove.h"
+
+#include <array>
+
+#include "chess/attack.h"
+#include "chess/makemove.h"
+#include "chess/movegen.h"
+#include "log/format.h"
+#include "log/log.h"
+#include "select/random.h"
+
+std::string RandomMove(const TPosition& pos) {
+  std::array<TMove, MaxMoves> moves;
+  int count = 0;
+  GenMoves(moves, count, pos, goCastling);
+  if (LogEnabled()) LogAppend(Format("** %d moves generated", count), false);
+  // The legal moves are compacted to the front of the same buffer: the list
+  // is complete (MaxMoves bounds every generation), so no legal move is lost.
+  int n = 0;
+  for (int i = 0; i < count; ++i) {
+    TPosition copy = pos;
+    MakeMove(copy, moves[i]);
+    copy.BlackToMove = !copy.BlackToMove;
+    if (InCheck(copy)) {
+      if (LogEnabled()) LogAppend(Format("** Illegal move %s", MoveToStr(moves[i]).c_str()), false);
+    } else {
+      moves[n++] = moves[i];
+    }
+  }
+  if (LogEnabled()) LogAppend(Format("** %d legal moves", n), false);
+  if (n == 0) return "0000";
+  return MoveToStr(moves[Random(n)]);
+}
