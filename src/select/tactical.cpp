@@ -240,6 +240,53 @@ bool KingAttacked(const TNode& node, bool black) {
 
 inline bool IsOwn(char c, bool black) { return black ? IsBlackPiece(c) : IsWhitePiece(c); }
 
+// What lies between two cells, by their difference: bit 1 when a queen line
+// joins them (a multiple of a rook or bishop step), bit 2 when a knight jump
+// does. Some differences that wrap around the board edge are marked too;
+// that only costs an attack test that was not needed.
+constexpr int GeometryOffset = BoardCells;
+constexpr unsigned LineBit = 1, JumpBit = 2;
+
+constexpr std::array<unsigned char, 2 * BoardCells + 1> MakeGeometry() {
+  std::array<unsigned char, 2 * BoardCells + 1> table{};
+  for (int d : RookDirs)
+    for (int k = 1; k < MaxFiles; ++k) table[GeometryOffset + k * d] |= LineBit;
+  for (int d : BishopDirs)
+    for (int k = 1; k < MaxFiles; ++k) table[GeometryOffset + k * d] |= LineBit;
+  for (int d : KnightDirs) table[GeometryOffset + d] |= JumpBit;
+  return table;
+}
+
+constexpr auto Geometry = MakeGeometry();
+
+inline unsigned Relation(Cell a, Cell b) { return Geometry[GeometryOffset + a - b]; }
+
+inline bool IsEnPassantStep(char piece, char target, Cell from, Cell to) {
+  return (piece == 'P' || piece == 'p') && target == EmptyCell && FileOf(from) != FileOf(to);
+}
+
+// Whether a king of colour black, not attacked before move was played on
+// before, may be attacked after it: false only when the move provably
+// cannot have opened or made an attack on it. A move of that king itself, or
+// anything with several kings, always needs the full test.
+bool MayAttackKing(const TNode& before, TMove move, bool black) {
+  if (!before.SimpleKings) return true;
+  const Cell king = before.King[black ? 1 : 0];
+  if (king < 0) return false;
+  const Cell from = MoveFrom(move);
+  const Cell to = MoveTo(move);
+  if (from == king) return true;
+  const char piece = before.Pos.Board[from];
+  if (Relation(from, king) & LineBit) return true;
+  // A piece of the other side arriving on to may attack the king from there.
+  if (IsOwn(piece, !black) && (Relation(to, king) & (LineBit | JumpBit))) return true;
+  if (IsEnPassantStep(piece, before.Pos.Board[to], from, to) &&
+      (Relation(CellOf(FileOf(to), RankOf(from)), king) & LineBit))
+    return true;
+  return false;
+}
+
+
 inline char Upper(char c) { return IsBlackPiece(c) ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // True when the side to move has a move onto an empty cell other than an
@@ -378,11 +425,13 @@ std::int32_t FastExchange(const TNode& node, Cell cell, std::int32_t alpha, std:
   TCapture captures[MaxCapturesTo];
   const int count = CapturesTo(node.Pos, cell, captures);
   const bool black = node.Pos.BlackToMove;
+  int inCheck = -1;  // unknown until a capture needs it
   for (int i = 0; i < count; ++i) {
     if (stand + captures[i].Gain <= alpha) continue;
     TNode next = node;
     Apply(next, captures[i].Move);
-    if (KingAttacked(next, black)) continue;
+    if (inCheck < 0) inCheck = KingAttacked(node, black) ? 1 : 0;
+    if ((inCheck || MayAttackKing(node, captures[i].Move, black)) && KingAttacked(next, black)) continue;
     const std::int32_t v = -FastExchange(next, cell, -beta, -alpha);
     if (v > best) {
       best = v;
@@ -411,15 +460,15 @@ void SortByKey(TMove* moves, int count) {
   std::sort(moves, moves + count, [](TMove x, TMove y) { return (x & 0xFF) > (y & 0xFF); });
 }
 
-// The value of one reply (node: after the reply, the mover to move) under
+// The value of one reply (node: after the reply, the mover to move; inCheck:
+// whether the mover's king is attacked there) under
 // the bound beta (the current minimum over replies): exact when below beta,
 // otherwise some value at least beta. The caller has ruled out that the
 // mover can capture a king here.
-std::int32_t ReplyValue(const TNode& node, std::int32_t beta) {
+std::int32_t ReplyValue(const TNode& node, bool inCheck, std::int32_t beta) {
   const TPosition& pos = node.Pos;
   const bool black = pos.BlackToMove;
   const std::int32_t material = MoverMaterial(node);
-  const bool inCheck = KingAttacked(node, black);
   if (!inCheck && material >= beta && HasQuietMove(pos)) return material;
 
   std::array<TMove, MaxMoves> moves;
@@ -492,17 +541,21 @@ std::int32_t FastTactical(const TNode& root, TMove move) {
   GenMoves(replies, count, after.Pos, 0);
   for (int i = 0; i < count; ++i) replies[i] |= ReplyKey(after.Pos, replies[i]);
   SortByKey(replies.data(), count);
+  const bool opponentInCheck = KingAttacked(after, !moverBlack);
   std::int32_t result = ScoreMax;
   for (int i = 0; i < count; ++i) {
+    const TMove reply = replies[i] & ~TMove{0xFF};
     TNode next = after;
-    Apply(next, replies[i]);
+    Apply(next, reply);
     // A follow-up would capture a king of the opponent: worth ScoreMax,
     // which never lowers the minimum.
-    if (KingAttacked(next, !moverBlack)) continue;
-    const std::int32_t v = ReplyValue(next, result);
+    if ((opponentInCheck || MayAttackKing(after, reply, !moverBlack)) && KingAttacked(next, !moverBlack)) continue;
+    // The mover's king is safe in after; only this reply can attack it.
+    const bool inCheck = MayAttackKing(after, reply, moverBlack) && KingAttacked(next, moverBlack);
+    const std::int32_t v = ReplyValue(next, inCheck, result);
     if (v < result) result = v;
   }
-  if (result == ScoreMax && !KingAttacked(after, !moverBlack)) result = 0;
+  if (result == ScoreMax && !opponentInCheck) result = 0;
   return result;
 }
 

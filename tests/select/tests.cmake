@@ -1,0 +1,4 @@
+# The bench tool runs over its whole suite through the fast search (figures
+# only, no time limit); the literal comparison is left to the differential test.
+add_test(NAME select.bench_fast_suite
+         COMMAND orvane-bench ${CMAKE_SOURCE_DIR}/tests/data/bench_positions.txt --fast-only)
