@@ -1,6 +1,6 @@
 // Times BestMove over a fixed suite of positions through the fast and the
-// literal tactical search and prints per-position times, the median, the
-// maximum, the totals and the ratio literal / fast.
+// literal tactical search and prints per-position times (processor time of
+// the thread), the median, the maximum, the totals and the ratio literal / fast.
 //
 //   orvane-bench [positions file] [--fast-only] [--check]
 //
@@ -9,7 +9,7 @@
 // compares every root move's tactical score of both searches.
 #include <algorithm>
 #include <array>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -28,28 +28,38 @@ struct TEntry {
   std::string Fen;
 };
 
-using Clock = std::chrono::steady_clock;
+// Processor time of this thread in milliseconds: on a busy shared machine it
+// is far steadier than wall-clock time, and the search is single-threaded.
+double ThreadMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// Mean time of one BestMove call: repeated until 100 ms have passed (at least
-// 3 calls) for the fast path, once for the literal one.
+// Time of one BestMove call. The fast path runs in 5 batches of at least
+// 20 ms (3 calls at least) and the best batch mean counts, which drops
+// interruptions; the literal path, far slower, runs once.
 double TimeBestMove(const TPosition& pos, TSearchMode mode) {
   if (mode == TSearchMode::Literal) {
-    const auto start = Clock::now();
+    const double start = ThreadMilliseconds();
     BestMove(pos, mode);
-    return Milliseconds(Clock::now() - start);
+    return ThreadMilliseconds() - start;
   }
   BestMove(pos, mode);  // warm up
-  int calls = 0;
-  const auto start = Clock::now();
-  Clock::duration elapsed{};
-  while (calls < 3 || (elapsed < std::chrono::milliseconds(100) && calls < 10000)) {
-    BestMove(pos, mode);
-    ++calls;
-    elapsed = Clock::now() - start;
+  double best = 0;
+  for (int batch = 0; batch < 5; ++batch) {
+    int calls = 0;
+    const double start = ThreadMilliseconds();
+    double elapsed = 0;
+    while (calls < 3 || (elapsed < 20 && calls < 10000)) {
+      BestMove(pos, mode);
+      ++calls;
+      elapsed = ThreadMilliseconds() - start;
+    }
+    const double mean = elapsed / calls;
+    if (batch == 0 || mean < best) best = mean;
   }
-  return Milliseconds(elapsed) / calls;
+  return best;
 }
 
 double Median(std::vector<double> values) {

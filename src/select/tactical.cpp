@@ -240,54 +240,89 @@ bool KingAttacked(const TNode& node, bool black) {
 
 inline bool IsOwn(char c, bool black) { return black ? IsBlackPiece(c) : IsWhitePiece(c); }
 
-// What lies between two cells, by their difference: bit 1 when a queen line
-// joins them (a multiple of a rook or bishop step), bit 2 when a knight jump
-// does. Some differences that wrap around the board edge are marked too;
-// that only costs an attack test that was not needed.
-constexpr int GeometryOffset = BoardCells;
-constexpr unsigned LineBit = 1, JumpBit = 2;
+inline char Upper(char c) { return IsBlackPiece(c) ? static_cast<char>(c - 'a' + 'A') : c; }
 
-constexpr std::array<unsigned char, 2 * BoardCells + 1> MakeGeometry() {
-  std::array<unsigned char, 2 * BoardCells + 1> table{};
-  for (int d : RookDirs)
-    for (int k = 1; k < MaxFiles; ++k) table[GeometryOffset + k * d] |= LineBit;
-  for (int d : BishopDirs)
-    for (int k = 1; k < MaxFiles; ++k) table[GeometryOffset + k * d] |= LineBit;
-  for (int d : KnightDirs) table[GeometryOffset + d] |= JumpBit;
+// Knight jumps between two cells, by their difference.
+constexpr int GeometryOffset = BoardCells;
+
+constexpr std::array<bool, 2 * BoardCells + 1> MakeJumps() {
+  std::array<bool, 2 * BoardCells + 1> table{};
+  for (int d : KnightDirs) table[GeometryOffset + d] = true;
   return table;
 }
 
-constexpr auto Geometry = MakeGeometry();
+// The unit step of the line from one board square to another (a - b =
+// k * step), 0 when no rook or bishop line joins them. With at most 7 rank
+// steps and 9 file steps every difference has one reading.
+constexpr std::array<signed char, 2 * BoardCells + 1> MakeLineSteps() {
+  std::array<signed char, 2 * BoardCells + 1> table{};
+  for (int d : RookDirs) {
+    const int limit = (d == 15 || d == -15) ? MaxFiles - 1 : MaxRanks - 1;
+    for (int k = 1; k <= limit; ++k) table[GeometryOffset + k * d] = static_cast<signed char>(d);
+  }
+  for (int d : BishopDirs)
+    for (int k = 1; k < MaxRanks; ++k) table[GeometryOffset + k * d] = static_cast<signed char>(d);
+  return table;
+}
 
-inline unsigned Relation(Cell a, Cell b) { return Geometry[GeometryOffset + a - b]; }
+constexpr auto Jumps = MakeJumps();
+constexpr auto LineSteps = MakeLineSteps();
+
+inline bool IsJump(Cell a, Cell b) { return Jumps[GeometryOffset + a - b]; }
+inline int LineStep(Cell a, Cell b) { return LineSteps[GeometryOffset + a - b]; }
 
 inline bool IsEnPassantStep(char piece, char target, Cell from, Cell to) {
   return (piece == 'P' || piece == 'p') && target == EmptyCell && FileOf(from) != FileOf(to);
 }
 
-// Whether a king of colour black, not attacked before move was played on
-// before, may be attacked after it: false only when the move provably
-// cannot have opened or made an attack on it. A move of that king itself, or
-// anything with several kings, always needs the full test.
-bool MayAttackKing(const TNode& before, TMove move, bool black) {
-  if (!before.SimpleKings) return true;
-  const Cell king = before.King[black ? 1 : 0];
+// True when the first piece met from king along step is a piece of colour
+// byBlack that attacks the king along that line.
+bool RayAttack(const TPosition& pos, Cell king, int step, bool byBlack) {
+  const auto& board = pos.Board;
+  Cell x = king + step;
+  while (board[x] == EmptyCell) x += step;
+  const char c = board[x];
+  if (!IsOwn(c, byBlack)) return false;
+  const bool straight = step == 1 || step == -1 || step == 15 || step == -15;
+  switch (Upper(c)) {
+    case 'Q': return true;
+    case 'R': case 'C': return straight;
+    case 'B': case 'A': return !straight;
+    case 'K': return x == king + step;
+    case 'P':
+      // A white pawn takes toward -14 and +16, a black one toward +14 and -16.
+      return x == king + step && (byBlack ? (step == -14 || step == 16) : (step == 14 || step == -16));
+    default: return false;
+  }
+}
+
+// Whether the king of colour black is attacked after move turned before into
+// after, given that it was not attacked in before: only the lines opened at
+// the from-cell (and the en-passant cell) and the piece arriving on the
+// to-cell can attack it now. A king move, or several kings, take the full test.
+bool AttackedAfter(const TNode& before, const TNode& after, TMove move, bool black) {
+  if (!after.SimpleKings) return KingAttacked(after, black);
+  const int side = black ? 1 : 0;
+  const Cell king = after.King[side];
   if (king < 0) return false;
   const Cell from = MoveFrom(move);
   const Cell to = MoveTo(move);
-  if (from == king) return true;
-  const char piece = before.Pos.Board[from];
-  if (Relation(from, king) & LineBit) return true;
-  // A piece of the other side arriving on to may attack the king from there.
-  if (IsOwn(piece, !black) && (Relation(to, king) & (LineBit | JumpBit))) return true;
-  if (IsEnPassantStep(piece, before.Pos.Board[to], from, to) &&
-      (Relation(CellOf(FileOf(to), RankOf(from)), king) & LineBit))
-    return true;
+  if (from == before.King[side]) return IsCellAttacked(after.Pos, king, !black);
+  const int opened = LineStep(from, king);
+  if (opened != 0 && RayAttack(after.Pos, king, opened, !black)) return true;
+  const char arrived = after.Pos.Board[to];
+  if (IsOwn(arrived, !black)) {
+    const char u = Upper(arrived);
+    if (IsJump(to, king) && (u == 'N' || u == 'A' || u == 'C')) return true;
+    const int line = LineStep(to, king);
+    if (line != 0 && line != opened && RayAttack(after.Pos, king, line, !black)) return true;
+  }
+  if (IsEnPassantStep(before.Pos.Board[from], before.Pos.Board[to], from, to)) {
+    const int step = LineStep(CellOf(FileOf(to), RankOf(from)), king);
+    if (step != 0 && RayAttack(after.Pos, king, step, !black)) return true;
+  }
   return false;
 }
-
-
-inline char Upper(char c) { return IsBlackPiece(c) ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // True when the side to move has a move onto an empty cell other than an
 // en-passant capture: such a move changes the material by 0 or, promoting,
@@ -431,7 +466,7 @@ std::int32_t FastExchange(const TNode& node, Cell cell, std::int32_t alpha, std:
     TNode next = node;
     Apply(next, captures[i].Move);
     if (inCheck < 0) inCheck = KingAttacked(node, black) ? 1 : 0;
-    if ((inCheck || MayAttackKing(node, captures[i].Move, black)) && KingAttacked(next, black)) continue;
+    if (inCheck ? KingAttacked(next, black) : AttackedAfter(node, next, captures[i].Move, black)) continue;
     const std::int32_t v = -FastExchange(next, cell, -beta, -alpha);
     if (v > best) {
       best = v;
@@ -549,9 +584,9 @@ std::int32_t FastTactical(const TNode& root, TMove move) {
     Apply(next, reply);
     // A follow-up would capture a king of the opponent: worth ScoreMax,
     // which never lowers the minimum.
-    if ((opponentInCheck || MayAttackKing(after, reply, !moverBlack)) && KingAttacked(next, !moverBlack)) continue;
+    if (opponentInCheck ? KingAttacked(next, !moverBlack) : AttackedAfter(after, next, reply, !moverBlack)) continue;
     // The mover's king is safe in after; only this reply can attack it.
-    const bool inCheck = MayAttackKing(after, reply, moverBlack) && KingAttacked(next, moverBlack);
+    const bool inCheck = AttackedAfter(after, next, reply, moverBlack);
     const std::int32_t v = ReplyValue(next, inCheck, result);
     if (v < result) result = v;
   }
