@@ -1,0 +1,195 @@
+// Fuzz target: the whole command handling of the main thread.
+//
+// Input: a session of command lines, split by the engine's own line reader
+// (LF, CR or CRLF). Each line goes through HandleCommand exactly as the
+// program's loop passes it, "go" starting a real thinking thread with the
+// program's move choice: BestMove for inputs of even length, RandomMove for
+// odd ones. Every answer is read back from the output and checked: each
+// "go" gets exactly one "bestmove", legal in the position it was asked for,
+// each "isready" one "readyok", and nothing else but the known answers.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <regex>
+#include <string>
+#include <string_view>
+
+#include "checks.h"
+#include "chess/legal.h"
+#include "chess/notation.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/state.h"
+#include "log/history.h"
+#include "log/send.h"
+#include "parser/patterns.h"
+#include "select/bestmove.h"
+#include "select/random.h"
+#include "select/randommove.h"
+
+using fuzzcheck::Fail;
+using fuzzcheck::Require;
+
+namespace {
+
+constexpr std::size_t MaxLines = 48;  // a longer session adds time, not new paths
+
+const TProgram Orvane{"", &BestMove};
+const TProgram OrvaneRandom{" Random", &RandomMove};
+
+// The engine writes to a file in memory, read back after every command.
+int MemoryFile(const char* name) {
+  const int fd = memfd_create(name, 0);
+  if (fd < 0) Fail("memfd_create", name);
+  return fd;
+}
+
+const int OutputFile = MemoryFile("orvane-output");
+const int InputFile = MemoryFile("orvane-input");
+
+bool IsMoveString(std::string_view move) {
+  static const std::regex Move("[a-j][1-8][a-j][1-8][rnbqac]?");
+  return std::regex_match(move.begin(), move.end(), Move);
+}
+
+// Everything the engine may write, but for "bestmove" which is checked apart.
+bool IsKnownLine(std::string_view line, const TProgram& program) {
+  static const std::regex Board(
+      R"(|  \+   A B C D E F G H I J|  [1-8]  ( [#.PNBRACQKpnbracqk]){10}( <-)?|  \* Castling [A-Ja-j]+|  \* Castling -|  \* En passant [!-~]*)");
+  if (line == std::string("id name Orvane 0.1.4") + program.NameSuffix) return true;
+  if (line == "id author Ebrantis" || line == "uciok" || line == "readyok") return true;
+  if (line.starts_with("option name UCI_")) return true;
+  return std::regex_match(line.begin(), line.end(), Board);
+}
+
+class TSession {
+ public:
+  explicit TSession(const TProgram& program) : Program(program) {}
+
+  // Reads whatever the engine wrote since the last call.
+  void ReadOutput() {
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = pread(OutputFile, buffer, sizeof buffer, static_cast<off_t>(Offset));
+      if (n <= 0) break;
+      Offset += static_cast<std::size_t>(n);
+      Pending.append(buffer, static_cast<std::size_t>(n));
+    }
+    std::size_t end;
+    while ((end = Pending.find('\n')) != std::string::npos) {
+      CheckLine(Pending.substr(0, end));
+      Pending.erase(0, end + 1);
+    }
+  }
+
+  // Called with no thinking thread: the answer of the last "go" is complete.
+  void SettleGo() {
+    ReadOutput();
+    if (!GoPosition) return;
+    Require(Answers.size() == 1, "one go, not one bestmove", std::to_string(Answers.size()));
+    const std::string answer = Answers.front();
+    const TStrArray legal = LegalMoves(*GoPosition, true);
+    if (legal.empty()) {
+      Require(answer == "0000", "bestmove without a legal move", answer);
+    } else {
+      const bool found = std::any_of(legal.begin(), legal.end(), [&](const std::string& move) {
+        return OutputMove(*GoPosition, move, GoVariant) == answer;
+      });
+      Require(found, "bestmove is not a legal move", answer);
+    }
+    Answers.clear();
+    GoPosition.reset();
+  }
+
+  void StartedGo() {
+    Require(!GoPosition, "a go started while another was unsettled");
+    GoPosition = CurrentPosition;
+    GoVariant = Variant;
+  }
+
+  void AskedReady() { ++ReadyExpected; }
+
+  void Finish() {
+    ReadOutput();
+    Require(Pending.empty(), "output does not end with a line break", Pending);
+    Require(ReadyExpected == ReadySeen, "readyok count",
+            std::to_string(ReadyExpected) + " asked, " + std::to_string(ReadySeen) + " written");
+  }
+
+ private:
+  void CheckLine(const std::string& line) {
+    if (line.starts_with("bestmove ")) {
+      const std::string move = line.substr(9);
+      Require(move == "0000" || IsMoveString(move), "malformed bestmove", line);
+      Require(GoPosition.has_value(), "bestmove without a go", line);
+      Answers.push_back(move);
+      return;
+    }
+    if (line == "readyok") ++ReadySeen;
+    Require(IsKnownLine(line, Program), "unknown output line", line);
+  }
+
+  const TProgram& Program;
+  std::size_t Offset = 0;
+  std::string Pending;
+  std::optional<TPosition> GoPosition;
+  std::string GoVariant;
+  std::vector<std::string> Answers;
+  int ReadyExpected = 0;
+  int ReadySeen = 0;
+};
+
+void ResetEngine(const TProgram& program) {
+  StartEngine(program, false);
+  SeedRandom(1);  // the start-up seed comes from the clock; a crash must replay
+  CurrentPosition = NoPosition();
+  MoveHistory.clear();
+  MoveTime = 0;
+}
+
+void CheckState() {
+  fuzzcheck::CheckPosition(CurrentPosition, "CurrentPosition");
+  for (const std::string& move : MoveHistory) Require(IsMoveString(move), "move history entry", move);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SetSendDescriptor(OutputFile);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (ftruncate(InputFile, 0) != 0 || pwrite(InputFile, data, size, 0) != static_cast<ssize_t>(size) ||
+      lseek(InputFile, 0, SEEK_SET) != 0 || ftruncate(OutputFile, 0) != 0 || lseek(OutputFile, 0, SEEK_SET) != 0)
+    Fail("preparing the session files", "");
+  const TProgram& program = size % 2 == 0 ? Orvane : OrvaneRandom;
+  ResetEngine(program);
+  TSession session(program);
+
+  TLineReader input(InputFile);
+  std::string line;
+  std::size_t count = 0;
+  while (++count <= MaxLines && input.ReadLine(line)) {
+    if (line != "isready") {
+      StopThinking();
+      session.SettleGo();
+      CheckState();
+    }
+    // The set-option test comes first in the loop, so "go..." may still be a set-option.
+    std::string name, value;
+    if (line.starts_with("go") && !ParseSetOption(line, name, value)) session.StartedGo();
+    if (line == "isready") session.AskedReady();
+    if (!HandleCommand(line)) break;
+    session.ReadOutput();
+  }
+  StopEngine();
+  session.SettleGo();
+  CheckState();
+  session.Finish();
+  return 0;
+}

@@ -1,0 +1,731 @@
+#!/usr/bin/env python3
+"""Hostile and malformed command lines against a built engine program.
+
+Every case starts a fresh engine, sets a position up, sends its lines and then
+proves the engine is still well: "isready" must be answered, nothing may be
+written that the lines do not call for, the position must be the one the case
+names (compared through "board"), a "go" on it must give a legal move (judged
+by fairy-stockfish where the position is one it can take), and a legal
+position and "go" afterwards must be answered correctly. Every wait has a
+time-out, so a hang fails the case instead of blocking the run. The engine
+must end with status 0 on "quit" and write nothing on standard error (where
+the sanitizers report).
+
+    badinput.py --engine build/release/orvane [--slow 4] [--only WORD]
+    badinput.py --engine build/release/orvane --stress 300
+
+--stress runs the isready/go/stop stress instead of the table.
+"""
+
+import argparse
+import os
+import random
+import re
+import select
+import subprocess
+import sys
+import tempfile
+import time
+
+REFEREE = "/usr/games/fairy-stockfish"
+MIB = 1024 * 1024
+
+CHESS_START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
+CAPABLANCA_START = "rnabqkbcnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNABQKBCNR w KQkq - 0 1"
+GOTHIC_START = "rnbqckabnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNBQCKABNR w KQkq - 0 1"
+
+MOVE = re.compile(r"[a-j][1-8][a-j][1-8][rnbqac]?")
+CELLS = set("#.PNBRACQKpnbracqk")
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Pipe:
+    """A child process spoken to over pipes without ever blocking for good."""
+
+    def __init__(self, argv):
+        self.errors = tempfile.TemporaryFile()
+        self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=self.errors, bufsize=0)
+        os.set_blocking(self.proc.stdin.fileno(), False)
+        self.unsent = b""
+        self.received = b""
+        self.eof = False
+
+    def send(self, data):
+        self.unsent += data
+        self.pump(0)
+
+    def pump(self, timeout):
+        """Moves bytes both ways for at most timeout seconds; True when something came in."""
+        readers = [] if self.eof else [self.proc.stdout]
+        writers = [self.proc.stdin] if self.unsent else []
+        if not readers and not writers:
+            time.sleep(min(timeout, 0.05))
+            return False
+        ready_r, ready_w, _ = select.select(readers, writers, [], timeout)
+        if ready_w:
+            try:
+                sent = os.write(self.proc.stdin.fileno(), self.unsent[:65536])
+                self.unsent = self.unsent[sent:]
+            except BlockingIOError:
+                pass
+            except BrokenPipeError:
+                raise Failure("the engine closed its input (it ended)")
+        if ready_r:
+            chunk = os.read(self.proc.stdout.fileno(), 65536)
+            if not chunk:
+                self.eof = True
+            self.received += chunk
+            return bool(chunk)
+        return False
+
+    def line(self, timeout, waiting_for):
+        deadline = time.monotonic() + timeout
+        while b"\n" not in self.received:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise Failure(f"no answer within {timeout:.0f} s while waiting for {waiting_for}")
+            if self.eof and not self.unsent:
+                try:
+                    status = self.proc.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    status = "none: it closed its output but runs on"
+                raise Failure(f"the engine ended while waiting for {waiting_for} (status {status})"
+                              + self.stderr_note())
+            self.pump(min(left, 0.5))
+        text, self.received = self.received.split(b"\n", 1)
+        return text.decode("latin-1")
+
+    def close_input(self):
+        self.pump(0)
+        while self.unsent:
+            self.pump(1)
+        self.proc.stdin.close()
+
+    def wait_exit(self, timeout):
+        deadline = time.monotonic() + timeout
+        while self.proc.poll() is None:
+            if time.monotonic() > deadline:
+                self.proc.kill()
+                self.proc.wait()
+                raise Failure(f"the engine did not end within {timeout:.0f} s")
+            if not self.eof:
+                self.pump(0.1)
+            else:
+                time.sleep(0.02)
+        while not self.eof:
+            self.pump(0.1)
+        return self.proc.returncode
+
+    def stderr_text(self):
+        self.errors.seek(0)
+        return self.errors.read().decode("latin-1")
+
+    def stderr_note(self):
+        text = self.stderr_text()
+        return "\n--- standard error ---\n" + text[:6000] if text else ""
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+
+class Referee:
+    """Legal moves from fairy-stockfish, cached by variant, notation and position."""
+
+    def __init__(self, program):
+        self.pipe = Pipe([program])
+        self.pipe.send(b"uci\n")
+        while self.pipe.line(10, "the referee's uciok") != "uciok":
+            pass
+        self.cache = {}
+
+    def legal(self, variant, chess960, position):
+        key = (variant, chess960, position)
+        if key not in self.cache:
+            self.pipe.send((f"setoption name UCI_Variant value {variant}\n"
+                            f"setoption name UCI_Chess960 value {'true' if chess960 else 'false'}\n"
+                            f"{position}\ngo perft 1\n").encode())
+            moves = set()
+            while True:
+                line = self.pipe.line(10, "the referee's perft")
+                if line.startswith("Nodes searched"):
+                    break
+                found = re.fullmatch(r"([a-j]\d+[a-j]\d+[a-z]?): 1", line)
+                if found:
+                    moves.add(found.group(1))
+            self.cache[key] = moves
+        return self.cache[key]
+
+    def close(self):
+        self.pipe.send(b"quit\n")
+        self.pipe.close_input()
+        self.pipe.wait_exit(10)
+
+
+def judge_mode(variant):
+    """How fairy-stockfish must be set to judge a "position startpos" game of the variant."""
+    if variant in ("chess", "capablanca", "gothic"):
+        return variant, False
+    # Chess960, Capablanca random and unknown names start from the 8x8 array
+    # and write castling as king onto rook.
+    return "chess", True
+
+
+class Board:
+    """The answer to "board", parsed."""
+
+    def __init__(self, lines):
+        self.lines = lines
+        check(len(lines) == 15 and lines[-1] == "", f"board answer of {len(lines)} lines: {lines}")
+        check(lines[0] == "" and lines[1] == "  +   A B C D E F G H I J" and lines[2] == "",
+              f"board header: {lines[:3]}")
+        self.cells = {}
+        markers = []
+        for index, line in enumerate(lines[3:11]):
+            rank = 8 - index
+            found = re.fullmatch(r"  (\d)  ((?: \S){10})( <-)?", line)
+            check(found and found.group(1) == str(rank), f"board rank line: {line!r}")
+            cells = found.group(2).split()
+            check(all(c in CELLS for c in cells), f"unknown cell in {line!r}")
+            for file, cell in enumerate(cells):
+                self.cells["abcdefghij"[file] + str(rank)] = cell
+            if found.group(3):
+                markers.append(rank)
+        check(len(markers) == 1 and markers[0] in (1, 8), f"side marker on ranks {markers}")
+        self.black_to_move = markers[0] == 8
+        check(lines[11] == "" and re.fullmatch(r"  \* Castling ([A-J]{0,2}[a-j]{0,2}|-)", lines[12]),
+              f"castling line: {lines[12]!r}")
+        check(re.fullmatch(r"  \* En passant [!-~]*", lines[13]), f"en-passant line: {lines[13]!r}")
+
+    def __eq__(self, other):
+        return self.lines == other.lines
+
+    def own_piece_on(self, square):
+        cell = self.cells.get(square, "#")
+        return cell.islower() if self.black_to_move else cell.isupper()
+
+    def is_square(self, square):
+        return self.cells.get(square, "#") != "#"
+
+
+class Session:
+    def __init__(self, engine, args, slow):
+        self.pipe = Pipe([engine, *args])
+        self.slow = slow
+        self.expected_ready = 0
+
+    def send(self, lines):
+        for line in lines:
+            self.pipe.send(line if isinstance(line, bytes) else line.encode() + b"\n")
+
+    def uci(self):
+        self.send(["uci"])
+        lines = []
+        while True:
+            line = self.pipe.line(5 * self.slow, "uciok")
+            if line == "uciok":
+                break
+            lines.append(line)
+        check(lines and lines[0].startswith("id name Orvane 0.1.4"), f"uci answer: {lines}")
+
+    def answers(self, bestmoves=0, readyoks=0, timeout=15):
+        """Sends "isready" and collects lines until every expected answer is in:
+        exactly bestmoves "bestmove" lines, readyoks earlier "readyok" lines
+        plus the one asked for here, and nothing else."""
+        self.send(["isready"])
+        moves, ready, other = [], 0, []
+        while ready < readyoks + 1 or len(moves) < bestmoves:
+            line = self.pipe.line(timeout * self.slow, f"readyok and {bestmoves} bestmove")
+            if line == "readyok":
+                ready += 1
+            elif line.startswith("bestmove ") and len(moves) < bestmoves:
+                moves.append(line[len("bestmove "):])
+            else:
+                other.append(line)
+        check(not other, f"unexpected output: {other[:5]}")
+        # Whatever comes late (a stray bestmove) shows up at the next isready.
+        return moves
+
+    def board(self):
+        self.send(["board"])
+        lines = []
+        while len(lines) < 15:
+            lines.append(self.pipe.line(5 * self.slow, "the board"))
+        return Board(lines)
+
+    def go(self, command="go wtime 1000 btime 1000", timeout=15):
+        self.send([command])
+        [move] = self.answers(bestmoves=1, timeout=timeout)
+        return move
+
+    def quit(self):
+        self.send(["quit"])
+        self.pipe.close_input()
+        status = self.pipe.wait_exit(15 * self.slow)
+        check(status == 0, f"exit status {status}" + self.pipe.stderr_note())
+        trailing = self.pipe.received.decode("latin-1")
+        check(not trailing, f"output after quit: {trailing[:200]!r}")
+        errors = self.pipe.stderr_text()
+        check(not errors, "standard error:\n" + errors[:6000])
+
+
+def check_move(move, board, referee, judge):
+    """A bestmove answer: well formed, from a piece of the side to move, onto a
+    board square; in the referee's legal list when the position can be judged."""
+    if move == "0000":
+        check(judge is None or not referee.legal(*judge), "bestmove 0000 although legal moves exist")
+        return
+    check(MOVE.fullmatch(move), f"malformed bestmove {move!r}")
+    check(board.own_piece_on(move[0:2]), f"bestmove {move} moves no piece of the side to move")
+    check(board.is_square(move[2:4]), f"bestmove {move} leaves the board")
+    if judge is not None:
+        legal = referee.legal(*judge)
+        check(move in legal, f"bestmove {move} is not legal; legal: {' '.join(sorted(legal))}")
+
+
+class Case:
+    """One table row.
+
+    lines:    the hostile lines (str gets a line feed, bytes are sent as they are)
+    setup:    lines sent before them
+    readyoks, bestmoves: answers the lines themselves call for
+    same_as:  lines that, sent to a fresh engine after setup, give the board
+              the hostile lines must leave; None when the case is about an odd
+              position whose board is only checked for sanity
+    judge:    (variant, chess960, position command) for fairy-stockfish, or
+              None when the position is beyond it; "auto" judges same_as
+    answer:   the exact bestmove expected from "go" on the resulting position
+    variant:  the variant in force after the lines (for the final check)
+    args:     command-line arguments of the engine
+    go:       the go command sent on the resulting position (None: none)
+    ends:     "quit" when the lines end the engine, "eof" to close its input
+              after them; it must then write its answers and end by itself
+    """
+
+    def __init__(self, name, lines, setup=("position startpos moves e2e4",), readyoks=0, bestmoves=0,
+                 same_as="setup", judge="auto", answer=None, variant="chess", args=(), go="go wtime 1000 btime 1000",
+                 timeout=15, ends=None):
+        self.name = name
+        self.lines = list(lines)
+        self.setup = list(setup)
+        self.readyoks = readyoks
+        self.bestmoves = bestmoves
+        self.same_as = self.setup if same_as == "setup" else same_as
+        if judge == "auto":
+            judge = self.judge_from(self.same_as, variant)
+        self.judge = judge
+        self.answer = answer
+        self.variant = variant
+        self.args = list(args)
+        self.go = go
+        self.timeout = timeout
+        self.ends = ends
+
+    @staticmethod
+    def judge_from(lines, variant):
+        if not lines:
+            return None
+        positions = [line for line in lines if isinstance(line, str) and line.startswith("position")]
+        if not positions:
+            return None
+        return (*judge_mode(variant), positions[-1])
+
+
+class Reference:
+    """A second engine that shows the board of ordinary positions: one process
+    for the whole table, put back to the default variant before each use."""
+
+    def __init__(self, engine, slow):
+        self.engine, self.slow, self.session = engine, slow, None
+
+    def board(self, lines):
+        if self.session is None:
+            self.session = Session(self.engine, [], self.slow)
+        self.session.send(["setoption name UCI_Variant value chess"] + lines)
+        return self.session.board()
+
+    def close(self):
+        if self.session is not None:
+            try:
+                self.session.quit()
+            finally:
+                self.session.pipe.kill()
+
+
+def run_case(case, engine, referee, reference, slow):
+    session = Session(engine, case.args, slow)
+    try:
+        session.uci()
+        session.send(case.setup)
+        session.answers(timeout=case.timeout)
+        session.send(case.lines)
+        if case.ends:
+            run_ending(session, case)
+            return
+        session.answers(bestmoves=case.bestmoves, readyoks=case.readyoks, timeout=case.timeout)
+        board = session.board()
+        if case.same_as is not None:
+            expected = reference.board(case.setup + case.same_as)
+            check(board == expected, "board after the lines:\n" + "\n".join(board.lines)
+                  + "\nbut expected:\n" + "\n".join(expected.lines))
+        if case.go is not None:
+            move = session.go(case.go, case.timeout)
+            if case.answer is not None:
+                check(move == case.answer, f"bestmove {move}, expected {case.answer}")
+            check_move(move, board, referee, case.judge)
+        # The engine still plays a normal game correctly.
+        final = "position startpos moves e2e4 e7e5 d2d4"
+        session.send([final])
+        move = session.go("go btime 3000 wtime 2000 binc 10 winc 10")
+        check_move(move, session.board(), referee, (*judge_mode(case.variant), final))
+        session.quit()
+    finally:
+        session.pipe.kill()
+
+
+def run_ending(session, case):
+    if case.ends == "eof":
+        session.pipe.close_input()
+    status = session.pipe.wait_exit(15 * session.slow)
+    lines = session.pipe.received.decode("latin-1").splitlines()
+    moves = [line for line in lines if line.startswith("bestmove ")]
+    ready = [line for line in lines if line == "readyok"]
+    check(len(moves) == case.bestmoves and len(ready) == case.readyoks and len(lines) == len(moves) + len(ready),
+          f"output before the end: {lines[:6]}")
+    check(status == 0, f"exit status {status}" + session.pipe.stderr_note())
+    errors = session.pipe.stderr_text()
+    check(not errors, "standard error:\n" + errors[:6000])
+
+
+def fen_line(placement, rest="w - - 0 1", moves=""):
+    return f"position fen {placement} {rest}" + (f" moves {moves}" if moves else "")
+
+
+def table():
+    start = f"position fen {CHESS_START}"
+    e4 = ("position startpos moves e2e4",)
+    rows = []
+
+    def add(*args, **kwargs):
+        rows.append(Case(*args, **kwargs))
+
+    # Lines that are no command at all: nothing written, nothing changed.
+    add("empty line", [b"\n"])
+    add("lines of blanks", ["   ", " \t  \t", " isready", "isready ", "uci ", "board "])
+    add("binary bytes", [bytes(range(1, 10)) + bytes(range(11, 13)) + bytes(range(14, 256)) + b"\n"])
+    add("NUL bytes", [b"\0\n", b"isready\0\n", b"uci\0\n", b"\0isready\n", b"board\0\n", b"quit\0\n"])
+    add("NUL inside a position line", [b"position startpos\0moves e2e4 e7e5\n"], same_as=["position startpos moves e2e4 e7e5"])
+    add("high bytes in commands", ["position startpos moves e2e4 \xe9\xff e7e5".encode("latin-1") + b"\n"],
+        same_as=["position startpos moves e2e4 e7e5"])
+    add("commands in capitals", ["UCI", "ISREADY", "IsReady", "BOARD", "STOP", "GO", "Go movetime 10", "QUIT",
+                                 "POSITION STARTPOS MOVES E2E4", "Position startpos", "SETOPTION NAME UCI_Variant VALUE gothic",
+                                 "setoption NAME UCI_Variant VALUE gothic", "UCINEWGAME", "ucinewgame", "debug on",
+                                 "ponderhit", "register later"])
+    add("commands in capitals leave the variant", ["SetOption name UCI_Variant value gothic", "position startpos"],
+        same_as=["position startpos"])
+
+    # Line ends: CR alone, CRLF and their mixtures end lines like LF.
+    add("CR-only line ends", [b"isready\risready\r"], readyoks=2)
+    add("CRLF line ends", [b"isready\r\nposition startpos moves e2e4 e7e5\r\nisready\r\n"], readyoks=2,
+        same_as=["position startpos moves e2e4 e7e5"])
+    add("mixed line ends", [b"position startpos moves e2e4 e7e5\r\n\r\n\r\risready\n\r\nisready\r\r\n"], readyoks=2,
+        same_as=["position startpos moves e2e4 e7e5"])
+    add("CR inside a word splits it", [b"posi\rtion startpos\n", b"is\rready\n", b"go\r\n"], bestmoves=1)
+    add("CR-only setoption and position", [b"setoption name UCI_Variant value gothic\rposition startpos\r"],
+        same_as=[f"position fen {GOTHIC_START}"], variant="gothic")
+
+    # Lines of a mebibyte.
+    add("1 MiB of one letter", [b"x" * MIB + b"\n"])
+    add("1 MiB of blanks", [b" " * MIB + b"\n"])
+    add("1 MiB of NUL", [b"\0" * MIB + b"\n"])
+    shuffle = "g1f3 g8f6 f3g1 f6g8 "
+    add("1 MiB of legal moves", ["position startpos moves " + shuffle * (MIB // len(shuffle))],
+        same_as=["position startpos moves g1f3 g8f6 f3g1 f6g8"], timeout=60)
+    add("1 MiB of moves from empty squares", ["position startpos moves e2e4 " + "e3e4 " * (MIB // 5)],
+        same_as=list(e4), timeout=60)
+    add("1 MiB set-option that backtracks", ["setoption name " * (MIB // 15)])
+    add("1 MiB set-option name", ["setoption name " + "N" * MIB + " value true"])
+    add("1 MiB set-option value", ["setoption name UCI_Variant value " + "v" * MIB, "position startpos"],
+        same_as=["position startpos"], variant="v" * 8)
+    add("1 MiB after a FEN", [f"position fen {CHESS_START} " + "moves " * (MIB // 6)], same_as=["position startpos"])
+    add("1 MiB FEN placement", ["position fen " + "rnbqkbnr/" * (MIB // 9) + " w - - 0 1"], same_as=None, judge=None,
+        answer="0000")
+    add("1 MiB go line", ["go " + "wtime 1 btime " * (MIB // 14)], bestmoves=1)
+
+    # Position lines the recognisers refuse: the position stays as it was.
+    refused = [
+        "position",
+        "position ",
+        "position fen",
+        "position fen ",
+        "position startpo",
+        "position fen moves e2e4",
+        f"position fen {CHESS_START[:-4]}",                         # no counters
+        f"position fen {CHESS_START[:-2]}",                         # no full-move number
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq",
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR",
+        "position fen w KQkq - 0 1",
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1",
+        "position fen rnbqkbnr/pppp?ppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR  w KQkq - 0 1",
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 -1",
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - -3 1",
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - x 1",
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQXq - 0 1",
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e9 0 1",
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR W KQkq - 0 1",
+        "position FEN rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        "positionfen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+    ]
+    add("refused position lines", refused)
+
+    # FENs with missing, extra or garbled fields that the recogniser takes.
+    add("extra FEN fields", [f"position fen {CHESS_START} 7 8 9 moves e2e4"], same_as=["position startpos"])
+    add("text between FEN and moves", [f"position fen {CHESS_START} x moves e2e4"], same_as=["position startpos"])
+    add("FEN after words", [f"position something position fen {CHESS_START} moves d2d4"],
+        same_as=["position startpos moves d2d4"])
+    add("FEN after words that are no FEN", [f"position something fen {CHESS_START} moves d2d4"])
+    add("two FENs on one line", [f"position fen {CHESS_START} moves d2d4 position fen 8/8/8/8/8/8/8/8 w - - 0 1"],
+        same_as=["position startpos moves d2d4"])
+    add("startpos and moves run together", ["position startposmovese2e4e7e5g1f3"],
+        same_as=["position startpos moves e2e4 e7e5 g1f3"])
+    add("counters of 30 digits", [fen_line("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR",
+                                           "w KQkq - 999999999999999999999999999999 999999999999999999999999999999",
+                                           "e2e4")], same_as=list(e4))
+    add("counters of 30 zeros", [fen_line("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", "w KQkq - " + "0" * 30 + " " + "0" * 30)],
+        same_as=["position startpos"])
+    add("side field b with moves", [fen_line("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR", "b KQkq e3 0 1", "e7e5")],
+        same_as=["position startpos moves e2e4 e7e5"])
+
+    # Placements outside the board model: never a write outside it.
+    add("rank of 11 squares", [fen_line("rnbqkbnrrrr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", "w KQkq - 0 1")],
+        same_as=None, judge=None)
+    add("rank of 32 squares on rank 1", [fen_line("k7/8/8/8/8/8/8/K" + "R" * 31)], same_as=None, judge=None)
+    add("ranks of 10 plus 1", [fen_line("101/101/101/101/101/101/101/k8K")], same_as=None, judge=None)
+    add("9 ranks", [fen_line("rnbqkbnr/pppppppp/8/8/8/8/8/PPPPPPPP/RNBQKBNR", "w KQkq - 0 1")],
+        same_as=None, judge=None)
+    add("20 ranks of kings", [fen_line("/".join(["kK"] * 20))], same_as=None, judge=None)
+    add("only slashes", [fen_line("/" * 100)], same_as=None, judge=None, answer="0000")
+    add("empty board", [fen_line("8/8/8/8/8/8/8/8")], same_as=None, judge=None, answer="0000")
+    add("digits 0 and 19", [fen_line("k0000007/19/8/8/8/8/8/7K")], same_as=None, judge=None)
+    add("pawns on the first rank", [fen_line("rnbqkbnr/pppppppp/8/8/8/8/8/PPPPKPPP", "w kq - 0 1")],
+        same_as=None, judge=None)
+    add("pawns on the last ranks", [fen_line("PPPPkPPP/8/8/8/8/8/8/ppppKppp", "b - - 0 1")], same_as=None, judge=None)
+    add("no kings", [fen_line("8/8/8/3r4/8/8/3N4/8")], same_as=None, judge=None)
+    add("no kings, promotion by capture", ["position fen nr/pP w Df - 0 1"], same_as=None, judge=None)
+    add("two white kings", [fen_line("4k3/8/8/8/8/8/8/K3K3")], same_as=None, judge=None)
+    add("two kings each, in check", [fen_line("k1k5/8/8/8/8/8/r7/K1K4R", "w KQkq - 0 1")], same_as=None, judge=None)
+    add("king capture possible", [fen_line("4k3/8/8/8/8/8/8/4R2K")], same_as=None, judge=None)
+    add("80 pieces", [fen_line("rnabqkbcnr/pppppppppp/pppppppppp/pppppppppp/PPPPPPPPPP/PPPPPPPPPP/PPPPPPPPPP/RNABQKBCNR",
+                               "w KQkq - 0 1")], same_as=None, judge=None, timeout=60)
+    add("80 pieces of every kind", [fen_line("rnabqkbcnr/pppppppppp/cccccccccc/aaaaaaaaaa/AAAAAAAAAA/CCCCCCCCCC/PPPPPPPPPP/"
+                                              "RNABQKBCNR")], same_as=None, judge=None, timeout=60)
+
+    # Castling letters that name no rook or no king give no right.
+    add("castling letters without rooks", [fen_line("4k3/8/8/8/8/8/8/4K3", "w KQkq - 0 1")],
+        same_as=[fen_line("4k3/8/8/8/8/8/8/4K3")])
+    add("castling letters without kings on the home rank", [fen_line("r6r/4k3/8/8/8/8/4K3/R6R", "w KQkq - 0 1")],
+        same_as=[fen_line("r6r/4k3/8/8/8/8/4K3/R6R")])
+    add("castling files beyond the board", [fen_line("r3k2r/8/8/8/8/8/8/R3K2R", "w JIjiABab - 0 1")],
+        same_as=[fen_line("r3k2r/8/8/8/8/8/8/R3K2R", "w Qq - 0 1")])
+    add("castling letters repeated", [fen_line("r3k2r/8/8/8/8/8/8/R3K2R", "w KKKKqqqq-- - 0 1")],
+        same_as=[fen_line("r3k2r/8/8/8/8/8/8/R3K2R", "w Kq - 0 1")])
+    add("castling without rooks", [fen_line("4k3/8/8/8/8/8/8/4K3", "w KQkq - 0 1", "e1g1 e8c8")],
+        same_as=[fen_line("k7/8/8/8/8/8/8/7K")])
+
+    # En-passant fields that make no sense are stored and ignored.
+    for field in ("a6a6a6", "j3", "3-", "-a-", "c6"):
+        add(f"nonsense en passant {field}", [fen_line("rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR", f"w KQkq {field} 0 1")],
+            same_as=None, judge=("chess", False, fen_line("rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR", "w KQkq - 0 1")))
+
+    # Move strings that are no moves on this board: played up to the first one refused.
+    add("moves with ranks 0 and 9", ["position startpos moves e2e4 e7e0 e9e5"], same_as=list(e4))
+    add("move from rank 0", ["position startpos moves a0a1 e2e4"], same_as=["position startpos"])
+    add("move onto rank 9", ["position startpos moves e2e4 j9j0"], same_as=list(e4))
+    add("moves on files i and j of an 8-file board", ["position startpos moves e2e4 i7i5"], same_as=list(e4))
+    add("moves from empty squares", ["position startpos moves e2e4 e4e5 e3e4 d7d5"],
+        same_as=["position startpos moves e2e4 e4e5"],
+        judge=("chess", False, fen_line("rnbqkbnr/pppppppp/8/4P3/8/8/PPPP1PPP/RNBQKBNR", "w KQkq - 0 1")))
+    add("move from an empty square first", ["position startpos moves e3e4 e2e4"], same_as=["position startpos"])
+    add("move onto an own piece", ["position startpos moves a1a2"],
+        same_as=[fen_line("rnbqkbnr/pppppppp/8/8/8/8/RPPPPPPP/1NBQKBNR", "b Kkq - 0 1")])
+    add("king onto an own piece", ["position startpos moves e1e2"],
+        same_as=[fen_line("rnbqkbnr/pppppppp/8/8/8/8/PPPPKPPP/RNBQ1BNR", "b kq - 0 1")])
+    add("move onto itself", ["position startpos moves e2e2"], same_as=None, judge=None)
+    add("moves of the wrong side", ["position startpos moves e7e5 e2e4"], same_as=None, judge=None)
+    add("promotion letters k and p", [fen_line("8/4P3/8/8/8/8/4p3/k1K5", "w - - 0 1", "e7e8k e2e1p")],
+        same_as=[fen_line("4P3/8/8/8/8/8/8/k1K1p3", "w - - 0 1")], judge=None)
+    add("promotion letter in capitals", [fen_line("8/4P3/8/8/8/8/8/k1K5", "w - - 0 1", "e7e8Q")],
+        same_as=[fen_line("4P3/8/8/8/8/8/8/k1K5", "b - - 0 1")], judge=None)
+    add("promotion letter on a non-promotion", ["position startpos moves e2e4q"],
+        same_as=[fen_line("rnbqkbnr/pppppppp/8/8/4Q3/8/PPPP1PPP/RNBQKBNR", "b KQkq e3 0 1")])
+    add("archbishop promotion on 8 files", [fen_line("8/4P3/8/8/8/8/8/k1K5", "w - - 0 1", "e7e8a")],
+        same_as=[fen_line("4A3/8/8/8/8/8/8/k1K5", "b - - 0 1")], judge=None)
+
+    # Go lines with huge, negative and missing numbers: one bestmove each.
+    for line in ("go wtime 99999999999999999999999999999 btime 99999999999999999999999999999",
+                 "go movetime 99999999999999999999", "go movetime 2147483648",
+                 "go wtime 2147483647 btime 2147483647 winc 2147483647 binc 2147483647",
+                 "go wtime 1 btime 1 movestogo 99999999999999999999", "go wtime 1000 btime 1000 movestogo 0",
+                 "go wtime -1000 btime -1000", "go movetime -5", "go wtime btime", "go movetime", "go winc 5",
+                 "go infinite", "go depth 99999", "go ponder", "go searchmoves e2e4", "gothic", "gofish", "go\t"):
+        add(f"[{line}]", [line], bestmoves=1)
+    add("go before any position", [], setup=(), same_as=None, judge=None, answer="0000")
+
+    # Wait mode: a huge budget waits until stop; a negative one counts as no number.
+    add("wait mode, huge move time, stop", ["go movetime 99999999999999999999", "isready", "stop"],
+        readyoks=1, bestmoves=1, args=["-w"])
+    add("wait mode, huge clock, stop", ["go wtime 1 btime 99999999999999999999", "stop"], bestmoves=1, args=["-w"])
+    add("wait mode, quit while waiting", ["go movetime 99999999999999999999", "isready", "quit"], readyoks=1,
+        bestmoves=1, args=["-w"], ends="quit")
+    add("wait mode, end of input while waiting", ["go movetime 99999999999999999999"], bestmoves=1, args=["-w"],
+        ends="eof")
+    add("end of input right after go", ["go"], bestmoves=1, ends="eof")
+    add("quit with more lines after it", ["go", "quit", "isready", "board"], bestmoves=1, ends="quit")
+    add("wait mode, negative move time", ["go movetime -5"], bestmoves=1, args=["-w"])
+    add("wait mode, stop before go", ["stop", "stop", "go movetime 300"], bestmoves=1, args=["-w"])
+
+    # Set-option lines: unknown names, empty values, long names.
+    add("unknown option names", ["setoption name Hash value 128", "setoption name UCI_Chess960x value true",
+                                 "setoption name uci_variant value gothic", "setoption name  UCI_Variant value gothic",
+                                 "setoption name UCI_Variant  value gothic", "position startpos"],
+        same_as=["position startpos"])
+    add("empty option values", ["setoption name UCI_Variant value ", "setoption name UCI_Variant value",
+                                "setoption name UCI_Variant", "setoption name", "setoption", "setoption name value x",
+                                "setoption name UCI_Gothic value ", "position startpos"],
+        setup=("setoption name UCI_Variant value gothic",), same_as=[f"position fen {GOTHIC_START}"], variant="gothic")
+    add("option name of 10 KiB", ["setoption name " + "UCI_Variant" * 931 + " value gothic", "position startpos"],
+        same_as=["position startpos"])
+    add("option value of 10 KiB", ["setoption name UCI_Variant value " + "g" * 10240, "position startpos"],
+        same_as=["position startpos"], variant="g" * 10240)
+    add("option value that is no word", ["setoption name UCI_Variant value -gothic", "position startpos"],
+        same_as=["position startpos"])
+    add("check option with odd values", ["setoption name UCI_Gothic value TRUE", "setoption name UCI_Capablanca value no",
+                                         "setoption name UCI_Chess960 value tru", "position startpos"],
+        same_as=[f"position fen {GOTHIC_START}"], variant="gothic")
+    add("unknown variant name", ["setoption name UCI_Variant value xiangqi", "position startpos"],
+        same_as=["position startpos"], variant="xiangqi")
+    add("variant name in capitals", ["setoption name UCI_Variant value Gothic", "position startpos"],
+        same_as=["position startpos"], variant="Gothic")
+    add("variant name of digits and underscores", ["setoption name UCI_Variant value 9_9", "position startpos"],
+        same_as=["position startpos"], variant="9_9")
+    add("variant with the value cut at a blank", ["setoption name UCI_Variant value capablanca chess",
+                                                  "position startpos"],
+        same_as=[f"position fen {CAPABLANCA_START}"], variant="capablanca")
+    add("unknown variant, interface castling passes unchanged",
+        ["setoption name UCI_Variant value xyz", "position startpos moves e2e4 e7e5 g1f3 g8f6 f1c4 f8c5 e1h1"],
+        same_as=[fen_line("rnbqk2r/pppp1ppp/5n2/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQ1RK1", "b kq - 5 4")],
+        judge=("chess", True, fen_line("rnbqk2r/pppp1ppp/5n2/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQ1RK1", "b ha - 5 4")),
+        variant="xyz")
+    return rows
+
+
+def run_table(engine, referee, slow, only):
+    failures = 0
+    rows = [case for case in table() if only is None or only.lower() in case.name.lower()]
+    started = time.monotonic()
+    reference = Reference(engine, slow)
+    for case in rows:
+        begin = time.monotonic()
+        try:
+            run_case(case, engine, referee, reference, slow)
+            print(f"ok    {case.name}  ({time.monotonic() - begin:.2f} s)", flush=True)
+        except Failure as failure:
+            failures += 1
+            print(f"FAIL  {case.name}: {failure}", flush=True)
+            if reference.session is not None and reference.session.pipe.proc.poll() is not None:
+                reference = Reference(engine, slow)
+    try:
+        reference.close()
+    except Failure as failure:
+        failures += 1
+        print(f"FAIL  reference engine: {failure}", flush=True)
+    print(f"{len(rows) - failures} of {len(rows)} cases passed in {time.monotonic() - started:.1f} s")
+    return failures == 0
+
+
+def run_stress(engine, referee, slow, rounds):
+    """isready, go and stop interleaved as fast as they can be sent, in both
+    modes: each go gets exactly one legal bestmove, each isready one readyok,
+    and no line is ever split or mixed."""
+    generator = random.Random(20240611)
+    openings = ["", "e2e4", "e2e4 e7e5", "d2d4 d7d5 c2c4", "e2e4 c7c5 g1f3 d7d6 d2d4 c5d4 f3d4 g8f6 b1c3 a7a6"]
+    for args in ([], ["-w"]):
+        session = Session(engine, args, slow)
+        try:
+            session.uci()
+            asked_ready, gos, pending = 0, 0, []
+            for _ in range(rounds):
+                opening = generator.choice(openings)
+                position = "position startpos" + (f" moves {opening}" if opening else "")
+                lines = [position]
+                tail = generator.choice([["go movetime 50", "isready", "isready", "stop"],
+                                         ["go wtime 3000 btime 3000", "isready"],
+                                         ["go movetime 300", "isready", "stop", "isready"],
+                                         ["go", "stop", "go movetime 1", "isready"],
+                                         ["isready", "go movetime 20", "isready", "isready"]])
+                lines += tail
+                session.send(lines)
+                asked_ready += tail.count("isready")
+                for line in tail:
+                    if line.startswith("go"):
+                        gos += 1
+                        pending.append(position)
+            session.send(["isready"])
+            asked_ready += 1
+            ready, answers = 0, []
+            while ready < asked_ready or len(answers) < gos:
+                line = session.pipe.line(30 * slow, "the stress answers")
+                if line == "readyok":
+                    ready += 1
+                elif line.startswith("bestmove "):
+                    answers.append(line[len("bestmove "):])
+                else:
+                    raise Failure(f"unexpected line {line!r}")
+            check(ready == asked_ready and len(answers) == gos,
+                  f"{ready} readyok for {asked_ready} isready, {len(answers)} bestmove for {gos} go")
+            for position, move in list(zip(pending, answers))[:: max(1, gos // 40)]:
+                legal = referee.legal("chess", False, position)
+                check(move in legal, f"bestmove {move} is not legal after {position}")
+            session.quit()
+            print(f"ok    stress {' '.join(args) or 'normal'}: {gos} go, {asked_ready} isready", flush=True)
+        finally:
+            session.pipe.kill()
+    return True
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--engine", required=True)
+    parser.add_argument("--referee", default=REFEREE, help="the fairy-stockfish program")
+    parser.add_argument("--slow", type=float, default=1.0, help="multiplies every time-out (sanitizer builds)")
+    parser.add_argument("--only", help="run the cases whose name holds this text")
+    parser.add_argument("--stress", type=int, metavar="ROUNDS", help="run the isready/go/stop stress instead")
+    options = parser.parse_args()
+    referee = Referee(options.referee)
+    try:
+        if options.stress:
+            try:
+                ok = run_stress(options.engine, referee, options.slow, options.stress)
+            except Failure as failure:
+                print(f"FAIL  stress: {failure}")
+                ok = False
+        else:
+            ok = run_table(options.engine, referee, options.slow, options.only)
+    finally:
+        referee.close()
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
