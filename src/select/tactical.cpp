@@ -221,6 +221,55 @@ void Apply(TNode& node, TMove move) {
   MakeMove(node.Pos, move);
 }
 
+// What Do changes, to put a node back as it was: cheaper than copying the
+// whole node for every move tried. Castling never goes through Do.
+struct TUndo {
+  Cell From, To, EnPassantCell;  // EnPassantCell -1 unless the move takes en passant
+  char FromPiece, ToPiece, EnPassantPiece;
+  bool BlackToMove;
+  TCastlingFiles CastlingFiles;
+  std::array<char, EnPassantTextSize> EnPassant;
+  std::int32_t HalfMoveClock, FullMoveNumber;
+  std::int32_t Mat;
+  std::array<Cell, 2> King;
+};
+
+void Do(TNode& node, TMove move, TUndo& undo) {
+  const TPosition& pos = node.Pos;
+  undo.From = MoveFrom(move);
+  undo.To = MoveTo(move);
+  undo.FromPiece = pos.Board[undo.From];
+  undo.ToPiece = pos.Board[undo.To];
+  undo.EnPassantCell = -1;
+  if ((undo.FromPiece == 'P' || undo.FromPiece == 'p') && undo.ToPiece == EmptyCell &&
+      FileOf(undo.From) != FileOf(undo.To)) {
+    undo.EnPassantCell = CellOf(FileOf(undo.To), RankOf(undo.From));
+    undo.EnPassantPiece = pos.Board[undo.EnPassantCell];
+  }
+  undo.BlackToMove = pos.BlackToMove;
+  undo.CastlingFiles = pos.CastlingFiles;
+  undo.EnPassant = pos.EnPassant;
+  undo.HalfMoveClock = pos.HalfMoveClock;
+  undo.FullMoveNumber = pos.FullMoveNumber;
+  undo.Mat = node.Mat;
+  undo.King = node.King;
+  Apply(node, move);
+}
+
+void Undo(TNode& node, const TUndo& undo) {
+  TPosition& pos = node.Pos;
+  if (undo.EnPassantCell >= 0) pos.Board[undo.EnPassantCell] = undo.EnPassantPiece;
+  pos.Board[undo.To] = undo.ToPiece;
+  pos.Board[undo.From] = undo.FromPiece;
+  pos.BlackToMove = undo.BlackToMove;
+  pos.CastlingFiles = undo.CastlingFiles;
+  pos.EnPassant = undo.EnPassant;
+  pos.HalfMoveClock = undo.HalfMoveClock;
+  pos.FullMoveNumber = undo.FullMoveNumber;
+  node.Mat = undo.Mat;
+  node.King = undo.King;
+}
+
 // True when a king of the given colour is attacked by the other colour: the
 // same question as InCheck on a position with that colour to move.
 bool KingAttacked(const TNode& node, bool black) {
@@ -271,10 +320,6 @@ constexpr auto LineSteps = MakeLineSteps();
 inline bool IsJump(Cell a, Cell b) { return Jumps[GeometryOffset + a - b]; }
 inline int LineStep(Cell a, Cell b) { return LineSteps[GeometryOffset + a - b]; }
 
-inline bool IsEnPassantStep(char piece, char target, Cell from, Cell to) {
-  return (piece == 'P' || piece == 'p') && target == EmptyCell && FileOf(from) != FileOf(to);
-}
-
 // True when the first piece met from king along step is a piece of colour
 // byBlack that attacks the king along that line.
 bool RayAttack(const TPosition& pos, Cell king, int step, bool byBlack) {
@@ -296,30 +341,31 @@ bool RayAttack(const TPosition& pos, Cell king, int step, bool byBlack) {
   }
 }
 
-// Whether the king of colour black is attacked after move turned before into
-// after, given that it was not attacked in before: only the lines opened at
-// the from-cell (and the en-passant cell) and the piece arriving on the
-// to-cell can attack it now. A king move, or several kings, take the full test.
-bool AttackedAfter(const TNode& before, const TNode& after, TMove move, bool black) {
-  if (!after.SimpleKings) return KingAttacked(after, black);
+// Whether the king of colour black is attacked in node, just after the move
+// recorded in undo, given that it was not attacked before that move: only
+// the lines opened at the from-cell (and the en-passant cell) and the piece
+// arriving on the to-cell can attack it now. A king move, or several kings,
+// take the full test.
+bool AttackedAfter(const TNode& node, const TUndo& undo, bool black) {
+  if (!node.SimpleKings) return KingAttacked(node, black);
   const int side = black ? 1 : 0;
-  const Cell king = after.King[side];
+  const Cell king = node.King[side];
   if (king < 0) return false;
-  const Cell from = MoveFrom(move);
-  const Cell to = MoveTo(move);
-  if (from == before.King[side]) return IsCellAttacked(after.Pos, king, !black);
+  const Cell from = undo.From;
+  const Cell to = undo.To;
+  if (from == undo.King[side]) return IsCellAttacked(node.Pos, king, !black);
   const int opened = LineStep(from, king);
-  if (opened != 0 && RayAttack(after.Pos, king, opened, !black)) return true;
-  const char arrived = after.Pos.Board[to];
+  if (opened != 0 && RayAttack(node.Pos, king, opened, !black)) return true;
+  const char arrived = node.Pos.Board[to];
   if (IsOwn(arrived, !black)) {
     const char u = Upper(arrived);
     if (IsJump(to, king) && (u == 'N' || u == 'A' || u == 'C')) return true;
     const int line = LineStep(to, king);
-    if (line != 0 && line != opened && RayAttack(after.Pos, king, line, !black)) return true;
+    if (line != 0 && line != opened && RayAttack(node.Pos, king, line, !black)) return true;
   }
-  if (IsEnPassantStep(before.Pos.Board[from], before.Pos.Board[to], from, to)) {
-    const int step = LineStep(CellOf(FileOf(to), RankOf(from)), king);
-    if (step != 0 && RayAttack(after.Pos, king, step, !black)) return true;
+  if (undo.EnPassantCell >= 0) {
+    const int step = LineStep(undo.EnPassantCell, king);
+    if (step != 0 && RayAttack(node.Pos, king, step, !black)) return true;
   }
   return false;
 }
@@ -449,7 +495,8 @@ int CapturesTo(const TPosition& pos, Cell cell, TCapture* out) {
 // The exchange value for the side to move in node under the window
 // (alpha, beta): exact when the true value lies strictly inside, at most alpha
 // when the true value is at most alpha, at least beta when it is at least beta.
-std::int32_t FastExchange(const TNode& node, Cell cell, std::int32_t alpha, std::int32_t beta) {
+// node is changed during the call and restored before it returns.
+std::int32_t FastExchange(TNode& node, Cell cell, std::int32_t alpha, std::int32_t beta) {
   const std::int32_t stand = MoverMaterial(node);
   if (stand >= beta) return stand;
   std::int32_t best = stand;
@@ -463,11 +510,15 @@ std::int32_t FastExchange(const TNode& node, Cell cell, std::int32_t alpha, std:
   int inCheck = -1;  // unknown until a capture needs it
   for (int i = 0; i < count; ++i) {
     if (stand + captures[i].Gain <= alpha) continue;
-    TNode next = node;
-    Apply(next, captures[i].Move);
     if (inCheck < 0) inCheck = KingAttacked(node, black) ? 1 : 0;
-    if (inCheck ? KingAttacked(next, black) : AttackedAfter(node, next, captures[i].Move, black)) continue;
-    const std::int32_t v = -FastExchange(next, cell, -beta, -alpha);
+    TUndo undo;
+    Do(node, captures[i].Move, undo);
+    if (inCheck ? KingAttacked(node, black) : AttackedAfter(node, undo, black)) {
+      Undo(node, undo);
+      continue;
+    }
+    const std::int32_t v = -FastExchange(node, cell, -beta, -alpha);
+    Undo(node, undo);
     if (v > best) {
       best = v;
       if (v > alpha) {
@@ -499,8 +550,9 @@ void SortByKey(TMove* moves, int count) {
 // whether the mover's king is attacked there) under
 // the bound beta (the current minimum over replies): exact when below beta,
 // otherwise some value at least beta. The caller has ruled out that the
-// mover can capture a king here.
-std::int32_t ReplyValue(const TNode& node, bool inCheck, std::int32_t beta) {
+// mover can capture a king here. node is changed during the call and
+// restored before it returns.
+std::int32_t ReplyValue(TNode& node, bool inCheck, std::int32_t beta) {
   const TPosition& pos = node.Pos;
   const bool black = pos.BlackToMove;
   const std::int32_t material = MoverMaterial(node);
@@ -521,9 +573,11 @@ std::int32_t ReplyValue(const TNode& node, bool inCheck, std::int32_t beta) {
     const std::int32_t v = material + QuietGain(pos, move);
     if (inCheck) {
       if (found && v <= best) continue;
-      TNode next = node;
-      Apply(next, move);
-      if (KingAttacked(next, black)) continue;
+      TUndo undo;
+      Do(node, move, undo);
+      const bool illegal = KingAttacked(node, black);
+      Undo(node, undo);
+      if (illegal) continue;
       found = true;
     }
     if (v > best) {
@@ -538,16 +592,23 @@ std::int32_t ReplyValue(const TNode& node, bool inCheck, std::int32_t beta) {
     const int kind = MoveKind(move);
     const std::int32_t bound = material + UValue(pos.Board[to]) + (kind != 0 ? KindValue[kind] - 100 : 0);
     if (bound <= best && (found || !inCheck)) continue;
-    TNode next = node;
-    Apply(next, move);
+    TUndo undo;
+    Do(node, move, undo);
     if (inCheck) {
-      if (KingAttacked(next, black)) continue;
+      if (KingAttacked(node, black)) {
+        Undo(node, undo);
+        continue;
+      }
       found = true;
-      if (bound <= best) continue;
+      if (bound <= best) {
+        Undo(node, undo);
+        continue;
+      }
     }
     const std::int32_t lo = std::max(best, -WindowBound);
     const std::int32_t hi = std::min(beta, WindowBound);
-    const std::int32_t v = -FastExchange(next, to, -hi, -lo);
+    const std::int32_t v = -FastExchange(node, to, -hi, -lo);
+    Undo(node, undo);
     if (v > best) {
       best = v;
       if (best >= beta) return best;
@@ -579,16 +640,17 @@ std::int32_t FastTactical(const TNode& root, TMove move) {
   const bool opponentInCheck = KingAttacked(after, !moverBlack);
   std::int32_t result = ScoreMax;
   for (int i = 0; i < count; ++i) {
-    const TMove reply = replies[i] & ~TMove{0xFF};
-    TNode next = after;
-    Apply(next, reply);
+    TUndo undo;
+    Do(after, replies[i] & ~TMove{0xFF}, undo);
     // A follow-up would capture a king of the opponent: worth ScoreMax,
     // which never lowers the minimum.
-    if (opponentInCheck ? KingAttacked(next, !moverBlack) : AttackedAfter(after, next, reply, !moverBlack)) continue;
-    // The mover's king is safe in after; only this reply can attack it.
-    const bool inCheck = AttackedAfter(after, next, reply, moverBlack);
-    const std::int32_t v = ReplyValue(next, inCheck, result);
-    if (v < result) result = v;
+    if (!(opponentInCheck ? KingAttacked(after, !moverBlack) : AttackedAfter(after, undo, !moverBlack))) {
+      // The mover's king is safe before the reply; only the reply can attack it.
+      const bool inCheck = AttackedAfter(after, undo, moverBlack);
+      const std::int32_t v = ReplyValue(after, inCheck, result);
+      if (v < result) result = v;
+    }
+    Undo(after, undo);
   }
   if (result == ScoreMax && !opponentInCheck) result = 0;
   return result;
@@ -610,7 +672,8 @@ std::int32_t ExchangeScore(const TPosition& pos, Cell cell) { return ExchangeSco
 
 std::int32_t ExchangeScore(const TPosition& pos, Cell cell, TSearchMode mode) {
   if (mode == TSearchMode::Literal) return LiteralExchange(pos, cell);
-  return FastExchange(MakeNode(pos), cell, -WindowBound, WindowBound);
+  TNode node = MakeNode(pos);
+  return FastExchange(node, cell, -WindowBound, WindowBound);
 }
 
 std::int32_t TacticalScore(const TPosition& pos, TMove move) { return TacticalScore(pos, move, GetSearchMode()); }

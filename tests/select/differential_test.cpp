@@ -144,7 +144,7 @@ std::vector<TPosition> CrowdedPositions(std::uint32_t seed, int count) {
     const int tf = std::uniform_int_distribution<int>(2, files - 3)(rng);
     const int tr = std::uniform_int_distribution<int>(2, 5)(rng);
     put(tf, tr, "pnbrq"[rng() % 5]);
-    const int perSide = std::uniform_int_distribution<int>(3, 4)(rng);
+    const int perSide = std::uniform_int_distribution<int>(3, 5)(rng);
     const int steps[8][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
     const int jumps[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
     for (int side = 0; side < 2; ++side) {
