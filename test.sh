@@ -29,7 +29,7 @@ ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TSAN=ON
 cmake --build build/tsan -j"$jobs" --target orvane orvane-random
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir build/tsan --output-on-failure -j"$jobs" -R '^e2e_'
+  ctest --test-dir build/tsan --output-on-failure -j"$jobs" -R '^(e2e_|referee_round$)'
 # libFuzzer targets (clang): replay of the seeds and kept inputs, then a
 # bounded run of each target (ORVANE_FUZZ_SECONDS, 60 by default).
 cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TESTS=OFF \
