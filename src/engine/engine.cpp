@@ -1,0 +1,120 @@
+#include "engine/engine.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "engine/errors.h"
+#include "engine/handlers.h"
+#include "engine/input.h"
+#include "log/format.h"
+#include "log/log.h"
+#include "log/send.h"
+#include "select/random.h"
+
+namespace {
+
+constexpr const char* EngineName = "Orvane";
+constexpr const char* EngineVersion = "0.1.4";
+constexpr const char* EngineAuthor = "Ebrantis";
+
+// " ** Orvane 0.1.4 yyyy/mm/dd hh:mm:ss <toolchain> x86_64-Linux"
+std::string Banner() {
+  static constexpr const char* Months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  const char* date = __DATE__;  // "Mmm dd yyyy"
+  const int month = static_cast<int>((std::strstr(Months, std::string(date, 3).c_str()) - Months) / 3) + 1;
+  const int day = std::atoi(date + 4);
+#if defined(__clang__)
+  const std::string toolchain = "Clang " __clang_version__;
+#else
+  const std::string toolchain = "GCC " __VERSION__;
+#endif
+  return Format(" ** %s %s %s/%02d/%02d %s %s x86_64-Linux", EngineName, EngineVersion, date + 7, month, day,
+                __TIME__, toolchain.c_str());
+}
+
+void SendUciAnswer() {
+  Send(Format("id name %s %s%s", EngineName, EngineVersion, Program.NameSuffix), false);
+  Send(Format("id author %s", EngineAuthor), false);
+  Send("option name UCI_Chess960 type check default false", false);
+  Send("option name UCI_Capablanca type check default false", false);
+  Send("option name UCI_Caparandom type check default false", false);
+  Send("option name UCI_Gothic type check default false", false);
+  Send("option name UCI_Variant type combo default chess var capablanca var caparandom var chess var fischerandom "
+       "var gothic",
+       false);
+  Send("uciok", true);
+}
+
+void HandleOther(std::string_view line) {
+  if (line == "uci") {
+    SendUciAnswer();
+  } else if (line == "isready") {
+    Send("readyok", true);
+  } else if (line == "stop") {
+    LogAppend(" ** Search stops by itself", false);
+  } else if (HandleSetOption(line)) {
+  } else if (line.substr(0, 8) == "position") {
+    HandlePosition(line);
+  } else if (line.substr(0, 2) == "go") {
+    HandleGo(line);
+  } else if (line == "board") {
+    HandleBoard();
+  } else {
+    LogAppend(Format(" ** Unknown command [%.*s]", static_cast<int>(line.size()), line.data()), false);
+  }
+}
+
+}  // namespace
+
+void StopThinking() {
+  if (!ThinkingThread) return;
+  ThinkingThread->WaitFor();
+  ThinkingThread.reset();
+}
+
+void StartEngine(const TProgram& program, bool waitMode) {
+  Program = program;
+  SeedRandom(static_cast<std::uint64_t>(std::time(nullptr)));
+  LogAppend(Banner(), false);
+  Variant = "chess";
+  ThinkingThread.reset();
+  ThinkEvent.Reset();
+  WaitMode = waitMode;
+}
+
+bool HandleCommand(std::string_view line) {
+  LogAppend(std::string(" -> ").append(line), false);
+  if (line == "stop" || line == "quit") ThinkEvent.Signal();
+  if (line != "isready") StopThinking();
+  if (line == "quit") return false;
+  try {
+    HandleOther(line);
+  } catch (...) {
+    LogAppend(CaughtErrorText(), false);
+  }
+  return true;
+}
+
+void StopEngine() {
+  ThinkEvent.Signal();
+  StopThinking();
+  SendFlush();
+}
+
+int RunEngine(int argc, char** argv, const TProgram& program) {
+  // A closed output is noticed by the failing write, which ends the program quietly.
+  std::signal(SIGPIPE, SIG_IGN);
+  const bool waitMode = argc > 1 && (std::strcmp(argv[1], "-w") == 0 || std::strcmp(argv[1], "--wait") == 0);
+  StartEngine(program, waitMode);
+  TLineReader input(STDIN_FILENO);
+  std::string line;
+  while (input.ReadLine(line) && HandleCommand(line)) {
+  }
+  StopEngine();
+  return 0;
+}

@@ -1,0 +1,22 @@
+// The command loop shared by both programs.
+#pragma once
+
+#include <string_view>
+
+#include "engine/state.h"
+
+// Start-up, the command loop on standard input, and shutdown. Returns the
+// exit status (always 0).
+int RunEngine(int argc, char** argv, const TProgram& program);
+
+// The pieces of RunEngine, for tests that drive the loop in-process.
+void StartEngine(const TProgram& program, bool waitMode);
+// Handles one command line; false when it was "quit". An error raised while a
+// command is handled is logged and the command has no effect.
+bool HandleCommand(std::string_view line);
+// Signals the think event, as "quit" does, and waits for the thinking thread.
+void StopEngine();
+
+// Waits for a running thinking thread to finish (it writes "bestmove" first)
+// and frees it.
+void StopThinking();

@@ -1,0 +1,112 @@
+#include "engine/handlers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "chess/fen.h"
+#include "chess/notation.h"
+#include "engine/state.h"
+#include "log/format.h"
+#include "log/history.h"
+#include "log/log.h"
+#include "log/send.h"
+#include "parser/patterns.h"
+
+namespace {
+
+constexpr std::string_view ChessStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+constexpr std::string_view CapablancaStart = "rnabqkbcnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNABQKBCNR w KQkq - 0 1";
+constexpr std::string_view GothicStart = "rnbqckabnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNBQCKABNR w KQkq - 0 1";
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+}  // namespace
+
+std::string_view StartFEN(std::string_view variant) {
+  if (variant == "capablanca") return CapablancaStart;
+  if (variant == "gothic") return GothicStart;
+  return ChessStart;
+}
+
+void SetVariantOption(std::string_view variantName, std::string_view value) {
+  if (Lower(value) == "true") {
+    Variant = variantName;
+  } else if (Variant == variantName) {
+    Variant = "chess";
+  }
+}
+
+bool HandleSetOption(std::string_view line) {
+  std::string name;
+  std::string value;
+  if (!ParseSetOption(line, name, value)) return false;
+  if (name == "UCI_Chess960") {
+    SetVariantOption("fischerandom", value);
+  } else if (name == "UCI_Capablanca") {
+    SetVariantOption("capablanca", value);
+  } else if (name == "UCI_Caparandom") {
+    SetVariantOption("caparandom", value);
+  } else if (name == "UCI_Gothic") {
+    SetVariantOption("gothic", value);
+  } else if (name == "UCI_Variant") {
+    Variant = value;
+  }
+  return true;
+}
+
+void HandlePosition(std::string_view line) {
+  TStringArray moves;
+  std::string fen;
+  TPosition next = CurrentPosition;
+  if (ParseStartPos(line, moves)) {
+    LoadFEN(next, StartFEN(Variant));
+  } else if (ParseFenPos(line, fen, moves)) {
+    LoadFEN(next, fen);
+  } else {
+    LogAppend(Format(" ** Unknown command [%.*s]", static_cast<int>(line.size()), line.data()), false);
+    return;
+  }
+  TStringArray history;
+  history.reserve(moves.size());
+  for (const std::string& move : moves) {
+    if (!PlayMove(next, move, Variant)) {
+      LogAppend(Format(" ** Move %s cannot be played: it and the %zu moves after it are dropped", move.c_str(),
+                       moves.size() - history.size() - 1),
+                false);
+      break;
+    }
+    history.push_back(move);
+  }
+  CurrentPosition = next;
+  MoveHistory = std::move(history);
+}
+
+std::uint32_t GoMoveTime(std::string_view line, bool blackToMove) {
+  std::int32_t whiteTime = 0, blackTime = 0, movesToGo = 0, whiteIncrement = 0, blackIncrement = 0, moveTime = 0;
+  std::int64_t budget = 1000;
+  if (ParseGoIncrements(line, whiteTime, blackTime, whiteIncrement, blackIncrement)) {
+    budget = std::int64_t{blackToMove ? blackTime : whiteTime} / 1000 + (blackToMove ? blackIncrement : whiteIncrement);
+  } else if (ParseGoMovesToGo(line, whiteTime, blackTime, movesToGo)) {
+    budget = std::int64_t{blackToMove ? blackTime : whiteTime} / std::max<std::int64_t>(movesToGo, 1);
+  } else if (ParseGoTimes(line, whiteTime, blackTime)) {
+    budget = std::int64_t{blackToMove ? blackTime : whiteTime} / 1000;
+  } else if (ParseGoMoveTime(line, moveTime)) {
+    budget = moveTime;
+  }
+  return static_cast<std::uint32_t>(budget);
+}
+
+void HandleGo(std::string_view line) {
+  MoveTime = GoMoveTime(line, CurrentPosition.BlackToMove);
+  ThinkEvent.Reset();
+  ThinkingThread = std::make_unique<TProcessus>();
+  ThinkingThread->Start();
+}
+
+void HandleBoard() { Send(BoardText(CurrentPosition), true); }

@@ -1,0 +1,26 @@
+// The commands that change the game state or start a search: "setoption",
+// "position", "go" and "board". They run on the main thread while no
+// thinking thread exists.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// True when the line is a set-option command (handled); false, doing nothing, otherwise.
+bool HandleSetOption(std::string_view line);
+// Loads the position on a copy; the state changes only once the FEN has loaded.
+// The first move that cannot be played is dropped with every move after it.
+void HandlePosition(std::string_view line);
+// Sets the move-time budget and starts a thinking thread.
+void HandleGo(std::string_view line);
+void HandleBoard();
+
+// One of the check options: "true" in any case selects variantName; any other
+// value returns to "chess" when variantName is the current variant.
+void SetVariantOption(std::string_view variantName, std::string_view value);
+
+// The FEN that "position startpos" loads for the variant.
+std::string_view StartFEN(std::string_view variant);
+
+// The move-time budget of a go line, from the clock of the side to move.
+std::uint32_t GoMoveTime(std::string_view line, bool blackToMove);

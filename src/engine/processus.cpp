@@ -1,0 +1,117 @@
+#include "engine/processus.h"
+
+#include <chrono>
+#include <cstring>
+
+#include "chess/legal.h"
+#include "chess/notation.h"
+#include "engine/errors.h"
+#include "engine/state.h"
+#include "log/format.h"
+#include "log/log.h"
+#include "log/send.h"
+#include "select/random.h"
+
+namespace {
+
+std::int64_t TickMilliseconds() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The protected move choice: the program's choice, or after an error a random
+// legal move (without castling when the castling list itself failed), or "0000".
+std::string ChooseAnswer() {
+  TStrArray moves;
+  try {
+    moves = LegalMoves(CurrentPosition, true);
+    if (!moves.empty()) return Program.ChooseMove(CurrentPosition);
+    return "0000";
+  } catch (...) {
+    LogAppend(CaughtErrorText(), false);
+  }
+  if (moves.empty()) {
+    try {
+      moves = LegalMoves(CurrentPosition, false);
+    } catch (...) {
+      LogAppend(CaughtErrorText(), false);
+    }
+  }
+  if (moves.empty()) return "0000";
+  return moves[static_cast<std::size_t>(Random(static_cast<int>(moves.size())))];
+}
+
+// Holds the answer back until about 100 ms before the budget is used up, or
+// until "stop" or "quit" signals the event.
+void WaitForBudget(std::int64_t elapsed) {
+  const std::int64_t budget = MoveTime;
+  if (!WaitMode || budget - 100 <= elapsed) return;
+  const std::int64_t rest = budget - elapsed - 100;
+  LogAppend(Format("** Waiting for %lld ms", static_cast<long long>(rest)), true);
+  ThinkEvent.WaitFor(rest);
+}
+
+}  // namespace
+
+std::string FormatElapsed(std::int64_t milliseconds) {
+  const std::int64_t seconds = milliseconds / 1000;
+  return Format("%02d:%02d:%02d:%03d", static_cast<int>(seconds / 3600 % 24), static_cast<int>(seconds / 60 % 60),
+                static_cast<int>(seconds % 60), static_cast<int>(milliseconds % 1000));
+}
+
+void TProcessus::Execute() {
+  const std::int64_t start = TickMilliseconds();
+  std::string answer = "0000";
+  // Every step after the choice is guarded too: whatever fails there, the
+  // answer reached so far is still written.
+  try {
+    answer = ChooseAnswer();
+    if (answer != "0000") answer = OutputMove(CurrentPosition, answer, Variant);
+  } catch (...) {
+    LogAppend(CaughtErrorText(), false);
+  }
+  try {
+    const std::int64_t elapsed = TickMilliseconds() - start;
+    LogAppend("REM Time elapsed " + FormatElapsed(elapsed), true);
+    WaitForBudget(elapsed);
+  } catch (...) {
+    LogAppend(CaughtErrorText(), false);
+  }
+  try {
+    Send("bestmove " + answer, true);
+  } catch (...) {
+    try {
+      LogAppend(CaughtErrorText(), false);
+    } catch (...) {
+    }
+  }
+}
+
+void* TProcessus::Entry(void*) {
+  Execute();
+  return nullptr;
+}
+
+void TProcessus::Start(std::size_t stackSize) {
+  pthread_attr_t attributes;
+  int rc = pthread_attr_init(&attributes);
+  if (rc == 0) {
+    rc = pthread_attr_setstacksize(&attributes, stackSize);
+    if (rc == 0) rc = pthread_create(&Handle, &attributes, &TProcessus::Entry, nullptr);
+    pthread_attr_destroy(&attributes);
+  }
+  if (rc == 0) {
+    Joinable = true;
+    return;
+  }
+  LogAppend(Format(" ** No thinking thread (%s): thinking on the main thread", std::strerror(rc)), false);
+  Execute();
+}
+
+void TProcessus::WaitFor() {
+  if (!Joinable) return;
+  pthread_join(Handle, nullptr);
+  Joinable = false;
+}
+
+TProcessus::~TProcessus() { WaitFor(); }

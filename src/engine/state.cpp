@@ -1,0 +1,19 @@
+#include "engine/state.h"
+
+#include <algorithm>
+
+TProgram Program{"", nullptr};
+TPosition CurrentPosition = NoPosition();
+std::string Variant = "chess";
+std::uint32_t MoveTime = 0;
+bool WaitMode = false;
+TEvent ThinkEvent;
+std::unique_ptr<TProcessus> ThinkingThread;
+
+TPosition NoPosition() {
+  TPosition pos{};
+  pos.Board.fill(BorderCell);
+  pos.CastlingFiles.fill(NoCastling);
+  SetEnPassantText(pos, "-");
+  return pos;
+}

@@ -1,0 +1,30 @@
+// The process-wide state of the command loop. The main thread changes it only
+// while no thinking thread exists; the thinking thread reads it without locks.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "chess/board.h"
+#include "engine/event.h"
+#include "engine/processus.h"
+
+// What the two programs differ in.
+using TMoveChoice = std::string (*)(const TPosition& pos);
+struct TProgram {
+  const char* NameSuffix;  // after the version in "id name"
+  TMoveChoice ChooseMove;  // called with a position that has a legal move
+};
+
+extern TProgram Program;
+extern TPosition CurrentPosition;
+extern std::string Variant;
+extern std::uint32_t MoveTime;  // milliseconds, from the last "go"
+extern bool WaitMode;
+extern TEvent ThinkEvent;  // signalled by "stop" and "quit", reset before each search
+extern std::unique_ptr<TProcessus> ThinkingThread;
+
+// The position before any "position" command: a board without squares, so
+// that "go" finds no move and "board" shows only border cells.
+TPosition NoPosition();

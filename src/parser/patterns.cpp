@@ -1,0 +1,182 @@
+#include "parser/patterns.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <array>
+#include <limits>
+#include <stdexcept>
+
+#include "log/format.h"
+#include "log/log.h"
+
+namespace {
+
+// Bounds every search attempt (the count starts again at each start position):
+// an attempt that would run away gives up, logged, as no match.
+constexpr std::uint32_t MatchLimit = 10'000'000;
+constexpr std::uint32_t DepthLimit = 100'000;
+
+// One compiled pattern with the match data of its searches.
+class TPattern {
+ public:
+  explicit TPattern(const char* source) : Source(source) {
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    Code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source), PCRE2_ZERO_TERMINATED, 0, &error, &offset,
+                         nullptr);
+    if (Code == nullptr) throw std::logic_error(Format("pattern %s does not compile", source));
+    Data = pcre2_match_data_create_from_pattern(Code, nullptr);
+    Context = pcre2_match_context_create(nullptr);
+    pcre2_set_match_limit(Context, MatchLimit);
+    pcre2_set_depth_limit(Context, DepthLimit);
+  }
+  ~TPattern() {
+    pcre2_match_context_free(Context);
+    pcre2_match_data_free(Data);
+    pcre2_code_free(Code);
+  }
+  TPattern(const TPattern&) = delete;
+  TPattern& operator=(const TPattern&) = delete;
+
+  // Searches text from start on; true when the pattern is found there.
+  bool Search(std::string_view text, std::size_t start = 0) {
+    Subject = text;
+    const int rc = pcre2_match(Code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start, 0, Data,
+                               Context);
+    if (rc >= 0) return true;
+    if (rc != PCRE2_ERROR_NOMATCH) {
+      std::array<PCRE2_UCHAR, 120> message{};
+      pcre2_get_error_message(rc, message.data(), message.size());
+      LogAppend(Format(" ** Pattern [%s] gave up on a line of %zu characters: %s", Source, text.size(),
+                       reinterpret_cast<const char*>(message.data())),
+                false);
+    }
+    return false;
+  }
+
+  // Text of group n of the last successful search; empty when it took no part.
+  std::string_view Group(int n) const {
+    const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(Data);
+    if (static_cast<std::uint32_t>(n) >= pcre2_get_ovector_count(Data)) return {};
+    const PCRE2_SIZE begin = ovector[2 * n];
+    const PCRE2_SIZE end = ovector[2 * n + 1];
+    if (begin == PCRE2_UNSET || end < begin) return {};
+    return Subject.substr(begin, end - begin);
+  }
+
+  // Where the last successful search ended.
+  std::size_t End() const { return pcre2_get_ovector_pointer(Data)[1]; }
+
+ private:
+  const char* Source;
+  pcre2_code* Code = nullptr;
+  pcre2_match_data* Data = nullptr;
+  pcre2_match_context* Context = nullptr;
+  std::string_view Subject;
+};
+
+// The seven patterns, compiled once, in this order, when the program starts.
+struct TPatterns {
+  // "setoption name (.+) value (\w+)", searched from the first "setoption name "
+  // only. That start is the leftmost match whenever the line has one (a later
+  // start needs a " value <word>" further right, which the first start reaches
+  // too), so results are the same, but a long line of repeated prefixes costs
+  // one backtracking pass instead of one per prefix.
+  TPattern SetOption{R"(^(?>.*?setoption name )(.+) value (\w+))"};
+  TPattern Move{R"([a-j]\d[a-j]\d[rnbqac]?)"};
+  TPattern Fen{R"(position fen ([0-9ABCKNPQRabcknpqr/]+ [wb] [KQkqA-Ja-j\-]+ [a-j36\-]+ \d+ \d+)( moves .+)?)"};
+  TPattern MoveTime{R"(go movetime (\d+))"};
+  TPattern Times{R"(go ([wb])time (\d+) ([wb])time (\d+))"};
+  TPattern MovesToGo{R"(go ([wb])time (\d+) ([wb])time (\d+) movestogo (\d+))"};
+  TPattern Increments{R"(go ([wb])time (\d+) ([wb])time (\d+) ([wb])inc (\d+) ([wb])inc (\d+))"};
+};
+
+TPatterns Patterns;
+
+// The two times of a timed go pattern, white's chosen by the first colour letter.
+void ReadTimes(const TPattern& pattern, std::int32_t& whiteTime, std::int32_t& blackTime) {
+  const std::int32_t first = ClampedNumber(pattern.Group(2));
+  const std::int32_t second = ClampedNumber(pattern.Group(4));
+  const bool whiteFirst = pattern.Group(1) == "w";
+  whiteTime = whiteFirst ? first : second;
+  blackTime = whiteFirst ? second : first;
+}
+
+}  // namespace
+
+std::int32_t ClampedNumber(std::string_view digits) {
+  constexpr std::int64_t Max = std::numeric_limits<std::int32_t>::max();
+  std::int64_t value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+    if (value > Max) return static_cast<std::int32_t>(Max);
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+TStringArray CollectMoves(std::string_view text) {
+  TStringArray moves;
+  std::size_t start = 0;
+  while (start < text.size() && Patterns.Move.Search(text, start)) {
+    moves.emplace_back(Patterns.Move.Group(0));
+    start = Patterns.Move.End();
+  }
+  return moves;
+}
+
+bool ParseSetOption(std::string_view line, std::string& name, std::string& value) {
+  name.clear();
+  value.clear();
+  if (!Patterns.SetOption.Search(line)) return false;
+  name = Patterns.SetOption.Group(1);
+  value = Patterns.SetOption.Group(2);
+  return true;
+}
+
+bool ParseStartPos(std::string_view line, TStringArray& moves) {
+  moves = CollectMoves(line);
+  return line.starts_with("position startpos");
+}
+
+bool ParseFenPos(std::string_view line, std::string& fen, TStringArray& moves) {
+  fen.clear();
+  if (!Patterns.Fen.Search(line)) return false;
+  fen = Patterns.Fen.Group(1);
+  moves = CollectMoves(Patterns.Fen.Group(2));
+  return true;
+}
+
+bool ParseGoMoveTime(std::string_view line, std::int32_t& moveTime) {
+  if (!Patterns.MoveTime.Search(line)) return false;
+  moveTime = ClampedNumber(Patterns.MoveTime.Group(1));
+  return true;
+}
+
+bool ParseGoTimes(std::string_view line, std::int32_t& whiteTime, std::int32_t& blackTime) {
+  if (!Patterns.Times.Search(line)) return false;
+  ReadTimes(Patterns.Times, whiteTime, blackTime);
+  return true;
+}
+
+bool ParseGoMovesToGo(std::string_view line, std::int32_t& whiteTime, std::int32_t& blackTime,
+                      std::int32_t& movesToGo) {
+  if (!Patterns.MovesToGo.Search(line)) return false;
+  ReadTimes(Patterns.MovesToGo, whiteTime, blackTime);
+  movesToGo = ClampedNumber(Patterns.MovesToGo.Group(5));
+  return true;
+}
+
+bool ParseGoIncrements(std::string_view line, std::int32_t& whiteTime, std::int32_t& blackTime,
+                       std::int32_t& whiteIncrement, std::int32_t& blackIncrement) {
+  TPattern& pattern = Patterns.Increments;
+  if (!pattern.Search(line)) return false;
+  ReadTimes(pattern, whiteTime, blackTime);
+  const std::int32_t first = ClampedNumber(pattern.Group(6));
+  const std::int32_t second = ClampedNumber(pattern.Group(8));
+  const bool whiteFirst = pattern.Group(5) == "w";
+  whiteIncrement = whiteFirst ? first : second;
+  blackIncrement = whiteFirst ? second : first;
+  return true;
+}

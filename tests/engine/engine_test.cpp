@@ -1,0 +1,288 @@
+// The command loop and its parts, in-process: budgets, options, the event,
+// line reading, the thinking thread's fallbacks, and the log texts.
+#include "engine/engine.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "chess/legal.h"
+#include "engine/event.h"
+#include "engine/handlers.h"
+#include "engine/input.h"
+#include "engine/processus.h"
+#include "engine/state.h"
+#include "log/history.h"
+#include "log/log.h"
+#include "log/send.h"
+#include "select/randommove.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+TEST(GoMoveTime, FollowsTheFirstShapeThatMatches) {
+  struct TCase {
+    const char* Line;
+    bool Black;
+    std::uint32_t Budget;
+  };
+  const TCase cases[] = {
+      {"go wtime 60000 btime 30000", false, 60},
+      {"go wtime 60000 btime 30000", true, 30},
+      {"go btime 30000 wtime 60000", true, 30},
+      {"go wtime 60000 btime 999", true, 0},
+      {"go wtime 60000 btime 30000 winc 2000 binc 1000", false, 2060},
+      {"go wtime 60000 btime 30000 binc 1000 winc 2000", true, 1030},
+      {"go wtime 60000 btime 30000 movestogo 0", false, 60000},
+      {"go wtime 60000 btime 30000 movestogo 1", true, 30000},
+      {"go wtime 60000 btime 30000 movestogo 7", false, 8571},
+      {"go wtime 60000 btime 30000 winc 10 binc 20 movestogo 7", false, 70},
+      {"go movetime 500", true, 500},
+      {"go", false, 1000},
+      {"go infinite", false, 1000},
+      {"go depth 3", true, 1000},
+      {"gothic", false, 1000},
+      {"go wtime 2147483647 btime 1 winc 2147483647 binc 0", false, 2147483u + 2147483647u},
+      {"go wtime 99999999999 btime 1 winc 99999999999 binc 0", false, 2147483u + 2147483647u},
+      {"go movetime 99999999999", false, 2147483647u},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(GoMoveTime(c.Line, c.Black), c.Budget) << c.Line << " black " << c.Black;
+}
+
+TEST(SetVariantOption, TrueSelectsAndOtherValuesOnlyLeaveTheirOwnVariant) {
+  struct TCase {
+    const char* Before;
+    const char* Name;
+    const char* Value;
+    const char* After;
+  };
+  const TCase cases[] = {
+      {"chess", "fischerandom", "TRUE", "fischerandom"}, {"chess", "fischerandom", "True", "fischerandom"},
+      {"fischerandom", "fischerandom", "false", "chess"}, {"capablanca", "gothic", "false", "capablanca"},
+      {"gothic", "gothic", "no", "chess"},                {"Gothic", "gothic", "false", "Gothic"},
+      {"capablanca", "caparandom", "true", "caparandom"},
+  };
+  for (const TCase& c : cases) {
+    Variant = c.Before;
+    SetVariantOption(c.Name, c.Value);
+    EXPECT_EQ(Variant, c.After) << c.Before << " " << c.Name << " " << c.Value;
+  }
+  Variant = "chess";
+}
+
+TEST(StartFEN, TenFilesOnlyForCapablancaAndGothic) {
+  EXPECT_EQ(StartFEN("capablanca"), "rnabqkbcnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNABQKBCNR w KQkq - 0 1");
+  EXPECT_EQ(StartFEN("gothic"), "rnbqckabnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNBQCKABNR w KQkq - 0 1");
+  for (const char* name : {"chess", "fischerandom", "caparandom", "Gothic", "chess960", ""})
+    EXPECT_EQ(StartFEN(name), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1") << name;
+}
+
+TEST(Event, AWaitEndsAtOnceWhenSignalledAndLeavesItUnsignalled) {
+  TEvent event;
+  event.Signal();
+  auto start = Clock::now();
+  EXPECT_TRUE(event.WaitFor(10'000));
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+  start = Clock::now();
+  EXPECT_FALSE(event.WaitFor(50));  // the first wait took the signal
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(50));
+  event.Signal();
+  event.Reset();
+  EXPECT_FALSE(event.WaitFor(1));
+  std::thread signaller([&event] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    event.Signal();
+  });
+  start = Clock::now();
+  EXPECT_TRUE(event.WaitFor(60'000));
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
+  signaller.join();
+}
+
+// Lines from a pipe fed in pieces, so that a CR and its LF may arrive apart.
+std::vector<std::string> ReadLines(const std::vector<std::string>& pieces) {
+  int fds[2];
+  EXPECT_EQ(pipe(fds), 0);
+  std::thread writer([&pieces, fd = fds[1]] {
+    for (const std::string& piece : pieces) {
+      EXPECT_EQ(write(fd, piece.data(), piece.size()), static_cast<ssize_t>(piece.size()));
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    close(fd);
+  });
+  TLineReader reader(fds[0]);
+  std::vector<std::string> lines;
+  for (std::string line; reader.ReadLine(line);) lines.push_back(line);
+  writer.join();
+  close(fds[0]);
+  return lines;
+}
+
+TEST(LineReader, LinesEndAtLfCrOrCrLf) {
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(ReadLines({"uci\nisready\r\ngo\rstop"}), (Lines{"uci", "isready", "go", "stop"}));
+  EXPECT_EQ(ReadLines({"a\r", "\nb\r", "c\n"}), (Lines{"a", "b", "c"}));
+  EXPECT_EQ(ReadLines({"\n\r\n\r", "x"}), (Lines{"", "", "", "x"}));
+  EXPECT_EQ(ReadLines({"par", "tial", " line\n"}), (Lines{"partial line"}));
+  EXPECT_EQ(ReadLines({""}), Lines{});
+  const std::string big(200'000, 'e');
+  EXPECT_EQ(ReadLines({big + "\n" + "quit\n"}), (Lines{big, "quit"}));
+}
+
+TEST(FormatElapsed, HoursMinutesSecondsAndMilliseconds) {
+  EXPECT_EQ(FormatElapsed(1234), "00:00:01:234");
+  EXPECT_EQ(FormatElapsed(0), "00:00:00:000");
+  EXPECT_EQ(FormatElapsed(((25 * 60 + 1) * 60 + 1) * 1000LL + 1), "01:01:01:001");
+}
+
+// Runs the command loop in-process with Send redirected to a pipe.
+class EngineLoop : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(pipe2(Fds, O_CLOEXEC), 0);
+    fcntl(Fds[0], F_SETFL, O_NONBLOCK);
+    SetSendDescriptor(Fds[1]);
+    StartEngine({"", &RandomMove}, false);
+    CurrentPosition = NoPosition();
+    MoveHistory.clear();
+  }
+  void TearDown() override {
+    StopEngine();
+    SetSendDescriptor(STDOUT_FILENO);
+    close(Fds[0]);
+    close(Fds[1]);
+    Variant = "chess";
+  }
+  void Commands(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) HandleCommand(line);
+    StopThinking();
+  }
+  std::string Output() {
+    std::string text;
+    char chunk[4096];
+    for (ssize_t n; (n = read(Fds[0], chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<std::size_t>(n));
+    return text;
+  }
+  static bool Contains(const std::vector<std::string>& texts, const std::string& text) {
+    for (const std::string& t : texts)
+      if (t == text) return true;
+    return false;
+  }
+  int Fds[2] = {-1, -1};
+};
+
+TEST_F(EngineLoop, LogsEveryLineReadAndWhatItIgnores) {
+  LogCapture log;
+  StartEngine({"", &RandomMove}, false);
+  ASSERT_FALSE(log.Texts().empty());
+  const std::string banner = log.Texts()[0];  // " ** Orvane 0.1.4 yyyy/mm/dd hh:mm:ss <toolchain> x86_64-Linux"
+  EXPECT_TRUE(banner.starts_with(" ** Orvane 0.1.4 20")) << banner;
+  EXPECT_EQ(banner[21], '/') << banner;
+  EXPECT_EQ(banner[27], ' ') << banner;
+  EXPECT_EQ(banner[30], ':') << banner;
+  EXPECT_TRUE(banner.ends_with(" x86_64-Linux")) << banner;
+  Commands({"ucinewgame", "stop", "isready", "position nonsense"});
+  const std::vector<std::string> texts = log.Texts();
+  for (const char* text : {" -> ucinewgame", " ** Unknown command [ucinewgame]", " ** Search stops by itself",
+                           " -> isready", " <- readyok", " ** Unknown command [position nonsense]"})
+    EXPECT_TRUE(Contains(texts, text)) << text;
+  EXPECT_EQ(Output(), "readyok\n");
+}
+
+TEST_F(EngineLoop, MultiLineTextsAreLoggedLineByLine) {
+  Commands({"position startpos"});
+  LogCapture log;
+  Commands({"board"});
+  const std::vector<std::string> texts = log.Texts();
+  EXPECT_TRUE(Contains(texts, " <- "));
+  EXPECT_TRUE(Contains(texts, " <-   1   R N B Q K B N R # # <-"));
+  EXPECT_TRUE(Contains(texts, " <-   * En passant -"));
+  EXPECT_FALSE(Contains(texts, " <- \n"));
+}
+
+TEST_F(EngineLoop, HistoryHoldsTheMovesPlayedAsReceived) {
+  Commands({"position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1"});
+  EXPECT_EQ(MoveHistory, (TStringArray{"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "f8c5", "e1g1"}));
+  Commands({"position fen bad"});
+  EXPECT_EQ(MoveHistory.size(), 7u);
+  LogCapture log;
+  Commands({"position startpos moves e2e4 e7e5 e2e4 g1f3"});
+  EXPECT_EQ(MoveHistory, (TStringArray{"e2e4", "e7e5"}));
+  EXPECT_TRUE(Contains(log.Texts(), " ** Move e2e4 cannot be played: it and the 1 moves after it are dropped"));
+  Commands({"position startpos"});
+  EXPECT_TRUE(MoveHistory.empty());
+}
+
+std::string Throws(const TPosition&) { throw std::runtime_error("no move today"); }
+
+TEST_F(EngineLoop, AFailingChoiceFallsBackToARandomLegalMoveCastlingIncluded) {
+  // Castling is the only legal move: the fallback must find it and convert it.
+  Commands({"setoption name UCI_Chess960 value true", "position fen k4r2/8/8/8/8/7p/7P/6KR w K - 0 1"});
+  Program.ChooseMove = &Throws;
+  LogCapture log;
+  Commands({"go"});
+  EXPECT_EQ(Output(), "bestmove g1h1\n");
+  EXPECT_TRUE(Contains(log.Texts(), " ** std::runtime_error: no move today"));
+}
+
+TEST_F(EngineLoop, AnErrorAfterTheChoiceStillWritesTheAnswer) {
+  Commands({"position fen 7k/8/8/8/8/8/8/K7 w - - 0 1"});
+  // A log that fails while the thread reports its time: the thread must
+  // still write its answer.
+  SetLogSink([](std::string_view text, bool) {
+    if (text.starts_with("REM Time elapsed")) throw std::runtime_error("log is full");
+  });
+  Commands({"go"});
+  SetLogSink(nullptr);
+  const std::string output = Output();
+  EXPECT_TRUE(output == "bestmove a1a2\n" || output == "bestmove a1b1\n" || output == "bestmove a1b2\n") << output;
+}
+
+TEST_F(EngineLoop, TheThreadLogsItsTimeAndItsWait) {
+  WaitMode = true;
+  Commands({"position startpos"});
+  LogCapture log;
+  const auto start = Clock::now();
+  Commands({"go movetime 400"});
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(290));
+  const std::vector<TLogEntry> entries = log.Entries();
+  bool elapsed = false, waiting = false;
+  for (const TLogEntry& entry : entries) {
+    if (entry.Text.starts_with("REM Time elapsed 00:00:00:")) elapsed = entry.Tag;
+    if (entry.Text.starts_with("** Waiting for ") && entry.Text.ends_with(" ms")) waiting = entry.Tag;
+  }
+  EXPECT_TRUE(elapsed);
+  EXPECT_TRUE(waiting);
+  log.Clear();
+  Commands({"go movetime 100"});
+  for (const TLogEntry& entry : log.Entries()) EXPECT_FALSE(entry.Text.starts_with("** Waiting")) << entry.Text;
+  WaitMode = false;
+}
+
+TEST_F(EngineLoop, AnErrorInACommandIsLoggedAndChangesNothing) {
+  Commands({"position startpos moves e2e4"});
+  const TPosition before = CurrentPosition;
+  // A log that fails on the move note of the castling conversion makes the
+  // position command raise halfway through its moves.
+  SetLogSink([](std::string_view text, bool) {
+    if (text.find("-->") != std::string_view::npos) throw std::runtime_error("log is full");
+  });
+  Commands({"position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1"});
+  SetLogSink(nullptr);
+  EXPECT_EQ(std::memcmp(&before, &CurrentPosition, sizeof before), 0);
+  EXPECT_EQ(MoveHistory, TStringArray{"e2e4"});
+  Commands({"isready"});
+  EXPECT_EQ(Output(), "readyok\n");
+}
+
+}  // namespace

@@ -1,0 +1,459 @@
+// End-to-end: both built programs driven over pipes, exact bytes checked.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/engine_process.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct TProgramCase {
+  const char* Name;
+  const char* Suffix;
+};
+const TProgramCase Programs[] = {{"orvane", ""}, {"orvane-random", " Random"}};
+
+std::string UciAnswer(const std::string& suffix) {
+  return "id name Orvane 0.1.4" + suffix +
+         "\n"
+         "id author Ebrantis\n"
+         "option name UCI_Chess960 type check default false\n"
+         "option name UCI_Capablanca type check default false\n"
+         "option name UCI_Caparandom type check default false\n"
+         "option name UCI_Gothic type check default false\n"
+         "option name UCI_Variant type combo default chess var capablanca var caparandom var chess var fischerandom "
+         "var gothic\n"
+         "uciok\n";
+}
+
+// The board text of "board": the header, rank 8 down to rank 1 (each given
+// without its "  N   " prefix), the castling and en-passant lines, and the
+// empty line that ends the answer.
+std::string BoardAnswer(const std::vector<std::string>& ranks, const std::string& castling,
+                        const std::string& enPassant) {
+  std::string text = "\n  +   A B C D E F G H I J\n\n";
+  for (std::size_t i = 0; i < ranks.size(); ++i) text += "  " + std::to_string(8 - i) + "   " + ranks[i] + "\n";
+  return text + "\n  * Castling " + castling + "\n  * En passant " + enPassant + "\n\n";
+}
+
+const std::string ChessStartBoard = BoardAnswer({"r n b q k b n r # #", "p p p p p p p p # #", ". . . . . . . . # #",
+                                                 ". . . . . . . . # #", ". . . . . . . . # #", ". . . . . . . . # #",
+                                                 "P P P P P P P P # #", "R N B Q K B N R # # <-"},
+                                                "HAha", "-");
+const std::string CapablancaStartBoard =
+    BoardAnswer({"r n a b q k b c n r", "p p p p p p p p p p", ". . . . . . . . . .", ". . . . . . . . . .",
+                 ". . . . . . . . . .", ". . . . . . . . . .", "P P P P P P P P P P", "R N A B Q K B C N R <-"},
+                "JAja", "-");
+const std::string GothicStartBoard =
+    BoardAnswer({"r n b q c k a b n r", "p p p p p p p p p p", ". . . . . . . . . .", ". . . . . . . . . .",
+                 ". . . . . . . . . .", ". . . . . . . . . .", "P P P P P P P P P P", "R N B Q C K A B N R <-"},
+                "JAja", "-");
+
+struct TRun {
+  std::string Output;
+  std::optional<int> Status;
+  double Seconds = 0;
+};
+
+// Feeds the whole input, closes it, and collects everything until the program ends.
+TRun RunSession(const std::string& program, const std::string& input, const std::vector<std::string>& args = {}) {
+  const auto start = Clock::now();
+  TEngineProcess engine(program, args);
+  EXPECT_TRUE(engine.Started());
+  engine.Write(input);
+  engine.CloseInput();
+  TRun run;
+  run.Output = engine.ReadAll();
+  run.Status = engine.Wait();
+  run.Seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return run;
+}
+
+bool EndedCleanly(const std::optional<int>& status) {
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// "bestmove 0000" or "bestmove" with a move string between board squares.
+bool IsBestMoveLine(const std::string& line) {
+  if (!line.starts_with("bestmove ")) return false;
+  const std::string move = line.substr(9);
+  if (move == "0000") return true;
+  auto file = [](char c) { return c >= 'a' && c <= 'j'; };
+  auto rank = [](char c) { return c >= '1' && c <= '8'; };
+  const bool promotion = move.size() == 5 && std::string_view("nbrqac").find(move[4]) != std::string_view::npos;
+  return (move.size() == 4 || promotion) && file(move[0]) && rank(move[1]) && file(move[2]) && rank(move[3]);
+}
+
+std::string ReadBestMove(TEngineProcess& engine) {
+  const std::optional<std::string> line = engine.ReadLine();
+  EXPECT_TRUE(line.has_value()) << "no answer in time";
+  if (!line) return "<none>";
+  EXPECT_TRUE(IsBestMoveLine(*line)) << *line;
+  return line->substr(std::min<std::size_t>(line->size(), 9));
+}
+
+class BothPrograms : public testing::TestWithParam<TProgramCase> {};
+INSTANTIATE_TEST_SUITE_P(Uci, BothPrograms, testing::ValuesIn(Programs),
+                         [](const auto& info) { return std::string(info.param.Suffix).empty() ? "Orvane" : "Random"; });
+
+TEST_P(BothPrograms, AnswersUciWithItsNameAndOptions) {
+  const TRun run = RunSession(GetParam().Name, "uci\n");
+  EXPECT_EQ(run.Output, UciAnswer(GetParam().Suffix));
+  EXPECT_TRUE(EndedCleanly(run.Status));
+}
+
+TEST_P(BothPrograms, LinesEndAtLfCrOrCrLf) {
+  const TRun run = RunSession(GetParam().Name, "uci\r\nisready\risready\r\r\nisready");
+  EXPECT_EQ(run.Output, UciAnswer(GetParam().Suffix) + "readyok\nreadyok\nreadyok\n");
+}
+
+TEST_P(BothPrograms, OtherLinesWriteNothing) {
+  const TRun run = RunSession(GetParam().Name,
+                       "ucinewgame\ndebug on\nUCI\nuci \n Isready\nisready \n\nponderhit\nregister later\n"
+                       "setoption name UCI_Gothic\nsetoption name Hash value 64\nstop\nboard \nBoard\n"
+                       "position\nposition fen nonsense\nGo\nquitx\nisready\n");
+  EXPECT_EQ(run.Output, "readyok\n");
+  EXPECT_TRUE(EndedCleanly(run.Status));
+}
+
+TEST_P(BothPrograms, BeforeAnyPositionGoAnswersNullMoveAndBoardIsPrintable) {
+  const std::string empty = "# # # # # # # # # #";
+  const TRun run = RunSession(GetParam().Name, "go\nboard\n");
+  EXPECT_EQ(run.Output, "bestmove 0000\n" + BoardAnswer({empty, empty, empty, empty, empty, empty, empty,
+                                                           empty + " <-"},
+                                                          "-", "-"));
+  for (char c : run.Output) EXPECT_TRUE(c == '\n' || (c >= ' ' && c <= '~')) << static_cast<int>(c);
+}
+
+TEST_P(BothPrograms, MateAndStalemateAnswerNullMove) {
+  const TRun run = RunSession(GetParam().Name,
+                       "position startpos moves f2f3 e7e5 g2g4 d8h4\ngo\n"
+                       "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1\ngo\n"
+                       "position fen 7k/5Q2/6K1/8/8/8/8/8 w - - 0 1\ngo movetime 10\n");
+  const std::vector<std::string> lines = Lines(run.Output);
+  ASSERT_EQ(lines.size(), 3u) << run.Output;
+  EXPECT_EQ(lines[0], "bestmove 0000");
+  EXPECT_EQ(lines[1], "bestmove 0000");
+  EXPECT_NE(lines[2], "bestmove 0000");
+}
+
+TEST_P(BothPrograms, BoardShowsTheExamples) {
+  const TRun run = RunSession(GetParam().Name,
+                       "position startpos\nboard\n"
+                       "position fen rnabqkbcnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNABQKBCNR b KQ - 0 1\nboard\n");
+  const std::string capablancaBlack =
+      BoardAnswer({"r n a b q k b c n r <-", "p p p p p p p p p p", ". . . . . . . . . .", ". . . . . . . . . .",
+                   ". . . . . . . . . .", ". . . . . . . . . .", "P P P P P P P P P P", "R N A B Q K B C N R"},
+                  "JA", "-");
+  EXPECT_EQ(run.Output, ChessStartBoard + capablancaBlack);
+}
+
+TEST_P(BothPrograms, IsreadyIsAnsweredWhileThinking) {
+  TEngineProcess engine(GetParam().Name, {"-w"});
+  engine.Line("position startpos");
+  engine.Line("go movetime 30000");
+  engine.Line("isready");
+  EXPECT_EQ(engine.ReadLine(), "readyok");  // the answer is held back for half a minute
+  engine.Line("stop");
+  ReadBestMove(engine);
+  engine.Line("isready");
+  EXPECT_EQ(engine.ReadLine(), "readyok");
+}
+
+// Each of these ends a held-back search early: its bestmove comes first, at once.
+TEST_P(BothPrograms, StopQuitAndEndOfInputComeAfterBestmove) {
+  struct TCase {
+    const char* Ending;
+    const char* Expected;  // after the bestmove line
+  };
+  const TCase cases[] = {{"stop\nisready\n", "readyok\n"}, {"quit\nisready\n", ""}, {"", ""}};
+  for (const TCase& c : cases) {
+    const std::string input = std::string("position startpos\ngo movetime 60000\n") + c.Ending;
+    const TRun run = RunSession(GetParam().Name, input, {"-w"});
+    const std::vector<std::string> lines = Lines(run.Output);
+    ASSERT_FALSE(lines.empty()) << c.Ending;
+    EXPECT_TRUE(IsBestMoveLine(lines[0])) << run.Output;
+    EXPECT_EQ(run.Output.substr(lines[0].size() + 1), c.Expected) << c.Ending;
+    EXPECT_TRUE(EndedCleanly(run.Status));
+    EXPECT_LT(run.Seconds, 30.0) << "the wait was not cut short by: " << c.Ending;
+  }
+}
+
+TEST_P(BothPrograms, TwoGoLinesGiveTwoBestmovesInOrder) {
+  const TRun run = RunSession(GetParam().Name, "position startpos\ngo\ngo movetime 5\nstop\nisready\n");
+  const std::vector<std::string> lines = Lines(run.Output);
+  ASSERT_EQ(lines.size(), 3u) << run.Output;
+  EXPECT_TRUE(IsBestMoveLine(lines[0]));
+  EXPECT_TRUE(IsBestMoveLine(lines[1]));
+  EXPECT_EQ(lines[2], "readyok");
+}
+
+// The budget of each go shape, seen through wait mode: the answer comes about
+// 100 ms before the budget is used up.
+TEST(GoBudget, WaitModeHoldsTheAnswerForTheBudgetOfTheSideToMove) {
+  struct TCase {
+    const char* Position;
+    const char* Go;
+    int Budget;  // milliseconds
+  };
+  const char* white = "position startpos";
+  const char* black = "position startpos moves e2e4";
+  // The wrong clock, or a missing increment, would give a budget far from the
+  // right one, so that a loaded machine cannot hide the mistake.
+  const TCase cases[] = {
+      {white, "go wtime 900000 btime 3000000", 900},
+      {black, "go wtime 3000000 btime 300000", 300},
+      {white, "go btime 3000000 wtime 900000", 900},
+      {white, "go wtime 300000 btime 300000 winc 600 binc 3000", 900},
+      {black, "go wtime 300000 btime 300000 winc 3000 binc 600", 900},
+      {black, "go wtime 3000000 btime 300000 binc 600 winc 3000", 900},
+      {white, "go wtime 1800 btime 100 movestogo 2", 900},
+      {white, "go wtime 900 btime 100 movestogo 0", 900},
+      {black, "go wtime 100 btime 900 movestogo 1", 900},
+      {white, "go movetime 700", 700},
+      {white, "go", 1000},
+      {white, "go infinite", 1000},
+      {white, "go movetime 100", 0},
+      {white, "go wtime 999 btime 99999", 0},
+  };
+  TEngineProcess engine("orvane-random", {"-w"});
+  for (const TCase& c : cases) {
+    engine.Line(c.Position);
+    const auto start = Clock::now();
+    engine.Line(c.Go);
+    ReadBestMove(engine);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double expected = std::max(0, c.Budget - 100);
+    EXPECT_GE(ms, expected - 20) << c.Position << " / " << c.Go;
+    EXPECT_LE(ms, expected + 1500) << c.Position << " / " << c.Go;
+  }
+}
+
+TEST(GoBudget, WithoutWaitModeTheBudgetDoesNotHoldTheAnswer) {
+  const TRun run = RunSession("orvane-random", "position startpos\ngo movetime 60000\ngo wtime 600000 btime 600000\n");
+  EXPECT_EQ(Lines(run.Output).size(), 2u);
+  EXPECT_LT(run.Seconds, 30.0);
+}
+
+// Options observed through the start position that "position startpos" loads.
+TEST(SetOption, SelectsTheVariantOfTheStartPosition) {
+  struct TCase {
+    const char* Options;
+    const std::string& Board;
+  };
+  const TCase cases[] = {
+      {"", ChessStartBoard},
+      {"setoption name UCI_Capablanca value TRUE\n", CapablancaStartBoard},
+      {"setoption name UCI_Capablanca value true\nsetoption name UCI_Capablanca value false\n", ChessStartBoard},
+      {"setoption name UCI_Capablanca value true\nsetoption name UCI_Gothic value false\n", CapablancaStartBoard},
+      {"setoption name UCI_Gothic value True\n", GothicStartBoard},
+      {"setoption name UCI_Gothic value true\nsetoption name UCI_Capablanca value true\n", CapablancaStartBoard},
+      {"setoption name UCI_Variant value gothic\n", GothicStartBoard},
+      {"setoption name UCI_Variant value Gothic\n", ChessStartBoard},
+      {"setoption name UCI_Variant value capablanca\n", CapablancaStartBoard},
+      {"setoption name UCI_Gothic value true\nsetoption name UCI_Variant value chess\n", ChessStartBoard},
+      {"setoption name UCI_Caparandom value true\n", ChessStartBoard},
+      {"setoption name UCI_Chess960 value true\n", ChessStartBoard},
+      {"setoption name UCI_Capablanca value true\nsetoption name Hash value 64\n", CapablancaStartBoard},
+      {"setoption name UCI_Capablanca value true\nsetoption name UCI_Capablanca\n", CapablancaStartBoard},
+      {"setoption name UCI_Capablanca value true\nsetoption name uci_capablanca value false\n",
+       CapablancaStartBoard},
+  };
+  for (const TCase& c : cases) {
+    const TRun run = RunSession("orvane-random", std::string(c.Options) + "position startpos\nboard\n");
+    EXPECT_EQ(run.Output, c.Board) << c.Options;
+  }
+}
+
+// Interface castling moves in "position" lines, per variant, seen on the board.
+TEST(Castling, PositionLinesUseTheVariantsNotation) {
+  struct TCase {
+    const char* Setup;
+    const char* Position;
+    int Rank;  // 1 or 8
+    const char* Expected;
+  };
+  const char* r10 = "position fen r4k3r/10/10/10/10/10/10/R4K3R w KQkq - 0 1 moves ";
+  const char* opening = "position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 ";
+  const TCase cases[] = {
+      {"", "position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1", 1, "R N B Q . R K . # #"},
+      {"", "position fen r3k3/8/8/8/8/8/8/4K3 b q - 0 1 moves e8c8", 8, ". . k r . . . . # #"},
+      {"setoption name UCI_Chess960 value true", "position fen k7/8/8/8/8/8/8/RK6 w Q - 0 1 moves b1a1", 1,
+       ". . K R . . . . # #"},
+      {"setoption name UCI_Variant value chess960", "position fen k7/8/8/8/8/8/8/RK6 w Q - 0 1 moves b1a1", 1,
+       ". . K R . . . . # #"},
+      // Without conversion a two-square king step is just a king move.
+      {"setoption name UCI_Chess960 value true", "e1g1", 1, "R N B Q . . K R # #"},
+      {"setoption name UCI_Variant value chess960", "e1g1", 1, "R N B Q . . K R # #"},
+      {"setoption name UCI_Chess960 value true", "e1h1", 1, "R N B Q . R K . # #"},
+      {"setoption name UCI_Capablanca value true", "f1i1 f8c8", 1, "R . . . . . . R K . <-"},
+      {"setoption name UCI_Capablanca value true", "f1i1 f8c8", 8, ". . k r . . . . . r"},
+      {"setoption name UCI_Gothic value true", "f1c1 f8i8", 1, ". . K R . . . . . R <-"},
+      {"setoption name UCI_Gothic value true", "f1c1 f8i8", 8, "r . . . . . . r k ."},
+      {"setoption name UCI_Caparandom value true", "f1j1 f8a8", 1, "R . . . . . . R K . <-"},
+      {"setoption name UCI_Caparandom value true", "f1j1 f8a8", 8, ". . k r . . . . . r"},
+      {"setoption name UCI_Caparandom value true", "f1i1", 1, "R . . . . . . . K R"},
+  };
+  for (const TCase& c : cases) {
+    std::string position = c.Position;
+    if (position.find("position") != 0) position = (position.starts_with("e1") ? opening : r10) + position;
+    const TRun run = RunSession("orvane-random", std::string(c.Setup) + "\n" + position + "\nboard\n");
+    const std::vector<std::string> lines = Lines(run.Output);
+    ASSERT_EQ(lines.size(), 15u) << run.Output;
+    EXPECT_EQ(lines[3 + (8 - c.Rank)], "  " + std::to_string(c.Rank) + "   " + c.Expected)
+        << c.Setup << " / " << position << "\n"
+        << run.Output;
+  }
+}
+
+// Castling is the only legal move: both programs must play it, king onto rook.
+TEST_P(BothPrograms, PlaysTheOnlyMoveCastlingInRandomVariants) {
+  struct TCase {
+    const char* Setup;
+    const char* Fen;
+    const char* Expected;
+  };
+  const char* fen8 = "k4r2/8/8/8/8/7p/7P/6KR w K - 0 1";
+  const char* fen10 = "k6r2/10/10/10/10/9p/9P/8KR w K - 0 1";
+  const TCase cases[] = {
+      {"setoption name UCI_Chess960 value true", fen8, "bestmove g1h1"},
+      {"setoption name UCI_Variant value chess960", fen8, "bestmove g1h1"},
+      {"setoption name UCI_Variant value fischerandom", fen8, "bestmove g1h1"},
+      {"setoption name UCI_Caparandom value true", fen10, "bestmove i1j1"},
+      {"setoption name UCI_Variant value caparandom", fen10, "bestmove i1j1"},
+  };
+  for (const TCase& c : cases) {
+    const TRun run = RunSession(GetParam().Name, std::string(c.Setup) + "\nposition fen " + c.Fen + "\ngo\n");
+    EXPECT_EQ(run.Output, std::string(c.Expected) + "\n") << c.Setup;
+  }
+}
+
+// A position with few legal moves, castling among them: asked often enough,
+// orvane-random plays each, and castling leaves in the variant's notation.
+TEST(Castling, BestmoveUsesTheVariantsNotation) {
+  struct TCase {
+    const char* Setup;
+    const char* Fen;
+    std::set<std::string> Moves;
+  };
+  const char* fen8 = "k2r4/8/8/8/6n1/2n4p/7P/4K2R w K - 0 1";
+  const char* fen10 = "k3r5/10/10/10/10/3n3p1p/9P/5K3R w K - 0 1";
+  const TCase cases[] = {
+      {"", fen8, {"e1f1", "h1g1", "h1f1", "e1g1"}},
+      {"setoption name UCI_Chess960 value true", fen8, {"e1f1", "h1g1", "h1f1", "e1h1"}},
+      {"setoption name UCI_Variant value chess960", fen8, {"e1f1", "h1g1", "h1f1", "e1h1"}},
+      {"setoption name UCI_Capablanca value true", fen10, {"f1g1", "j1i1", "j1h1", "j1g1", "f1i1"}},
+      {"setoption name UCI_Gothic value true", fen10, {"f1g1", "j1i1", "j1h1", "j1g1", "f1i1"}},
+      {"setoption name UCI_Caparandom value true", fen10, {"f1g1", "j1i1", "j1h1", "j1g1", "f1j1"}},
+  };
+  for (const TCase& c : cases) {
+    std::string input = std::string(c.Setup) + "\nposition fen " + c.Fen + "\n";
+    for (int i = 0; i < 80; ++i) input += "go\n";
+    std::set<std::string> seen;
+    for (const std::string& line : Lines(RunSession("orvane-random", input).Output)) seen.insert(line.substr(9));
+    EXPECT_EQ(seen, c.Moves) << c.Setup;
+    // orvane's choice is one of them, in the same notation.
+    const std::vector<std::string> best = Lines(RunSession("orvane", std::string(c.Setup) + "\nposition fen " + c.Fen +
+                                                                "\ngo\n")
+                                                    .Output);
+    ASSERT_EQ(best.size(), 1u);
+    EXPECT_TRUE(c.Moves.contains(best[0].substr(9))) << c.Setup << ": " << best[0];
+  }
+}
+
+// A move that cannot be played ends the move list; the position reached stands.
+TEST(Position, StopsAtTheFirstMoveThatCannotBePlayed) {
+  const std::string afterE4 =
+      BoardAnswer({"r n b q k b n r # # <-", "p p p p p p p p # #", ". . . . . . . . # #", ". . . . . . . . # #",
+                   ". . . . P . . . # #", ". . . . . . . . # #", "P P P P . P P P # #", "R N B Q K B N R # #"},
+                  "HAha", "e3");
+  struct TCase {
+    const char* Input;
+    const std::string& Board;
+  };
+  const TCase cases[] = {
+      {"position startpos moves e2e4 e3e4 d7d5\n", afterE4},     // empty from-square
+      {"position startpos moves e2e4 i7i5 d7d5\n", afterE4},     // off an 8-file board
+      {"position startpos moves e2e4 d7d9 d7d5\n", afterE4},     // off the board
+      {"position startpos moves e2e4\nposition fen bad\n", afterE4},  // no shape: nothing changes
+      {"position startpos moves e2e4\nposition fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0\n",
+       afterE4},
+      {"position startpos moves e2e4\nposition startpos\n", ChessStartBoard},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(RunSession("orvane-random", std::string(c.Input) + "board\n").Output, c.Board)
+      << c.Input;
+}
+
+TEST(Numbers, TooLargeForThirtyTwoBitsAreClamped) {
+  const TRun run = RunSession("orvane-random",
+                       "position fen 4k3/8/8/8/8/8/4P3/4K3 w - - 99999999999 99999999999\n"
+                       "go wtime 99999999999 btime 99999999999 winc 99999999999 binc 1\n"
+                       "go movetime 99999999999999999999\nstop\nisready\n");
+  const std::vector<std::string> lines = Lines(run.Output);
+  ASSERT_EQ(lines.size(), 3u) << run.Output;
+  EXPECT_TRUE(IsBestMoveLine(lines[0]));
+  EXPECT_TRUE(IsBestMoveLine(lines[1]));
+  EXPECT_EQ(lines[2], "readyok");
+  // In wait mode the clamped budget holds the answer until "stop".
+  TEngineProcess engine("orvane-random", {"-w"});
+  engine.Line("position startpos");
+  engine.Line("go movetime 99999999999");
+  engine.Line("isready");
+  EXPECT_EQ(engine.ReadLine(), "readyok");
+  engine.Line("stop");
+  ReadBestMove(engine);
+}
+
+// The interface went away: the program ends quietly, with status 0, even
+// though its input is still open.
+TEST_P(BothPrograms, EndsQuietlyWhenItsOutputIsClosed) {
+  for (const char* script : {"uci\n", "position startpos\ngo\n", "isready\n"}) {
+    TEngineProcess engine(GetParam().Name);
+    engine.CloseOutput();
+    engine.Write(script);
+    const std::optional<int> status = engine.Wait(30);
+    ASSERT_TRUE(status.has_value()) << "still running after: " << script;
+    EXPECT_TRUE(EndedCleanly(status)) << script << " status " << *status;
+  }
+}
+
+// Many searches and readyok answers, as fast as the pipe takes them: every
+// line whole, one bestmove per go.
+TEST_P(BothPrograms, ThousandAlternatingLinesKeepEveryLineWhole) {
+  // orvane gets an ending with few moves so that 500 searches stay quick.
+  std::string input = GetParam().Suffix[0] == '\0' ? "position fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\n"
+                                                   : "position startpos\n";
+  for (int i = 0; i < 500; ++i) input += "isready\ngo\n";
+  const TRun run = RunSession(GetParam().Name, input);
+  int ready = 0;
+  int best = 0;
+  for (const std::string& line : Lines(run.Output)) {
+    if (line == "readyok") {
+      ++ready;
+    } else if (IsBestMoveLine(line)) {
+      ++best;
+    } else {
+      ADD_FAILURE() << "broken line [" << line << "]";
+    }
+  }
+  EXPECT_EQ(ready, 500);
+  EXPECT_EQ(best, 500);
+  EXPECT_EQ(run.Output.back(), '\n');
+  EXPECT_TRUE(EndedCleanly(run.Status));
+}
+
+}  // namespace
