@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <span>
 
 #include "chess/attack.h"
 #include "chess/directions.h"
@@ -495,8 +496,13 @@ int CapturesTo(const TPosition& pos, Cell cell, TCapture* out) {
 // The exchange value for the side to move in node under the window
 // (alpha, beta): exact when the true value lies strictly inside, at most alpha
 // when the true value is at most alpha, at least beta when it is at least beta.
-// node is changed during the call and restored before it returns.
-std::int32_t FastExchange(TNode& node, Cell cell, std::int32_t alpha, std::int32_t beta) {
+// node is changed during the call and restored before it returns. last is
+// the capture that led to node (null when unknown); safeBeforeLast tells that
+// the side to move was not in check before it, so that only that capture
+// can have given check; lastTested, that the capture itself was tested for
+// legality (the side that made it is not in check now).
+std::int32_t FastExchange(TNode& node, Cell cell, std::int32_t alpha, std::int32_t beta, const TUndo* last,
+                          bool safeBeforeLast, bool lastTested) {
   const std::int32_t stand = MoverMaterial(node);
   if (stand >= beta) return stand;
   std::int32_t best = stand;
@@ -510,14 +516,15 @@ std::int32_t FastExchange(TNode& node, Cell cell, std::int32_t alpha, std::int32
   int inCheck = -1;  // unknown until a capture needs it
   for (int i = 0; i < count; ++i) {
     if (stand + captures[i].Gain <= alpha) continue;
-    if (inCheck < 0) inCheck = KingAttacked(node, black) ? 1 : 0;
+    if (inCheck < 0)
+      inCheck = (last != nullptr && safeBeforeLast ? AttackedAfter(node, *last, black) : KingAttacked(node, black)) ? 1 : 0;
     TUndo undo;
     Do(node, captures[i].Move, undo);
     if (inCheck ? KingAttacked(node, black) : AttackedAfter(node, undo, black)) {
       Undo(node, undo);
       continue;
     }
-    const std::int32_t v = -FastExchange(node, cell, -beta, -alpha);
+    const std::int32_t v = -FastExchange(node, cell, -beta, -alpha, &undo, lastTested, true);
     Undo(node, undo);
     if (v > best) {
       best = v;
@@ -528,6 +535,59 @@ std::int32_t FastExchange(TNode& node, Cell cell, std::int32_t alpha, std::int32
     }
   }
   return best;
+}
+
+// The moves of the side to move that change the material: every capture of
+// a piece (exactly those of GenMoves with an occupied to-cell), and every
+// pawn move (pushes, promotions, captures, en passant). Together with
+// HasQuietMove, which stands for the other moves onto empty cells (all worth
+// the material as it is), they give every follow-up's value.
+int MaterialMoves(const TPosition& pos, TMove* moves) {
+  const bool black = pos.BlackToMove;
+  const auto& board = pos.Board;
+  const std::span<TMove> buffer(moves, MaxMoves);
+  int count = 0;
+  auto captures = [&](Cell from, const auto& dirs, bool slide) {
+    for (int d : dirs) {
+      Cell c = from + d;
+      if (slide)
+        while (board[c] == EmptyCell) c += d;
+      if (IsOwn(board[c], !black)) AppendMove(buffer, count, EncodeMove(from, c, 0));
+    }
+  };
+  for (int file = 0; file < MaxFiles; ++file) {
+    for (int rank = 0; rank < MaxRanks; ++rank) {
+      const Cell cell = CellOf(file, rank);
+      const char c = board[cell];
+      if (!IsOwn(c, black)) continue;
+      switch (Upper(c)) {
+        case 'P':
+          GenPawnMoves(buffer, count, pos, cell, black ? BlackPawnDirs : WhitePawnDirs, false, false);
+          break;
+        case 'N': captures(cell, KnightDirs, false); break;
+        case 'B': captures(cell, BishopDirs, true); break;
+        case 'R': captures(cell, RookDirs, true); break;
+        case 'Q':
+          captures(cell, RookDirs, true);
+          captures(cell, BishopDirs, true);
+          break;
+        case 'A':
+          captures(cell, KnightDirs, false);
+          captures(cell, BishopDirs, true);
+          break;
+        case 'C':
+          captures(cell, RookDirs, true);
+          captures(cell, KnightDirs, false);
+          break;
+        case 'K':
+          captures(cell, RookDirs, false);
+          captures(cell, BishopDirs, false);
+          break;
+        default: break;
+      }
+    }
+  }
+  return count;
 }
 
 // Material gain, for the mover, of a move onto an empty cell.
@@ -560,8 +620,17 @@ std::int32_t ReplyValue(TNode& node, bool inCheck, std::int32_t beta) {
 
   std::array<TMove, MaxMoves> moves;
   int count = 0;
-  GenMoves(moves, count, pos, 0);
   std::int32_t best = ScoreMin;
+  if (inCheck) {
+    // Every follow-up needs its legality test.
+    GenMoves(moves, count, pos, 0);
+  } else {
+    // Quiet piece moves all keep the material as it is; only the moves
+    // that change it need to be looked at one by one.
+    count = MaterialMoves(pos, moves.data());
+    if (HasQuietMove(pos)) best = material;
+    if (best >= beta) return best;
+  }
   bool found = false;
   int captureCount = 0;
   for (int i = 0; i < count; ++i) {
@@ -607,7 +676,10 @@ std::int32_t ReplyValue(TNode& node, bool inCheck, std::int32_t beta) {
     }
     const std::int32_t lo = std::max(best, -WindowBound);
     const std::int32_t hi = std::min(beta, WindowBound);
-    const std::int32_t v = -FastExchange(node, to, -hi, -lo);
+    // The opponent was not in check before this follow-up (the caller ruled
+    // out replies that leave its king capturable); the follow-up itself was
+    // tested only when the mover was in check.
+    const std::int32_t v = -FastExchange(node, to, -hi, -lo, &undo, true, inCheck);
     Undo(node, undo);
     if (v > best) {
       best = v;
@@ -651,6 +723,8 @@ std::int32_t FastTactical(const TNode& root, TMove move) {
       if (v < result) result = v;
     }
     Undo(after, undo);
+    // Nothing lies below ScoreMin, and the next reply's window could not be negated.
+    if (result == ScoreMin) break;
   }
   if (result == ScoreMax && !opponentInCheck) result = 0;
   return result;
@@ -673,7 +747,7 @@ std::int32_t ExchangeScore(const TPosition& pos, Cell cell) { return ExchangeSco
 std::int32_t ExchangeScore(const TPosition& pos, Cell cell, TSearchMode mode) {
   if (mode == TSearchMode::Literal) return LiteralExchange(pos, cell);
   TNode node = MakeNode(pos);
-  return FastExchange(node, cell, -WindowBound, WindowBound);
+  return FastExchange(node, cell, -WindowBound, WindowBound, nullptr, false, false);
 }
 
 std::int32_t TacticalScore(const TPosition& pos, TMove move) { return TacticalScore(pos, move, GetSearchMode()); }
