@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
   if (literal) {
     std::printf("literal BestMove: median %.3f ms, max %.3f ms, total %.3f ms\n", Median(literalTimes),
                 *std::max_element(literalTimes.begin(), literalTimes.end()), literalTotal);
-    std::printf("ratio literal / fast in total: %.1f  (target: >= 15)\n", literalTotal / fastTotal);
+    std::printf("ratio literal / fast in total: %.1f  (target: >= 15); of the medians: %.1f\n",
+                literalTotal / fastTotal, Median(literalTimes) / Median(fastTimes));
   }
   if (check) std::printf("root moves whose scores differ: %d\n", mismatches);
   return mismatches == 0 ? 0 : 1;

@@ -279,8 +279,11 @@ TEST(Differential, WorkedExamplesAndSpecialCases) {
       "4k3/8/8/8/8/8/3q4/4K3 w - - 0 1",
       "3qk3/8/8/8/8/8/3Q4/4K3 b - - 0 1",
       "7k/6pp/8/8/8/8/8/K5R1 b - - 0 1",
-      // Several kings of one side.
+      // Several kings of one side; no kings at all, with a reply after which
+      // the mover has no move (the minimum reaches ScoreMin).
       "k6k/8/8/8/8/8/8/K3K2R w - - 0 1",
+      "nr/pP w Df - 0 1",
+      "1n6/P7/8/8/8/8/8/8 w - - 0 1",
       "rnabqkbcnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNABQKBCNR w KQkq - 0 1",
       "rnbqckabnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNBQCKABNR w KQkq - 0 1",
   };
