@@ -412,7 +412,6 @@ def fen_line(placement, rest="w - - 0 1", moves=""):
 
 
 def table():
-    start = f"position fen {CHESS_START}"
     e4 = ("position startpos moves e2e4",)
     rows = []
 
