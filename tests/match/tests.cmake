@@ -10,14 +10,14 @@ else()
 
   # The harness on its own (a clean fairy-stockfish round, faults of a broken
   # engine caught); it does not depend on the build, so one build runs it.
-  if(NOT ORVANE_SANITIZE)
+  if(NOT ORVANE_SANITIZE AND NOT ORVANE_TSAN)
     add_test(NAME referee_selftest
       COMMAND ${Python3_EXECUTABLE} ${ORVANE_REFEREE}/selftest.py ${ORVANE_FAIRY_STOCKFISH})
     set_tests_properties(referee_selftest PROPERTIES TIMEOUT 600)
   endif()
 
   if(TARGET orvane AND TARGET orvane-random)
-    if(ORVANE_SANITIZE)
+    if(ORVANE_SANITIZE OR ORVANE_TSAN)
       # One short game per variant and pairing: the sanitizers watch real play.
       set(round --games 1 --max-plies 60)
     else()

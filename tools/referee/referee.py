@@ -91,6 +91,7 @@ class GameResult:
     faults: list = field(default_factory=list)      # (kind, side letter or "", text)
     time_loss: str = ""            # "A" or "B"
     castles: int = 0
+    note: str = ""                 # how a flag fell
     move_ms: list = field(default_factory=list)     # (program label, ms) per move
 
 
@@ -340,6 +341,8 @@ class Worker:
             res.plies = len(moves)
             if flagged and side.ours:
                 res.time_loss = k
+                res.note = (f"{side.describe()} answered {go!r} after {ms:.0f} ms"
+                            f" (load average {os.getloadavg()[0]:.1f})")
                 res.result = "0-1" if colour == "w" else "1-0"
                 res.reason = "time"
                 break
@@ -451,7 +454,7 @@ def describe_game(res):
               else f"movetime {c.timing[1]}")
     start = " middlegame" if c.middlegame else ""
     return (f"{w.describe()} - {b.describe()}: {res.result} {res.reason} in {res.plies} plies "
-            f"({timing}{start})")
+            f"({timing}{start})" + (f"; {res.note}" if res.note else ""))
 
 
 COLUMNS = ["games", "A+", "=", "B+", "mate", "stale", "fifty", "3fold", "cap", "time",
