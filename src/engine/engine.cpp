@@ -58,6 +58,7 @@ void HandleOther(std::string_view line) {
   } else if (line == "stop") {
     LogAppend(" ** Search stops by itself", false);
   } else if (HandleSetOption(line)) {
+    // handled: a line holding the set-option pattern is one, whatever it begins with
   } else if (line.substr(0, 8) == "position") {
     HandlePosition(line);
   } else if (line.substr(0, 2) == "go") {

@@ -19,6 +19,7 @@ struct TProgramCase {
   const char* Suffix;
 };
 const TProgramCase Programs[] = {{"orvane", ""}, {"orvane-random", " Random"}};
+void PrintTo(const TProgramCase& program, std::ostream* out) { *out << program.Name; }
 
 std::string UciAnswer(const std::string& suffix) {
   return "id name Orvane 0.1.4" + suffix +
@@ -240,6 +241,24 @@ TEST(GoBudget, WaitModeHoldsTheAnswerForTheBudgetOfTheSideToMove) {
     const double expected = std::max(0, c.Budget - 100);
     EXPECT_GE(ms, expected - 20) << c.Position << " / " << c.Go;
     EXPECT_LE(ms, expected + 1500) << c.Position << " / " << c.Go;
+  }
+}
+
+TEST(GoBudget, WaitModeComesFromTheFirstArgumentOnly) {
+  struct TCase {
+    std::vector<std::string> Args;
+    bool Waits;
+  };
+  const TCase cases[] = {{{"-w"}, true}, {{"--wait"}, true}, {{"-w", "x"}, true}, {{"x", "-w"}, false},
+                         {{"-W"}, false}, {{"--wait="}, false}, {{}, false}};
+  for (const TCase& c : cases) {
+    TEngineProcess engine("orvane-random", c.Args);
+    engine.Line("position startpos");
+    engine.Line("go movetime 60000");
+    const std::optional<std::string> early = engine.ReadLine(c.Waits ? 1.0 : ReadTimeoutSeconds);
+    EXPECT_EQ(early.has_value(), !c.Waits) << (c.Args.empty() ? "" : c.Args[0]);
+    engine.Line("stop");
+    if (c.Waits) ReadBestMove(engine);
   }
 }
 
