@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::string_view FileLetters = "ABCDEFGHIJ";
-
 bool OnBoard(int file, int rank) { return file >= 0 && file < MaxFiles && rank >= 0 && rank < MaxRanks; }
 
 void PutSquare(TPosition& pos, int file, int rank, char content) {
