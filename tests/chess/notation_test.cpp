@@ -1,0 +1,241 @@
+// Interface move strings: castling notation per variant, and bad moves refused.
+#include "chess/notation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chess/makemove.h"
+#include "chess_test_util.h"
+#include "support/log_capture.h"
+
+using namespace chesstest;
+
+namespace {
+
+std::string RankText(const TPosition& pos, int rank) {
+  std::string text;
+  for (int file = 0; file < MaxFiles; file++) text += pos.Board[CellOf(file, rank)];
+  return text;
+}
+
+std::string Conversion(const char* received, const char* played) {
+  return std::string(" ** ") + received + " --> " + played;
+}
+
+}  // namespace
+
+TEST(PlayMove, CastlingNotationPerVariant) {
+  struct Case {
+    const char* variant;
+    const char* fen;
+    const char* move;
+    int rank;
+    const char* expected;        // that rank afterwards
+    const char* conversion;      // internal form logged, or nullptr
+  };
+  const Case cases[] = {
+      {"chess", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", 0, "R....RK.##", "e1h1"},
+      {"chess", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1c1", 0, "..KR...R##", "e1a1"},
+      {"chess", "r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", "e8g8", 7, "r....rk.##", "e8h8"},
+      {"chess", "r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", "e8c8", 7, "..kr...r##", "e8a8"},
+      // Converted whenever the king stands there, rights or not.
+      {"chess", "4k3/8/8/8/8/8/8/4K2R w - - 0 1", "e1g1", 0, ".....RK.##", "e1h1"},
+      // Ordinary king steps and other variants' forms stay as they are.
+      {"chess", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1f1", 0, "R....K.R##", nullptr},
+      {"chess", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1h1", 0, "R....RK.##", nullptr},
+      {"capablanca", "5k4/10/10/10/10/10/10/R4K3R w KQ - 0 1", "f1i1", 0, "R......RK.", "f1j1"},
+      {"capablanca", "5k4/10/10/10/10/10/10/R4K3R w KQ - 0 1", "f1c1", 0, "..KR.....R", "f1a1"},
+      {"capablanca", "r4k3r/10/10/10/10/10/10/5K4 b kq - 0 1", "f8i8", 7, "r......rk.", "f8j8"},
+      {"capablanca", "r4k3r/10/10/10/10/10/10/5K4 b kq - 0 1", "f8c8", 7, "..kr.....r", "f8a8"},
+      {"gothic", "5k4/10/10/10/10/10/10/R4K3R w KQ - 0 1", "f1i1", 0, "R......RK.", "f1j1"},
+      {"gothic", "5k4/10/10/10/10/10/10/R4K3R w KQ - 0 1", "f1g1", 0, "R.....K..R", nullptr},
+      {"gothic", "r4k3r/10/10/10/10/10/10/5K4 b kq - 0 1", "f8c8", 7, "..kr.....r", "f8a8"},
+      {"fischerandom", "4k3/8/8/8/8/8/8/RK6 w A - 0 1", "b1a1", 0, "..KR....##", nullptr},
+      {"fischerandom", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", 0, "R.....KR##", nullptr},
+      {"caparandom", "5k4/10/10/10/10/10/10/RK8 w A - 0 1", "b1a1", 0, "..KR......", nullptr},
+      {"caparandom", "5k4/10/10/10/10/10/10/R4K3R w KQ - 0 1", "f1j1", 0, "R......RK.", nullptr},
+      {"caparandom", "5k4/10/10/10/10/10/10/R4K3R w KQ - 0 1", "f1i1", 0, "R.......KR", nullptr},
+      // Names are compared exactly.
+      {"Chess", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", 0, "R.....KR##", nullptr},
+      {"Gothic", "5k4/10/10/10/10/10/10/R4K3R w KQ - 0 1", "f1i1", 0, "R.......KR", nullptr},
+      // The 8-file forms mean nothing on ten files and the reverse.
+      {"capablanca", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", 0, "R.....KR##", nullptr},
+      {"chess", "5k4/10/10/10/10/10/10/R4K3R w KQ - 0 1", "f1i1", 0, "R.......KR", nullptr},
+  };
+  for (const Case& c : cases) {
+    TPosition pos = Fen(c.fen);
+    LogCapture log;
+    EXPECT_TRUE(PlayMove(pos, c.move, c.variant)) << c.variant << " " << c.move;
+    EXPECT_EQ(RankText(pos, c.rank), c.expected) << c.variant << " " << c.fen << " " << c.move;
+    std::vector<std::string> notes;
+    if (c.conversion) notes.push_back(Conversion(c.move, c.conversion));
+    EXPECT_EQ(log.Texts(), notes) << c.variant << " " << c.move;
+    for (const TLogEntry& entry : log.Entries()) EXPECT_FALSE(entry.Tag);
+  }
+}
+
+TEST(PlayMove, GameWithCastling) {
+  TPosition pos = Fen(OrthodoxStart);
+  LogCapture log;
+  for (const std::string& move : Words("e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1")) {
+    EXPECT_TRUE(PlayMove(pos, move, "chess")) << move;
+  }
+  EXPECT_EQ(At(pos, "g1"), 'K');
+  EXPECT_EQ(At(pos, "f1"), 'R');
+  EXPECT_EQ(At(pos, "h1"), '.');
+  EXPECT_EQ(At(pos, "e1"), '.');
+  EXPECT_EQ(pos.CastlingFiles, (TCastlingFiles{-1, -1, 7, 0}));
+  EXPECT_TRUE(pos.BlackToMove);
+  EXPECT_EQ(pos.HalfMoveClock, 5);
+  EXPECT_EQ(pos.FullMoveNumber, 4);
+  EXPECT_EQ(log.Texts(), std::vector<std::string>{Conversion("e1g1", "e1h1")});
+}
+
+TEST(PlayMove, PromotionsAreNeverConverted) {
+  for (const char* variant : {"chess", "capablanca", "gothic", "fischerandom", "caparandom"}) {
+    TPosition pos = Fen("4k3/4P3/8/8/8/8/8/4K3 w - - 0 1");
+    LogCapture log;
+    ASSERT_TRUE(PlayMove(pos, "e7e8q", variant));
+    EXPECT_EQ(At(pos, "e8"), 'Q');
+    EXPECT_TRUE(log.Texts().empty());
+    pos = Fen("4k3/4P3/8/8/8/8/8/4K3 w - - 0 1");
+    ASSERT_TRUE(PlayMove(pos, "e7e8N", variant));
+    EXPECT_EQ(At(pos, "e8"), 'N');
+  }
+}
+
+TEST(PlayMove, RefusesMovesOffTheBoardOrFromAnEmptySquare) {
+  struct Case {
+    const char* fen;
+    const char* move;
+  };
+  const Case cases[] = {
+      {OrthodoxStart, "e3e4"},   // empty from-square
+      {OrthodoxStart, "i1i2"},   // i-file is border on 8 files
+      {OrthodoxStart, "h1i1"},   // to the border
+      {OrthodoxStart, "g1i2"},
+      {OrthodoxStart, "e0e1"},   // rank 0
+      {OrthodoxStart, "e2e0"},
+      {OrthodoxStart, "e8e9"},   // rank 9
+      {OrthodoxStart, "a2a0q"},
+      {OrthodoxStart, "j1j2"},
+      {OrthodoxStart, "a1z1"},   // outside the cell array
+      {OrthodoxStart, "e2"},     // too short to name two squares
+      {OrthodoxStart, ""},
+      {CapablancaStart, "j0j1"},
+      {CapablancaStart, "j8j9"},
+      {CapablancaStart, "e4e5"},
+      {"8/8/8/8/8/8/8/R2 w - - 0 1", "a1d1"},  // a short rank leaves border behind it
+  };
+  for (const char* variant : {"chess", "capablanca", "fischerandom"}) {
+    for (const Case& c : cases) {
+      TPosition pos = Fen(c.fen);
+      const TPosition before = pos;
+      LogCapture log;
+      EXPECT_FALSE(PlayMove(pos, c.move, variant)) << c.move;
+      EXPECT_TRUE(SamePosition(pos, before)) << c.move;
+      EXPECT_FALSE(log.Texts().empty()) << "refusal of " << c.move << " is logged";
+    }
+  }
+}
+
+TEST(PlayMove, NeverWritesBorderOrEmptyOntoASquare) {
+  // Whatever string arrives, every square keeps holding a square character
+  // and every border cell stays border.
+  const char files[] = "abcdefghij";
+  for (const char* fen : {OrthodoxStart, CapablancaStart}) {
+    const TPosition start = Fen(fen);
+    for (int f1 = 0; f1 < 10; f1++)
+      for (char r1 = '0'; r1 <= '9'; r1++)
+        for (int f2 = 0; f2 < 10; f2 += 3)
+          for (char r2 = '0'; r2 <= '9'; r2 += 3) {
+            const std::string move{files[f1], r1, files[f2], r2};
+            TPosition pos = start;
+            const bool played = PlayMove(pos, move, "chess");
+            for (int cell = 0; cell < BoardCells; cell++) {
+              const bool square = start.Board[cell] != BorderCell;
+              if (square) {
+                ASSERT_TRUE(IsBoardSquare(pos.Board[cell])) << move;
+              } else {
+                ASSERT_EQ(pos.Board[cell], BorderCell) << move;
+              }
+            }
+            if (!played) {
+              ASSERT_TRUE(SamePosition(pos, start)) << move;
+            }
+          }
+  }
+}
+
+TEST(OutputMove, CastlingNotationPerVariant) {
+  struct Case {
+    const char* variant;
+    const char* fen;
+    const char* move;
+    const char* expected;
+  };
+  const char* orthodox = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
+  const char* orthodoxBlack = "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1";
+  const char* wide = "r4k3r/10/10/10/10/10/10/R4K3R w KQkq - 0 1";
+  const char* wideBlack = "r4k3r/10/10/10/10/10/10/R4K3R b KQkq - 0 1";
+  const Case cases[] = {
+      {"chess", orthodox, "e1h1", "e1g1"},
+      {"chess", orthodox, "e1a1", "e1c1"},
+      {"chess", orthodoxBlack, "e8h8", "e8g8"},
+      {"chess", orthodoxBlack, "e8a8", "e8c8"},
+      {"chess", orthodox, "e1f1", "e1f1"},
+      {"chess", orthodox, "a1a8", "a1a8"},
+      {"chess", "4k3/8/8/8/8/8/8/4K2r w - - 0 1", "e1h1", "e1h1"},  // a capture, not castling
+      {"chess", "4k3/8/8/8/8/8/8/4KR2 w - - 0 1", "e1f1", "e1f1"},  // own rook, but not a table form
+      {"capablanca", wide, "f1j1", "f1i1"},
+      {"capablanca", wide, "f1a1", "f1c1"},
+      {"capablanca", wideBlack, "f8a8", "f8c8"},
+      {"capablanca", wideBlack, "f8j8", "f8i8"},
+      {"gothic", wide, "f1j1", "f1i1"},
+      {"gothic", wideBlack, "f8a8", "f8c8"},
+      {"caparandom", wide, "f1j1", "f1j1"},
+      {"caparandom", wideBlack, "f8a8", "f8a8"},
+      {"fischerandom", orthodox, "e1h1", "e1h1"},
+      {"fischerandom", "4k3/8/8/8/8/8/8/RK6 w A - 0 1", "b1a1", "b1a1"},
+      {"chess960", orthodox, "e1h1", "e1h1"},
+      {"CHESS", orthodox, "e1h1", "e1h1"},
+      {"chess", "4k3/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8q", "e7e8q"},
+      {"capablanca", "5k4/5P4/10/10/10/10/10/5K4 w - - 0 1", "f7f8c", "f7f8c"},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    EXPECT_EQ(OutputMove(Fen(c.fen), c.move, c.variant), c.expected) << c.variant << " " << c.move;
+    EXPECT_TRUE(log.Texts().empty());
+  }
+}
+
+TEST(OutputMove, RoundTripsThroughPlayMove) {
+  // What the engine writes, the interface sends back, and it plays the same move.
+  struct Case {
+    const char* variant;
+    const char* fen;
+  };
+  const Case cases[] = {
+      {"chess", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1"},
+      {"chess", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1"},
+      {"capablanca", "r4k3r/10/10/10/10/10/10/R4K3R w KQkq - 0 1"},
+      {"gothic", "r4k3r/10/10/10/10/10/10/R4K3R b KQkq - 0 1"},
+      {"fischerandom", "1r3kr1/8/8/8/8/8/8/1R3KR1 w GBgb - 0 1"},
+      {"caparandom", "r1k6r/10/10/10/10/10/10/2R3K2R w JCja - 0 1"},
+  };
+  for (const Case& c : cases) {
+    const TPosition pos = Fen(c.fen);
+    std::array<TMove, MaxMoves> legal;
+    const int count = GenLegalMoves(legal, pos, true);
+    for (int i = 0; i < count; i++) {
+      TPosition viaEngine = pos;
+      MakeMove(viaEngine, legal[i]);
+      TPosition viaInterface = pos;
+      const std::string written = OutputMove(pos, MoveToStr(legal[i]), c.variant);
+      ASSERT_TRUE(PlayMove(viaInterface, written, c.variant)) << written;
+      EXPECT_TRUE(SamePosition(viaEngine, viaInterface)) << c.variant << " " << written;
+    }
+  }
+}

@@ -1,0 +1,246 @@
+// Perft: the reference counts of tests/data/perft.txt for all five variants,
+// and a smaller tree in which every node is checked for invariants that tie
+// the generator, the legality filter, the check test and make-move together.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "chess/attack.h"
+#include "chess/makemove.h"
+#include "chess_test_util.h"
+#include "reference_moves.h"
+
+using namespace chesstest;
+
+namespace {
+
+struct PerftLine {
+  int Number = 0;  // line number in the file, from 1
+  std::string Variant;
+  std::string Fen;
+  std::vector<std::uint64_t> Counts;  // Counts[d - 1] = perft(d)
+};
+
+std::vector<PerftLine> ReadPerftFile() {
+  std::vector<PerftLine> lines;
+  std::ifstream in(std::string(ORVANE_SOURCE_DIR) + "/tests/data/perft.txt");
+  std::string text;
+  int number = 0;
+  while (std::getline(in, text)) {
+    number++;
+    if (text.empty() || text[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::stringstream split(text);
+    for (std::string field; std::getline(split, field, ';');) fields.push_back(field);
+    PerftLine line;
+    line.Number = number;
+    if (fields.size() >= 3) {
+      line.Variant = fields[0];
+      line.Fen = fields[1];
+      for (std::size_t i = 2; i < fields.size(); i++) {
+        // "Dn count", with n the next depth.
+        const auto blank = fields[i].find(' ');
+        if (fields[i][0] != 'D' || blank == std::string::npos ||
+            std::stoi(fields[i].substr(1, blank - 1)) != static_cast<int>(i) - 1) {
+          line.Counts.clear();
+          break;
+        }
+        line.Counts.push_back(std::stoull(fields[i].substr(blank + 1)));
+      }
+    }
+    lines.push_back(line);  // a malformed line fails its own test
+  }
+  return lines;
+}
+
+const std::vector<PerftLine>& PerftLines() {
+  static const std::vector<PerftLine> lines = ReadPerftFile();
+  return lines;
+}
+
+std::vector<int> LineIndexes() {
+  std::vector<int> indexes;
+  for (std::size_t i = 0; i < PerftLines().size(); i++) indexes.push_back(static_cast<int>(i));
+  return indexes;
+}
+
+std::string LineName(const testing::TestParamInfo<int>& info) {
+  const PerftLine& line = PerftLines()[info.param];
+  return "Line" + std::to_string(line.Number) + "_" + line.Variant;
+}
+
+// Leaves at depth >= 1: legal moves from the engine's list, played with MakeMove.
+std::uint64_t Perft(const TPosition& pos, int depth) {
+  std::array<TMove, MaxMoves> moves;
+  const int count = GenLegalMoves(moves, pos, true);
+  if (depth == 1) return static_cast<std::uint64_t>(count);
+  std::uint64_t nodes = 0;
+  for (int i = 0; i < count; i++) {
+    TPosition next = pos;
+    MakeMove(next, moves[i]);
+    nodes += Perft(next, depth - 1);
+  }
+  return nodes;
+}
+
+// Under the sanitizers every count is checked only up to this many leaves,
+// which keeps that run to a few seconds a line.
+constexpr std::uint64_t SanitizedLeafBudget = 300000;
+
+class PerftFile : public testing::TestWithParam<int> {};
+
+TEST_P(PerftFile, CountsAtEveryGivenDepth) {
+  const PerftLine& line = PerftLines()[GetParam()];
+  ASSERT_FALSE(line.Counts.empty()) << "malformed line " << line.Number;
+  const TPosition pos = Fen(line.Fen);
+  for (std::size_t depth = 1; depth <= line.Counts.size(); depth++) {
+    const std::uint64_t expected = line.Counts[depth - 1];
+    if (ORVANE_SANITIZED && depth > 1 && expected > SanitizedLeafBudget) break;
+    EXPECT_EQ(Perft(pos, static_cast<int>(depth)), expected)
+        << line.Variant << " " << line.Fen << " depth " << depth;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reference, PerftFile, testing::ValuesIn(LineIndexes()), LineName);
+
+// ---------------------------------------------------------------------------
+// Invariants at every node.
+
+Cell OnlyKing(const TPosition& pos, bool black) {
+  Cell found = -1;
+  for (int file = 0; file < MaxFiles; file++)
+    for (int rank = 0; rank < MaxRanks; rank++)
+      if (pos.Board[CellOf(file, rank)] == (black ? 'k' : 'K')) {
+        if (found >= 0) return -1;
+        found = CellOf(file, rank);
+      }
+  return found;
+}
+
+bool IsCastling(const TPosition& pos, TMove m) {
+  const char mover = pos.Board[MoveFrom(m)], target = pos.Board[MoveTo(m)];
+  return (mover == 'K' && target == 'R') || (mover == 'k' && target == 'r');
+}
+
+struct Walk {
+  const TPosition& Root;
+  int Nodes = 0;
+  bool WithReference = true;
+
+  void Check(const TPosition& pos, const std::string& path) {
+    Nodes++;
+    SCOPED_TRACE(path.empty() ? "root" : "after" + path);
+
+    // The board keeps its shape: squares hold square characters, border stays border.
+    for (int cell = 0; cell < BoardCells; cell++) {
+      if (Root.Board[cell] == BorderCell) {
+        ASSERT_EQ(pos.Board[cell], BorderCell) << cell;
+      } else {
+        ASSERT_TRUE(IsBoardSquare(pos.Board[cell])) << cell;
+      }
+    }
+    // Every right names a rook of that colour on its home rank, with its king there too.
+    for (int i = 0; i < 4; i++) {
+      if (pos.CastlingFiles[i] == NoCastling) continue;
+      const bool black = i >= 2;
+      const int home = black ? 7 : 0;
+      ASSERT_EQ(pos.Board[CellOf(pos.CastlingFiles[i], home)], black ? 'r' : 'R') << "right " << i;
+      const Cell king = OnlyKing(pos, black);
+      ASSERT_GE(king, 0);
+      ASSERT_EQ(RankOf(king), home);
+      ASSERT_EQ(pos.CastlingFiles[i] > FileOf(king), i % 2 == 0) << "right " << i << " on the wrong side";
+    }
+    // The en-passant field names the square a pawn just passed over.
+    if (EnPassantText(pos) != "-") {
+      const std::string_view ep = EnPassantText(pos);
+      ASSERT_EQ(ep.size(), 2u);
+      const Cell passed = Sq(ep);
+      ASSERT_EQ(RankOf(passed), pos.BlackToMove ? 2 : 5);
+      ASSERT_EQ(pos.Board[passed], EmptyCell);
+      ASSERT_EQ(pos.Board[passed + (pos.BlackToMove ? 1 : -1)], pos.BlackToMove ? 'P' : 'p');
+    }
+
+    // The legal list is the literal filter: copy, make, side back, not in check.
+    for (bool castling : {true, false}) {
+      std::array<TMove, MaxMoves> pseudo;
+      int count = 0;
+      GenMoves(pseudo, count, pos, castling ? goCastling : 0);
+      std::vector<TMove> literal;
+      for (int i = 0; i < count; i++) {
+        TPosition copy = pos;
+        MakeMove(copy, pseudo[i]);
+        copy.BlackToMove = !copy.BlackToMove;
+        const bool leaves = InCheck(copy);
+        ASSERT_EQ(LeavesKingAttacked(pos, pseudo[i]), leaves) << MoveToStr(pseudo[i]);
+        if (!leaves) literal.push_back(pseudo[i]);
+        if (!castling) {
+          ASSERT_FALSE(IsCastling(pos, pseudo[i])) << MoveToStr(pseudo[i]);
+        }
+      }
+      std::array<TMove, MaxMoves> legal;
+      const int n = GenLegalMoves(legal, pos, castling);
+      ASSERT_EQ(std::vector<TMove>(legal.begin(), legal.begin() + n), literal) << "castling " << castling;
+      ASSERT_EQ(LegalMoves(pos, castling), Texts(legal.data(), n));
+    }
+
+    // Check agrees with the attack test on the king, before and after every move.
+    const Cell king = OnlyKing(pos, pos.BlackToMove);
+    if (king >= 0) {
+      ASSERT_EQ(InCheck(pos), IsCellAttacked(pos, king, !pos.BlackToMove));
+    }
+    std::array<TMove, MaxMoves> legal;
+    const int n = GenLegalMoves(legal, pos, true);
+    for (int i = 0; i < n; i++) {
+      TPosition next = pos;
+      ASSERT_TRUE(MakeMove(next, legal[i]));
+      ASSERT_NE(next.BlackToMove, pos.BlackToMove);
+      const Cell theirs = OnlyKing(next, next.BlackToMove);
+      if (theirs >= 0) {
+        ASSERT_EQ(InCheck(next), IsCellAttacked(next, theirs, pos.BlackToMove)) << "gives check " << MoveToStr(legal[i]);
+      }
+    }
+
+    if (WithReference) {
+      const reference::Board ref = reference::FromPosition(pos);
+      ASSERT_EQ(LegalMoves(pos, true), reference::Texts(reference::Legal(ref, true)));
+      ASSERT_EQ(InCheck(pos), reference::KingAttacked(ref, pos.BlackToMove));
+    }
+  }
+
+  void Visit(const TPosition& pos, int depth, const std::string& path) {
+    Check(pos, path);
+    if (depth == 0 || testing::Test::HasFatalFailure()) return;
+    std::array<TMove, MaxMoves> legal;
+    const int n = GenLegalMoves(legal, pos, true);
+    for (int i = 0; i < n && !testing::Test::HasFatalFailure(); i++) {
+      TPosition next = pos;
+      MakeMove(next, legal[i]);
+      Visit(next, depth - 1, path + " " + MoveToStr(legal[i]));
+    }
+  }
+};
+
+class PerftInvariants : public testing::TestWithParam<int> {};
+
+TEST_P(PerftInvariants, HoldAtEveryNode) {
+  const PerftLine& line = PerftLines()[GetParam()];
+  const TPosition pos = Fen(line.Fen);
+  Walk walk{pos};
+  // Every node down to the deepest ply that keeps the tree within the budget.
+  const std::uint64_t budget = ORVANE_SANITIZED ? 4000 : 60000;
+  int depth = 0;
+  std::uint64_t expectedNodes = 1;
+  while (depth < static_cast<int>(line.Counts.size()) && expectedNodes + line.Counts[depth] <= budget)
+    expectedNodes += line.Counts[depth++];
+  ASSERT_GE(depth, 1) << line.Fen;
+  walk.Visit(pos, depth, "");
+  EXPECT_EQ(static_cast<std::uint64_t>(walk.Nodes), expectedNodes) << line.Fen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Reference, PerftInvariants, testing::ValuesIn(LineIndexes()), LineName);
+
+}  // namespace

@@ -1,0 +1,234 @@
+// orvane-perft: counts the leaf positions of the legal-move tree, the proof
+// of the move generator that anyone can run.
+//
+//   orvane-perft [--variant NAME] [--divide] [--moves "M1 M2 ..."] DEPTH startpos|FEN
+//
+// The variant (chess by default) selects the start position and the castling
+// notation of the moves read and written, as the engine's variant setting
+// does. Standard output ends with "Nodes searched: N"; time and speed go to
+// standard error.
+//
+//   orvane-perft --batch
+//
+// answers many questions from one process, for scripts that ask thousands:
+// each input line "VARIANT;DEPTH;FEN;MOVES" (MOVES may be empty, FEN may be
+// startpos) is answered with its divide lines and "Nodes searched: N", or
+// with one line "Error: ...".
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chess/board.h"
+#include "chess/fen.h"
+#include "chess/legal.h"
+#include "chess/makemove.h"
+#include "chess/movegen.h"
+#include "chess/notation.h"
+
+namespace {
+
+constexpr const char* OrthodoxStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+constexpr const char* CapablancaStart = "rnabqkbcnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNABQKBCNR w KQkq - 0 1";
+constexpr const char* GothicStart = "rnbqckabnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNBQCKABNR w KQkq - 0 1";
+
+// Deeper than anyone will wait for; each ply owns one buffer, made before the count.
+constexpr int MaxDepth = 32;
+using TMoveBuffer = std::array<TMove, MaxMoves>;
+
+const char* StartFen(std::string_view variant) {
+  if (variant == "capablanca") return CapablancaStart;
+  if (variant == "gothic") return GothicStart;
+  return OrthodoxStart;
+}
+
+std::string EngineVariant(std::string variant) { return variant == "chess960" ? "fischerandom" : variant; }
+
+// Leaves below pos at depth >= 1. The last ply is counted, not played.
+std::uint64_t Perft(const TPosition& pos, int depth, TMoveBuffer* buffers) {
+  TMoveBuffer& moves = buffers[0];
+  const int count = GenLegalMoves(moves, pos, true);
+  if (depth == 1) return static_cast<std::uint64_t>(count);
+  std::uint64_t nodes = 0;
+  for (int i = 0; i < count; i++) {
+    TPosition next = pos;
+    MakeMove(next, moves[i]);
+    nodes += Perft(next, depth - 1, buffers + 1);
+  }
+  return nodes;
+}
+
+std::vector<std::string> SplitBlanks(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) i++;
+    const std::size_t start = i;
+    while (i < text.size() && text[i] != ' ' && text[i] != '\t') i++;
+    if (i > start) words.emplace_back(text.substr(start, i - start));
+  }
+  return words;
+}
+
+bool SameMove(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); i++) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+struct TRequest {
+  std::string Variant = "chess";
+  std::string Fen = "startpos";
+  std::string Moves;
+  int Depth = 0;
+  bool Divide = false;
+};
+
+// Answers one request: divide lines (when asked) and the node count on out.
+// Returns an error message, empty on success.
+std::string Run(const TRequest& request, std::vector<TMoveBuffer>& buffers, std::string& out,
+                std::uint64_t& nodes) {
+  if (request.Depth < 0 || request.Depth > MaxDepth) return "DEPTH must be a number from 0 to " + std::to_string(MaxDepth);
+  const std::string variant = EngineVariant(request.Variant);
+  TPosition pos{};
+  try {
+    LoadFEN(pos, request.Fen == "startpos" ? StartFen(variant) : request.Fen);
+  } catch (const std::exception& error) {
+    return std::string("bad FEN: ") + error.what();
+  }
+  for (const std::string& move : SplitBlanks(request.Moves)) {
+    // Only legal moves are played, so that a typo cannot silently count the
+    // tree of an impossible position.
+    const int count = GenLegalMoves(buffers[0], pos, true);
+    bool legal = false;
+    for (int i = 0; i < count && !legal; i++) legal = SameMove(OutputMove(pos, MoveToStr(buffers[0][i]), variant), move);
+    if (!legal) return "illegal move " + move;
+    if (!PlayMove(pos, move, variant)) return "move refused: " + move;
+  }
+
+  nodes = 0;
+  if (request.Depth == 0) {
+    nodes = 1;
+  } else if (!request.Divide) {
+    nodes = Perft(pos, request.Depth, buffers.data());
+  } else {
+    TMoveBuffer& root = buffers[0];
+    const int count = GenLegalMoves(root, pos, true);
+    for (int i = 0; i < count; i++) {
+      std::uint64_t below = 1;
+      if (request.Depth > 1) {
+        TPosition next = pos;
+        MakeMove(next, root[i]);
+        below = Perft(next, request.Depth - 1, buffers.data() + 1);
+      }
+      nodes += below;
+      out += OutputMove(pos, MoveToStr(root[i]), variant) + ": " + std::to_string(below) + "\n";
+    }
+    out += "\n";
+  }
+  out += "Nodes searched: " + std::to_string(nodes) + "\n";
+  return "";
+}
+
+bool ParseDepth(const std::string& text, int& depth) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || value < 0 || value > MaxDepth) return false;
+  depth = static_cast<int>(value);
+  return true;
+}
+
+int Batch(std::vector<TMoveBuffer>& buffers) {
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t semi; (semi = line.find(';', start)) != std::string::npos; start = semi + 1)
+      fields.push_back(line.substr(start, semi - start));
+    fields.push_back(line.substr(start));
+    std::string out;
+    std::string error;
+    std::uint64_t nodes = 0;
+    TRequest request;
+    request.Divide = true;
+    if (fields.size() != 4) {
+      error = "expected VARIANT;DEPTH;FEN;MOVES";
+    } else if (!ParseDepth(fields[1], request.Depth)) {
+      error = "DEPTH must be a number from 0 to " + std::to_string(MaxDepth);
+    } else {
+      request.Variant = fields[0];
+      request.Fen = fields[2];
+      request.Moves = fields[3];
+      error = Run(request, buffers, out, nodes);
+    }
+    if (!error.empty()) out = "Error: " + error + "\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+[[noreturn]] void Usage() {
+  std::fprintf(stderr,
+               "usage: orvane-perft [--variant NAME] [--divide] [--moves \"M1 M2 ...\"] DEPTH startpos|FEN\n"
+               "       orvane-perft --batch    (lines VARIANT;DEPTH;FEN;MOVES on standard input)\n"
+               "  NAME: chess (default), fischerandom (alias chess960), capablanca, caparandom, gothic\n");
+  std::exit(2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<TMoveBuffer> buffers(MaxDepth + 1);  // the counting itself allocates nothing
+  TRequest request;
+  std::vector<std::string> positional;
+  for (int i = 1; i < argc; i++) {
+    const std::string_view arg = argv[i];
+    if (arg == "--variant" && i + 1 < argc) {
+      request.Variant = argv[++i];
+    } else if (arg == "--moves" && i + 1 < argc) {
+      request.Moves = argv[++i];
+    } else if (arg == "--divide") {
+      request.Divide = true;
+    } else if (arg == "--batch" && argc == 2) {
+      return Batch(buffers);
+    } else if (arg.starts_with("--") || arg == "-h") {
+      Usage();
+    } else {
+      positional.emplace_back(arg);
+    }
+  }
+  if (positional.size() != 2) Usage();
+  if (!ParseDepth(positional[0], request.Depth)) {
+    std::fprintf(stderr, "orvane-perft: DEPTH must be a number from 0 to %d\n", MaxDepth);
+    return 2;
+  }
+  request.Fen = positional[1];
+
+  std::string out;
+  std::uint64_t nodes = 0;
+  const auto start = std::chrono::steady_clock::now();
+  const std::string error = Run(request, buffers, out, nodes);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!error.empty()) {
+    std::fprintf(stderr, "orvane-perft: %s\n", error.c_str());
+    return 2;
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fflush(stdout);
+  std::fprintf(stderr, "Time: %.3f s\nNodes/second: %.0f\n", seconds,
+               seconds > 0 ? static_cast<double>(nodes) / seconds : 0.0);
+  return 0;
+}
