@@ -37,10 +37,10 @@ FILES = "abcdefghij"
 class Process:
     """A long-lived child spoken to line by line, with a time limit on every answer."""
 
-    def __init__(self, command, name):
+    def __init__(self, command, name, stderr=subprocess.DEVNULL):
         self.name = name
         self.proc = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL, bufsize=0)
+                                     stderr=stderr, bufsize=0)
         self.buffer = b""
 
     def send(self, line):
@@ -120,7 +120,8 @@ class Orvane(Process):
     """orvane-perft --batch: one request line, one answer ending in the node count."""
 
     def __init__(self, path):
-        super().__init__([path, "--batch"], "orvane-perft")
+        # Its standard error stays ours, so that a sanitizer report reaches the log.
+        super().__init__([path, "--batch"], "orvane-perft", stderr=None)
 
     def divide(self, variant, depth, fen, moves=None):
         self.send("%s;%d;%s;%s" % (variant, depth, fen, " ".join(moves or [])))
