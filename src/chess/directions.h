@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 // Order matters: it is the order in which moves are produced.
 constexpr std::array<int, 4> RookDirs{-15, 1, 15, -1};
@@ -19,3 +20,29 @@ constexpr std::array<int, 2> KingSideKingFile{6, 8};
 constexpr std::array<int, 2> KingSideRookFile{5, 7};
 constexpr int QueenSideKingFile = 2;
 constexpr int QueenSideRookFile = 3;
+
+// How a piece moves apart from pawns: one or two step sets, in generation
+// order (a queen goes rook lines first, an archbishop jumps first, a
+// chancellor jumps last). Generation, capture search and quiet-move tests all
+// walk this one table.
+struct TStepSet {
+  std::span<const int> Dirs;
+  bool Slide;
+};
+struct TPieceSteps {
+  int Count;
+  std::array<TStepSet, 2> Sets;
+};
+
+// Indexed by piece kind (2 knight .. 8 king); kinds 0 and 1 have no steps.
+constexpr std::array<TPieceSteps, 9> PieceSteps{{
+    {0, {}},
+    {0, {}},
+    {1, {{{KnightDirs, false}, {}}}},
+    {1, {{{BishopDirs, true}, {}}}},
+    {1, {{{RookDirs, true}, {}}}},
+    {2, {{{KnightDirs, false}, {BishopDirs, true}}}},
+    {2, {{{RookDirs, true}, {KnightDirs, false}}}},
+    {2, {{{RookDirs, true}, {BishopDirs, true}}}},
+    {2, {{{RookDirs, false}, {BishopDirs, false}}}},
+}};

@@ -8,42 +8,15 @@ namespace {
 void GenPieceAt(std::span<TMove> moves, int& count, const TPosition& pos, Cell from, char piece,
                 TGenOptions options) {
   const bool own = (options & goOwnPieces) != 0;
-  switch (piece) {
-    case 'P':
-      GenPawnMoves(moves, count, pos, from, WhitePawnDirs, (options & goPawnAttacks) != 0, own);
-      break;
-    case 'p':
-      GenPawnMoves(moves, count, pos, from, BlackPawnDirs, (options & goPawnAttacks) != 0, own);
-      break;
-    case 'N': case 'n':
-      GenPieceMoves(moves, count, pos, from, KnightDirs, false, own);
-      break;
-    case 'B': case 'b':
-      GenPieceMoves(moves, count, pos, from, BishopDirs, true, own);
-      break;
-    case 'R': case 'r':
-      GenPieceMoves(moves, count, pos, from, RookDirs, true, own);
-      break;
-    case 'Q': case 'q':
-      GenPieceMoves(moves, count, pos, from, RookDirs, true, own);
-      GenPieceMoves(moves, count, pos, from, BishopDirs, true, own);
-      break;
-    case 'A': case 'a':
-      GenPieceMoves(moves, count, pos, from, KnightDirs, false, own);
-      GenPieceMoves(moves, count, pos, from, BishopDirs, true, own);
-      break;
-    case 'C': case 'c':
-      GenPieceMoves(moves, count, pos, from, RookDirs, true, own);
-      GenPieceMoves(moves, count, pos, from, KnightDirs, false, own);
-      break;
-    case 'K': case 'k':
-      GenPieceMoves(moves, count, pos, from, RookDirs, false, own);
-      GenPieceMoves(moves, count, pos, from, BishopDirs, false, own);
-      if (options & goCastling) GenCastling(moves, count, pos, from);
-      break;
-    default:
-      break;
+  const int kind = PieceKind(piece);
+  if (kind == 1) {
+    GenPawnMoves(moves, count, pos, from, IsWhitePiece(piece) ? WhitePawnDirs : BlackPawnDirs,
+                 (options & goPawnAttacks) != 0, own);
+    return;
   }
+  const TPieceSteps& steps = PieceSteps[kind];
+  for (int i = 0; i < steps.Count; ++i) GenPieceMoves(moves, count, pos, from, steps.Sets[i].Dirs, steps.Sets[i].Slide, own);
+  if (kind == 8 && (options & goCastling)) GenCastling(moves, count, pos, from);
 }
 
 }  // namespace

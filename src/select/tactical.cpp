@@ -388,32 +388,14 @@ bool HasQuietMove(const TPosition& pos) {
       const Cell cell = CellOf(file, rank);
       const char c = board[cell];
       if (!IsOwn(c, black)) continue;
-      switch (Upper(c)) {
-        case 'P':
-          if (board[cell + (black ? -1 : 1)] == EmptyCell) return true;
-          break;
-        case 'N':
-          if (anyStep(cell, KnightDirs)) return true;
-          break;
-        case 'B':
-          if (anyStep(cell, BishopDirs)) return true;
-          break;
-        case 'R':
-          if (anyStep(cell, RookDirs)) return true;
-          break;
-        case 'A':
-          if (anyStep(cell, KnightDirs) || anyStep(cell, BishopDirs)) return true;
-          break;
-        case 'C':
-          if (anyStep(cell, RookDirs) || anyStep(cell, KnightDirs)) return true;
-          break;
-        case 'Q':
-        case 'K':
-          if (anyStep(cell, RookDirs) || anyStep(cell, BishopDirs)) return true;
-          break;
-        default:
-          break;
+      const int kind = PieceKind(c);
+      if (kind == 1) {
+        if (board[cell + (black ? -1 : 1)] == EmptyCell) return true;
+        continue;
       }
+      const TPieceSteps& steps = PieceSteps[kind];
+      for (int i = 0; i < steps.Count; ++i)
+        if (anyStep(cell, steps.Sets[i].Dirs)) return true;
     }
   }
   return false;
@@ -560,31 +542,13 @@ int MaterialMoves(const TPosition& pos, TMove* moves) {
       const Cell cell = CellOf(file, rank);
       const char c = board[cell];
       if (!IsOwn(c, black)) continue;
-      switch (Upper(c)) {
-        case 'P':
-          GenPawnMoves(buffer, count, pos, cell, black ? BlackPawnDirs : WhitePawnDirs, false, false);
-          break;
-        case 'N': captures(cell, KnightDirs, false); break;
-        case 'B': captures(cell, BishopDirs, true); break;
-        case 'R': captures(cell, RookDirs, true); break;
-        case 'Q':
-          captures(cell, RookDirs, true);
-          captures(cell, BishopDirs, true);
-          break;
-        case 'A':
-          captures(cell, KnightDirs, false);
-          captures(cell, BishopDirs, true);
-          break;
-        case 'C':
-          captures(cell, RookDirs, true);
-          captures(cell, KnightDirs, false);
-          break;
-        case 'K':
-          captures(cell, RookDirs, false);
-          captures(cell, BishopDirs, false);
-          break;
-        default: break;
+      const int kind = PieceKind(c);
+      if (kind == 1) {
+        GenPawnMoves(buffer, count, pos, cell, black ? BlackPawnDirs : WhitePawnDirs, false, false);
+        continue;
       }
+      const TPieceSteps& steps = PieceSteps[kind];
+      for (int i = 0; i < steps.Count; ++i) captures(cell, steps.Sets[i].Dirs, steps.Sets[i].Slide);
     }
   }
   return count;
