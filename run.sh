@@ -7,16 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 {
-  packages=(cmake g++ make pkg-config libgtest-dev libpcre2-dev)
-  missing=()
-  for p in "${packages[@]}"; do
-    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
-  fi
+  tools/ensure-packages.sh cmake g++ make pkg-config libgtest-dev libpcre2-dev
   # Same build directory and settings as test.sh.
   [ -f build/release/CMakeCache.txt ] || cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
   cmake --build build/release --target orvane -j"$(nproc)"
