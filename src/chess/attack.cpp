@@ -37,12 +37,14 @@ bool IsCellAttacked(const TPosition& pos, Cell cell, bool byBlack) {
   return false;
 }
 
-bool InCheck(const TPosition& pos) {
-  const char king = pos.BlackToMove ? 'k' : 'K';
+bool AnyKingAttacked(const TPosition& pos, bool black) {
+  const char king = black ? 'k' : 'K';
   for (int file = 0; file < MaxFiles; ++file)
     for (int rank = 0; rank < MaxRanks; ++rank) {
       const Cell cell = CellOf(file, rank);
-      if (pos.Board[cell] == king && IsCellAttacked(pos, cell, !pos.BlackToMove)) return true;
+      if (pos.Board[cell] == king && IsCellAttacked(pos, cell, !black)) return true;
     }
   return false;
 }
+
+bool InCheck(const TPosition& pos) { return AnyKingAttacked(pos, pos.BlackToMove); }

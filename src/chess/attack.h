@@ -7,5 +7,8 @@
 // diagonals, sliders up to the first occupied cell).
 bool IsCellAttacked(const TPosition& pos, Cell cell, bool byBlack);
 
+// True when any king of the given colour is attacked by the other colour.
+bool AnyKingAttacked(const TPosition& pos, bool black);
+
 // True when any king of the side to move is attacked by the other side.
 bool InCheck(const TPosition& pos);

@@ -278,14 +278,7 @@ bool KingAttacked(const TNode& node, bool black) {
     const Cell king = node.King[black ? 1 : 0];
     return king >= 0 && IsCellAttacked(node.Pos, king, !black);
   }
-  const char letter = black ? 'k' : 'K';
-  for (int file = 0; file < MaxFiles; ++file) {
-    for (int rank = 0; rank < MaxRanks; ++rank) {
-      const Cell cell = CellOf(file, rank);
-      if (node.Pos.Board[cell] == letter && IsCellAttacked(node.Pos, cell, !black)) return true;
-    }
-  }
-  return false;
+  return AnyKingAttacked(node.Pos, black);
 }
 
 inline bool IsOwn(char c, bool black) { return black ? IsBlackPiece(c) : IsWhitePiece(c); }
