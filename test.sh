@@ -15,6 +15,10 @@ cmake --build build/sanitize -j"$jobs"
 ctest --test-dir build/release --output-on-failure -j"$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
 
+# Debian package of the Release build, checked without installing it.
+deb=$(tools/build-package.sh build/release)
+tools/check-package.sh "$deb"
+
 # --- Bad input and fuzzing ---------------------------------------------------
 # ThreadSanitizer build of the two programs; the end-to-end tests (hostile
 # lines, isready/go/stop stress) run against it, and any report fails them.
