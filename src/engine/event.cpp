@@ -18,7 +18,7 @@ void TEvent::Reset() {
 bool TEvent::WaitFor(std::int64_t milliseconds) {
   std::unique_lock lock(Mutex);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  const bool signalled = Changed.wait_until(lock, deadline, [this] { return Signalled; });
+  const bool signalled = Changed.wait_until(lock, deadline, [this] { return Signalled.load(); });
   Signalled = false;
   return signalled;
 }

@@ -102,8 +102,17 @@ std::uint32_t GoMoveTime(std::string_view line, bool blackToMove) {
   return static_cast<std::uint32_t>(budget);
 }
 
+std::uint32_t GoThinkCap(std::string_view line, bool blackToMove) {
+  constexpr std::int32_t longest = 1000;
+  std::int32_t whiteTime = 0, blackTime = 0, moveTime = 0;
+  if (ParseGoMoveTime(line, moveTime)) return static_cast<std::uint32_t>(moveTime);
+  if (ParseGoTimes(line, whiteTime, blackTime)) return static_cast<std::uint32_t>(std::min(longest, (blackToMove ? blackTime : whiteTime) / 10));
+  return longest;
+}
+
 void HandleGo(std::string_view line) {
   MoveTime = GoMoveTime(line, CurrentPosition.BlackToMove);
+  ThinkCap = GoThinkCap(line, CurrentPosition.BlackToMove);
   ThinkEvent.Reset();
   ThinkingThread = std::make_unique<TProcessus>();
   ThinkingThread->Start();

@@ -24,3 +24,8 @@ std::string_view StartFEN(std::string_view variant);
 
 // The move-time budget of a go line, from the clock of the side to move.
 std::uint32_t GoMoveTime(std::string_view line, bool blackToMove);
+
+// How long the move choice may think at most: movetime when the line gives
+// it, else the smaller of 1 s and a tenth of the clock of the side to move,
+// else 1 s.
+std::uint32_t GoThinkCap(std::string_view line, bool blackToMove);

@@ -21,11 +21,15 @@ std::int64_t TickMilliseconds() {
 
 // The protected move choice: the program's choice, or after an error a random
 // legal move (without castling when the castling list itself failed), or "0000".
-std::string ChooseAnswer() {
+// The choice ends by the cap of the last "go", or at once on "stop" or "quit".
+std::string ChooseAnswer(std::int64_t start) {
   TStrArray moves;
   try {
     moves = LegalMoves(CurrentPosition, true);
-    if (!moves.empty()) return Program.ChooseMove(CurrentPosition);
+    TSearchLimits limits;
+    limits.Deadline = TSearchLimits::Clock::time_point(std::chrono::milliseconds(start + ThinkCap));
+    limits.Stop = &ThinkEvent.SignalledFlag();
+    if (!moves.empty()) return Program.ChooseMove(CurrentPosition, limits);
     return "0000";
   } catch (...) {
     LogAppend(CaughtErrorText(), false);
@@ -65,7 +69,7 @@ void TProcessus::Execute() {
   // Every step after the choice is guarded too: whatever fails there, the
   // answer reached so far is still written.
   try {
-    answer = ChooseAnswer();
+    answer = ChooseAnswer(start);
     if (answer != "0000") answer = OutputMove(CurrentPosition, answer, Variant);
   } catch (...) {
     LogAppend(CaughtErrorText(), false);

@@ -6,6 +6,7 @@ TProgram Program{"", nullptr};
 TPosition CurrentPosition = NoPosition();
 std::string Variant = "chess";
 std::uint32_t MoveTime = 0;
+std::uint32_t ThinkCap = 1000;
 bool WaitMode = false;
 TEvent ThinkEvent;
 std::unique_ptr<TProcessus> ThinkingThread;

@@ -9,9 +9,10 @@
 #include "chess/board.h"
 #include "engine/event.h"
 #include "engine/processus.h"
+#include "select/searchlimits.h"
 
 // What the two programs differ in.
-using TMoveChoice = std::string (*)(const TPosition& pos);
+using TMoveChoice = std::string (*)(const TPosition& pos, const TSearchLimits& limits);
 struct TProgram {
   const char* NameSuffix;  // after the version in "id name"
   TMoveChoice ChooseMove;  // called with a position that has a legal move
@@ -21,6 +22,7 @@ extern TProgram Program;
 extern TPosition CurrentPosition;
 extern std::string Variant;
 extern std::uint32_t MoveTime;  // milliseconds, from the last "go"
+extern std::uint32_t ThinkCap;  // milliseconds the choice may take at most, from the last "go"
 extern bool WaitMode;
 extern TEvent ThinkEvent;  // signalled by "stop" and "quit", reset before each search
 extern std::unique_ptr<TProcessus> ThinkingThread;

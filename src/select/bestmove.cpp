@@ -4,11 +4,45 @@
 #include <utility>
 
 #include "chess/fen.h"
+#include "chess/legal.h"
+#include "chess/makemove.h"
 #include "chess/movegen.h"
 #include "log/format.h"
 #include "log/log.h"
 #include "select/positional.h"
 #include "select/random.h"
+
+namespace {
+
+// Keeps the entries whose flag is set, in their order; returns their number.
+int KeepMarked(TMove* moves, std::int32_t* scores, const bool* keep, int count) {
+  int n = 0;
+  for (int i = 0; i < count; ++i) {
+    if (!keep[i]) continue;
+    moves[n] = moves[i];
+    scores[n] = scores[i];
+    ++n;
+  }
+  return n;
+}
+
+// The legal move that leaves the most material for the mover (one ply, no
+// replies), drawn at random among equals; "0000" when there is none.
+std::string MaterialAfterOnePly(const TPosition& pos) {
+  std::array<TMove, MaxMoves> moves;
+  std::array<std::int32_t, MaxMoves> scores;
+  const int count = GenLegalMoves(moves, pos, true);
+  if (count == 0) return "0000";
+  for (int i = 0; i < count; ++i) {
+    TPosition after = pos;
+    MakeMove(after, moves[i]);
+    scores[i] = -MaterialBalance(after);
+  }
+  SortByScore(moves.data(), scores.data(), count);
+  return MoveToStr(moves[Random(CountBest(scores.data(), count))]);
+}
+
+}  // namespace
 
 void SortByScore(TMove* moves, std::int32_t* scores, int count) {
   bool exchanged = true;
@@ -36,18 +70,35 @@ std::string ScoreListText(const TMove* moves, const std::int32_t* scores, int co
   return text;
 }
 
-std::string BestMove(const TPosition& pos) { return BestMove(pos, GetSearchMode()); }
+std::string BestMove(const TPosition& pos) { return BestMove(pos, GetSearchMode(), TSearchLimits{}); }
+std::string BestMove(const TPosition& pos, TSearchMode mode) { return BestMove(pos, mode, TSearchLimits{}); }
+std::string BestMove(const TPosition& pos, const TSearchLimits& limits) {
+  return BestMove(pos, GetSearchMode(), limits);
+}
 
-std::string BestMove(const TPosition& pos, TSearchMode mode) {
+std::string BestMove(const TPosition& pos, TSearchMode mode, const TSearchLimits& limits) {
   if (LogEnabled()) LogAppend(BoardText(pos), true);
   std::array<TMove, MaxMoves> moves;
   std::array<std::int32_t, MaxMoves> scores;
+  std::array<bool, MaxMoves> complete;
   int count = 0;
   GenMoves(moves, count, pos, goCastling);
   if (count == 0) return "0000";
 
-  TacticalScores(pos, moves.data(), scores.data(), count, mode);
-  SortByScore(moves.data(), scores.data(), count);
+  if (!TacticalScores(pos, moves.data(), scores.data(), complete.data(), count, mode, limits)) {
+    // Cut: choose among the moves scored so far. A move that leaves the own
+    // king capturable scores ScoreMin; when nothing better was scored, no
+    // legal move was.
+    const int scored = KeepMarked(moves.data(), scores.data(), complete.data(), count);
+    SortByScore(moves.data(), scores.data(), scored);
+    LogAppend(Format(" ** Search cut after %d of %d root moves", scored, count), false);
+    if (scored == 0 || scores[0] == ScoreMin) return MaterialAfterOnePly(pos);
+    count = scored;
+  } else {
+    SortByScore(moves.data(), scores.data(), count);
+  }
+  // Only the leading scores are exact: the fast search stops at a bound for
+  // the moves below the best.
   if (LogEnabled()) LogAppend(ScoreListText(moves.data(), scores.data(), count), true);
   count = CountBest(scores.data(), count);
 

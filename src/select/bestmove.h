@@ -5,13 +5,21 @@
 #include <string>
 
 #include "chess/board.h"
+#include "select/searchlimits.h"
 #include "select/tactical.h"
 
 // The chosen move as MoveToStr writes it (castling as king onto rook).
 // The position must have a legal move ("0000" when it generates no move).
-// Scores the root moves with the process-wide search mode.
+// Scores the root moves with the process-wide search mode, without limits.
 std::string BestMove(const TPosition& pos);
 std::string BestMove(const TPosition& pos, TSearchMode mode);
+
+// The same under limits. When they cut the search, the choice is made among
+// the root moves scored so far (the best of them, the positional stage among
+// those that tie); when no legal move was scored, it is the legal move that
+// leaves the most material after it. The answer is legal either way.
+std::string BestMove(const TPosition& pos, const TSearchLimits& limits);
+std::string BestMove(const TPosition& pos, TSearchMode mode, const TSearchLimits& limits);
 
 // Stable exchange sort, best score first; moves follow their scores.
 void SortByScore(TMove* moves, std::int32_t* scores, int count);

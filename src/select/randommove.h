@@ -4,7 +4,11 @@
 #include <string>
 
 #include "chess/board.h"
+#include "select/searchlimits.h"
 
 // A legal move drawn uniformly (castling as king onto rook). The position
 // must have a legal move.
 std::string RandomMove(const TPosition& pos);
+// The same as a move choice of the thinking thread: it takes no time, so the
+// limits play no part.
+inline std::string RandomMove(const TPosition& pos, const TSearchLimits&) { return RandomMove(pos); }

@@ -1,0 +1,97 @@
+#include "chess/attackafter.h"
+
+#include <array>
+
+#include "chess/attack.h"
+#include "chess/directions.h"
+#include "chess/side.h"
+
+namespace {
+
+inline char Upper(char c) { return IsBlackPiece(c) ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Tables indexed by the difference of two cells.
+constexpr int GeometryOffset = BoardCells;
+
+// Knight jumps between two cells.
+constexpr std::array<bool, 2 * BoardCells + 1> MakeJumps() {
+  std::array<bool, 2 * BoardCells + 1> table{};
+  for (int d : KnightDirs) table[GeometryOffset + d] = true;
+  return table;
+}
+
+// The unit step of the line from one board square to another (a - b =
+// k * step), 0 when no rook or bishop line joins them. With at most 7 rank
+// steps and 9 file steps every difference has one reading.
+constexpr std::array<signed char, 2 * BoardCells + 1> MakeLineSteps() {
+  std::array<signed char, 2 * BoardCells + 1> table{};
+  for (int d : RookDirs) {
+    const int limit = (d == 15 || d == -15) ? MaxFiles - 1 : MaxRanks - 1;
+    for (int k = 1; k <= limit; ++k) table[GeometryOffset + k * d] = static_cast<signed char>(d);
+  }
+  for (int d : BishopDirs)
+    for (int k = 1; k < MaxRanks; ++k) table[GeometryOffset + k * d] = static_cast<signed char>(d);
+  return table;
+}
+
+constexpr auto Jumps = MakeJumps();
+constexpr auto LineSteps = MakeLineSteps();
+
+inline bool IsJump(Cell a, Cell b) { return Jumps[GeometryOffset + a - b]; }
+inline int LineStep(Cell a, Cell b) { return LineSteps[GeometryOffset + a - b]; }
+
+// True when the first piece met from king along step is a piece of colour
+// byBlack that attacks the king along that line.
+bool RayAttack(const TPosition& pos, Cell king, int step, bool byBlack) {
+  const auto& board = pos.Board;
+  Cell x = king + step;
+  while (board[x] == EmptyCell) x += step;
+  const char c = board[x];
+  if (!IsOwnPiece(c, byBlack)) return false;
+  const bool straight = step == 1 || step == -1 || step == 15 || step == -15;
+  switch (Upper(c)) {
+    case 'Q': return true;
+    case 'R': case 'C': return straight;
+    case 'B': case 'A': return !straight;
+    case 'K': return x == king + step;
+    case 'P':
+      // A white pawn takes toward -14 and +16, a black one toward +14 and -16.
+      return x == king + step && (byBlack ? (step == -14 || step == 16) : (step == 14 || step == -16));
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool NodeKingAttacked(const TSearchNode& node, bool black) {
+  if (node.SimpleKings) {
+    const Cell king = node.King[black ? 1 : 0];
+    return king >= 0 && IsCellAttacked(node.Pos, king, !black);
+  }
+  return AnyKingAttacked(node.Pos, black);
+}
+
+// A king move, or several kings, take the full test.
+bool KingAttackedAfter(const TSearchNode& node, const TTakeBack& takeBack, bool black) {
+  if (!node.SimpleKings) return NodeKingAttacked(node, black);
+  const int side = black ? 1 : 0;
+  const Cell king = node.King[side];
+  if (king < 0) return false;
+  const Cell from = takeBack.From;
+  const Cell to = takeBack.To;
+  if (from == takeBack.King[side]) return IsCellAttacked(node.Pos, king, !black);
+  const int opened = LineStep(from, king);
+  if (opened != 0 && RayAttack(node.Pos, king, opened, !black)) return true;
+  const char arrived = node.Pos.Board[to];
+  if (IsOwnPiece(arrived, !black)) {
+    const char u = Upper(arrived);
+    if (IsJump(to, king) && (u == 'N' || u == 'A' || u == 'C')) return true;
+    const int line = LineStep(to, king);
+    if (line != 0 && line != opened && RayAttack(node.Pos, king, line, !black)) return true;
+  }
+  if (takeBack.EnPassantCell >= 0) {
+    const int step = LineStep(takeBack.EnPassantCell, king);
+    if (step != 0 && RayAttack(node.Pos, king, step, !black)) return true;
+  }
+  return false;
+}

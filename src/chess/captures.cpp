@@ -1,0 +1,122 @@
+#include "chess/captures.h"
+
+#include <algorithm>
+#include <span>
+
+#include "chess/directions.h"
+#include "chess/material.h"
+#include "chess/movegen.h"
+#include "chess/side.h"
+
+namespace {
+
+inline char Upper(char c) { return IsBlackPiece(c) ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Attacker order: least valuable first, the king last.
+inline int AttackerOrder(char piece) { return PieceKind(piece) == 8 ? 10000 : MaterialValue(piece); }
+
+}  // namespace
+
+int CapturesTo(const TPosition& pos, Cell cell, TCapture* out) {
+  const bool black = pos.BlackToMove;
+  const auto& board = pos.Board;
+  const int targetValue = MaterialValue(board[cell]);
+  int count = 0;
+  auto add = [&](Cell from, int kind) {
+    const int order = AttackerOrder(board[from]) * 4096 + (kind != 0 ? 2000 - KindValue[kind] : 0);
+    out[count++] = {EncodeMove(from, cell, kind), targetValue + PromotionGain(kind), order};
+  };
+  // Pawns: white captures go -14 and +16, black ones +14 and -16.
+  const char pawn = black ? 'p' : 'P';
+  const Cell pawnFrom[2] = {black ? cell - 14 : cell + 14, black ? cell + 16 : cell - 16};
+  const int rank = RankOf(cell);
+  const bool promotes = rank == 0 || rank == 7;
+  const int kinds = HasTenFiles(pos) ? 6 : 4;
+  for (Cell from : pawnFrom) {
+    if (board[from] != pawn) continue;
+    if (promotes) {
+      for (int k = 0; k < kinds; ++k) add(from, PromotionKinds[k]);
+    } else {
+      add(from, 0);
+    }
+  }
+  // Knight jumps: knights, archbishops, chancellors.
+  for (int d : KnightDirs) {
+    const Cell from = cell + d;
+    const char c = board[from];
+    if (!IsOwnPiece(c, black)) continue;
+    const char u = Upper(c);
+    if (u == 'N' || u == 'A' || u == 'C') add(from, 0);
+  }
+  // Lines: the first piece on each line, and the king one step away.
+  for (int d : RookDirs) {
+    Cell from = cell + d;
+    while (board[from] == EmptyCell) from += d;
+    const char c = board[from];
+    if (!IsOwnPiece(c, black)) continue;
+    const char u = Upper(c);
+    if (u == 'R' || u == 'C' || u == 'Q' || (u == 'K' && from == cell + d)) add(from, 0);
+  }
+  for (int d : BishopDirs) {
+    Cell from = cell + d;
+    while (board[from] == EmptyCell) from += d;
+    const char c = board[from];
+    if (!IsOwnPiece(c, black)) continue;
+    const char u = Upper(c);
+    if (u == 'B' || u == 'A' || u == 'Q' || (u == 'K' && from == cell + d)) add(from, 0);
+  }
+  std::sort(out, out + count, [](const TCapture& x, const TCapture& y) { return x.Order < y.Order; });
+  return count;
+}
+
+int MaterialMoves(const TPosition& pos, TMove* moves) {
+  const bool black = pos.BlackToMove;
+  const auto& board = pos.Board;
+  const std::span<TMove> buffer(moves, MaxMoves);
+  int count = 0;
+  auto captures = [&](Cell from, const auto& dirs, bool slide) {
+    for (int d : dirs) {
+      Cell c = from + d;
+      if (slide)
+        while (board[c] == EmptyCell) c += d;
+      if (IsEnemyPiece(board[c], black)) AppendMove(buffer, count, EncodeMove(from, c, 0));
+    }
+  };
+  for (int file = 0; file < MaxFiles; ++file) {
+    for (int rank = 0; rank < MaxRanks; ++rank) {
+      const Cell cell = CellOf(file, rank);
+      const char c = board[cell];
+      if (!IsOwnPiece(c, black)) continue;
+      const int kind = PieceKind(c);
+      if (kind == 1) {
+        GenPawnMoves(buffer, count, pos, cell, black ? BlackPawnDirs : WhitePawnDirs, false, false);
+        continue;
+      }
+      const TPieceSteps& steps = PieceSteps[kind];
+      for (int i = 0; i < steps.Count; ++i) captures(cell, steps.Sets[i].Dirs, steps.Sets[i].Slide);
+    }
+  }
+  return count;
+}
+
+bool HasQuietMove(const TPosition& pos) {
+  const bool black = pos.BlackToMove;
+  const auto& board = pos.Board;
+  for (int file = 0; file < MaxFiles; ++file) {
+    for (int rank = 0; rank < MaxRanks; ++rank) {
+      const Cell cell = CellOf(file, rank);
+      const char c = board[cell];
+      if (!IsOwnPiece(c, black)) continue;
+      const int kind = PieceKind(c);
+      if (kind == 1) {
+        if (board[cell + (black ? -1 : 1)] == EmptyCell) return true;
+        continue;
+      }
+      const TPieceSteps& steps = PieceSteps[kind];
+      for (int i = 0; i < steps.Count; ++i)
+        for (int d : steps.Sets[i].Dirs)
+          if (board[cell + d] == EmptyCell) return true;
+    }
+  }
+  return false;
+}

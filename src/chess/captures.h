@@ -1,0 +1,42 @@
+// Generators for the search: captures onto one cell, the moves that change
+// the material, and whether a quiet move exists.
+#pragma once
+
+#include "chess/board.h"
+
+// A move with its order key kept beside it (higher first), so that the move
+// itself stays a plain packed move.
+struct TScoredMove {
+  TMove Move;
+  int Key;
+};
+
+// A capture onto one cell with its material gain for the capturer (victim
+// plus promotion) and its place in the search order (lower first).
+struct TCapture {
+  TMove Move;
+  int Gain;
+  int Order;
+};
+
+// At most 16 source cells (8 knight jumps, the first piece on each of 8
+// lines) can reach one cell, and a pawn makes at most 6 moves there.
+constexpr int MaxCapturesTo = 128;
+
+// Every move of the side to move whose to-cell is cell, when cell holds a
+// piece of the other side: exactly the moves of GenMoves (no options) with
+// that to-cell, sorted least valuable attacker first (queen promotions first
+// among a pawn's), the king last. out holds MaxCapturesTo entries.
+int CapturesTo(const TPosition& pos, Cell cell, TCapture* out);
+
+// The moves of the side to move that change the material: every capture of
+// a piece (exactly those of GenMoves with an occupied to-cell), and every
+// pawn move (pushes, promotions, captures, en passant). Together with
+// HasQuietMove, which stands for the other moves onto empty cells (all worth
+// the material as it is), they give every move's material. moves holds
+// MaxMoves entries.
+int MaterialMoves(const TPosition& pos, TMove* moves);
+
+// True when the side to move has a move onto an empty cell other than en
+// passant: such a move keeps the material or, promoting, raises it.
+bool HasQuietMove(const TPosition& pos);

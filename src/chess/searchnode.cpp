@@ -1,0 +1,154 @@
+#include "chess/searchnode.h"
+
+#include "chess/makemove.h"
+#include "chess/material.h"
+
+namespace {
+
+constexpr std::uint64_t SplitMix(std::uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+// Slot of a piece letter: kind 1..8 for white, 9..16 for black, 0 otherwise.
+constexpr int PieceSlot(char c) {
+  const int kind = PieceKind(c);
+  if (kind == 0) return 0;
+  return IsBlackPiece(c) ? kind + 8 : kind;
+}
+
+using TKeyTable = std::array<std::array<std::uint64_t, 17>, BoardCells>;
+
+constexpr TKeyTable MakeKeys() {
+  TKeyTable keys{};
+  std::uint64_t seed = 0x6F7276616E65ull;
+  for (int cell = 0; cell < BoardCells; ++cell)
+    for (int slot = 1; slot < 17; ++slot) keys[cell][slot] = SplitMix(seed++);
+  return keys;
+}
+
+constexpr TKeyTable Keys = MakeKeys();
+
+inline char PromotionLetter(int kind, bool white) {
+  const char letter = "..nbracq"[kind];
+  return white ? static_cast<char>(letter - 'a' + 'A') : letter;
+}
+
+inline bool IsPawn(char c) { return c == 'P' || c == 'p'; }
+
+void FindKings(TSearchNode& node) {
+  int counts[2] = {0, 0};
+  node.King = {-1, -1};
+  for (int file = 0; file < MaxFiles; ++file) {
+    for (int rank = 0; rank < MaxRanks; ++rank) {
+      const Cell cell = CellOf(file, rank);
+      const char c = node.Pos.Board[cell];
+      const int side = c == 'K' ? 0 : c == 'k' ? 1 : -1;
+      if (side < 0) continue;
+      ++counts[side];
+      node.King[side] = cell;
+    }
+  }
+  node.SimpleKings = counts[0] <= 1 && counts[1] <= 1;
+}
+
+void ForgetKingOn(TSearchNode& node, Cell cell) {
+  for (Cell& king : node.King)
+    if (king == cell) king = -1;
+}
+
+}  // namespace
+
+std::uint64_t CellPieceKey(Cell cell, char piece) { return Keys[cell][PieceSlot(piece)]; }
+
+std::uint64_t BoardHash(const TPosition& pos) {
+  std::uint64_t hash = 0;
+  for (int file = 0; file < MaxFiles; ++file)
+    for (int rank = 0; rank < MaxRanks; ++rank) hash ^= CellPieceKey(CellOf(file, rank), pos.Board[CellOf(file, rank)]);
+  return hash;
+}
+
+TSearchNode MakeSearchNode(const TPosition& pos) {
+  TSearchNode node;
+  node.Pos = pos;
+  node.Material = WhiteMaterial(pos);
+  node.Hash = BoardHash(pos);
+  FindKings(node);
+  return node;
+}
+
+void PlayOnNode(TSearchNode& node, TMove move) {
+  const char piece = node.Pos.Board[MoveFrom(move)];
+  const char target = node.Pos.Board[MoveTo(move)];
+  if ((piece == 'K' && target == 'R') || (piece == 'k' && target == 'r')) {
+    // Castling moves two pieces to cells that depend on the board width:
+    // rare enough (root moves only) to recount.
+    MakeMove(node.Pos, move);
+    node.Hash = BoardHash(node.Pos);
+    FindKings(node);
+    return;
+  }
+  TTakeBack unused;
+  PlayWithTakeBack(node, move, unused);
+}
+
+void PlayWithTakeBack(TSearchNode& node, TMove move, TTakeBack& takeBack) {
+  TPosition& pos = node.Pos;
+  const Cell from = MoveFrom(move);
+  const Cell to = MoveTo(move);
+  const char piece = pos.Board[from];
+  const char target = pos.Board[to];
+  takeBack.From = from;
+  takeBack.To = to;
+  takeBack.FromPiece = piece;
+  takeBack.ToPiece = target;
+  takeBack.EnPassantCell = -1;
+  if (IsPawn(piece) && target == EmptyCell && FileOf(from) != FileOf(to)) {
+    takeBack.EnPassantCell = CellOf(FileOf(to), RankOf(from));
+    takeBack.EnPassantPiece = pos.Board[takeBack.EnPassantCell];
+  }
+  takeBack.BlackToMove = pos.BlackToMove;
+  takeBack.CastlingFiles = pos.CastlingFiles;
+  takeBack.EnPassant = pos.EnPassant;
+  takeBack.HalfMoveClock = pos.HalfMoveClock;
+  takeBack.FullMoveNumber = pos.FullMoveNumber;
+  takeBack.Material = node.Material;
+  takeBack.King = node.King;
+  takeBack.Hash = node.Hash;
+
+  const int kind = MoveKind(move);
+  const char placed = kind != 0 ? PromotionLetter(kind, !pos.BlackToMove) : piece;
+  node.Material += SignedMaterialValue(placed) - SignedMaterialValue(piece) - SignedMaterialValue(target);
+  node.Hash ^= CellPieceKey(from, piece) ^ CellPieceKey(to, target) ^ CellPieceKey(to, placed);
+  if (node.SimpleKings) ForgetKingOn(node, to);
+  if (takeBack.EnPassantCell >= 0) {
+    // MakeMove removes only an enemy pawn beside the mover.
+    const char beside = takeBack.EnPassantPiece;
+    if (beside == (piece == 'P' ? 'p' : 'P')) {
+      node.Material -= SignedMaterialValue(beside);
+      node.Hash ^= CellPieceKey(takeBack.EnPassantCell, beside);
+    }
+  }
+  if (node.SimpleKings) {
+    if (piece == 'K') node.King[0] = to;
+    if (piece == 'k') node.King[1] = to;
+  }
+  MakeMove(pos, move);
+}
+
+void TakeBack(TSearchNode& node, const TTakeBack& takeBack) {
+  TPosition& pos = node.Pos;
+  if (takeBack.EnPassantCell >= 0) pos.Board[takeBack.EnPassantCell] = takeBack.EnPassantPiece;
+  pos.Board[takeBack.To] = takeBack.ToPiece;
+  pos.Board[takeBack.From] = takeBack.FromPiece;
+  pos.BlackToMove = takeBack.BlackToMove;
+  pos.CastlingFiles = takeBack.CastlingFiles;
+  pos.EnPassant = takeBack.EnPassant;
+  pos.HalfMoveClock = takeBack.HalfMoveClock;
+  pos.FullMoveNumber = takeBack.FullMoveNumber;
+  node.Material = takeBack.Material;
+  node.King = takeBack.King;
+  node.Hash = takeBack.Hash;
+}

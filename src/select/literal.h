@@ -1,0 +1,12 @@
+// The tactical search exactly as defined, step by step: every capture order
+// of the exchange, a full generation per check test, a board scan per leaf.
+// Kept as the reference for the fast search and for the bench; exponential
+// on crowded cells, and it knows no limits.
+#pragma once
+
+#include <cstdint>
+
+#include "chess/board.h"
+
+std::int32_t LiteralExchange(const TPosition& pos, Cell cell);
+std::int32_t LiteralTactical(const TPosition& pos, TMove move);
