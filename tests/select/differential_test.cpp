@@ -1,8 +1,10 @@
-// The fast tactical search against the literal one: every root move's score
-// and every positional term must be identical on positions from seeded random
-// games of all five variants, the worked examples, and crowded exchange cells.
+// The fast tactical search against the literal one on positions from seeded
+// random games of all five variants, the worked examples, and crowded exchange
+// cells: every single move's score and every positional term must be
+// identical, and the move choice must keep the same best moves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -214,21 +216,39 @@ struct TStats {
   int Mismatches = 0;
 };
 
+// Single moves score the same through both paths. Scored together for the
+// move choice, the fast path must give the moves tied for the best exactly
+// the literal score and every other move a score below the best, so that the
+// same moves reach the positional stage.
 void Compare(const TPosition& pos, TStats& stats) {
   ++stats.Positions;
-  for (TMove move : RootMoves(pos)) {
+  const std::vector<TMove> moves = RootMoves(pos);
+  const int count = static_cast<int>(moves.size());
+  std::vector<std::int32_t> literal(moves.size()), together(moves.size());
+  TacticalScores(pos, moves.data(), together.data(), count, TSearchMode::Fast);
+  for (int i = 0; i < count; ++i) {
+    const TMove move = moves[i];
     ++stats.RootMoves;
-    const std::int32_t literal = TacticalScore(pos, move, TSearchMode::Literal);
+    literal[i] = TacticalScore(pos, move, TSearchMode::Literal);
     const std::int32_t fast = TacticalScore(pos, move, TSearchMode::Fast);
-    if (literal != fast) {
+    if (literal[i] != fast) {
       ++stats.Mismatches;
-      ADD_FAILURE() << FenOf(pos) << " " << MoveToStr(move) << ": literal " << literal << ", fast " << fast;
+      ADD_FAILURE() << FenOf(pos) << " " << MoveToStr(move) << ": literal " << literal[i] << ", fast " << fast;
     }
     SetSearchMode(TSearchMode::Literal);
     const TPositionalTerms literalTerms = PositionalTerms(pos, move);
     SetSearchMode(TSearchMode::Fast);
     const TPositionalTerms fastTerms = PositionalTerms(pos, move);
     EXPECT_EQ(literalTerms.Term, fastTerms.Term) << FenOf(pos) << " " << MoveToStr(move);
+  }
+  if (count == 0) return;
+  const std::int32_t best = *std::max_element(literal.begin(), literal.end());
+  for (int i = 0; i < count; ++i) {
+    const bool tied = literal[i] == best;
+    if (tied ? together[i] == best : together[i] < best) continue;
+    ++stats.Mismatches;
+    ADD_FAILURE() << FenOf(pos) << " " << MoveToStr(moves[i]) << ": literal " << literal[i] << ", best " << best
+                  << ", scored with the others " << together[i];
   }
 }
 
