@@ -1,16 +1,23 @@
-// Times BestMove over a fixed suite of positions through the fast and the
-// literal tactical search and prints per-position times (processor time of
-// the thread), the median, the maximum, the totals and the ratio literal / fast.
+// Times BestMove over a fixed suite of positions and prints per-position
+// times (processor time of the thread), the median, the maximum, the totals
+// and the ratio literal / fast.
 //
 //   orvane-bench [positions file] [--fast-only] [--check]
 //
 // The file holds one "name;FEN" a line ('#' starts a comment); by default
-// tests/data/bench_positions.txt under the current directory. --check also
-// compares every root move's tactical score of both searches.
+// tests/data/bench_positions.txt under the current directory. A line
+// "[crowded]" starts the crowded boards: they are timed through the fast
+// search only, one call each under the 1 s cap the engine thinks with, and
+// summed up apart. Every other position is timed through both searches
+// (the fast one only with --fast-only) under the same cap, which must never
+// be reached there. Names beginning with "crowd-" mark crowded exchange
+// cells, left out of the second ratio. --check also compares the move choice
+// of both searches: the moves tied for the best score and their score.
 #include <algorithm>
 #include <array>
-#include <ctime>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -26,7 +33,10 @@ namespace {
 struct TEntry {
   std::string Name;
   std::string Fen;
+  bool Crowded;  // in the crowded-board group
 };
+
+constexpr auto Cap = std::chrono::milliseconds(1000);
 
 // Processor time of this thread in milliseconds: on a busy shared machine it
 // is far steadier than wall-clock time, and the search is single-threaded.
@@ -34,6 +44,12 @@ double ThreadMilliseconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+TSearchLimits CapFromNow() {
+  TSearchLimits limits;
+  limits.Deadline = TSearchLimits::Clock::now() + Cap;
+  return limits;
 }
 
 // Time of one BestMove call. The fast path runs in 5 batches of at least
@@ -45,14 +61,14 @@ double TimeBestMove(const TPosition& pos, TSearchMode mode) {
     BestMove(pos, mode);
     return ThreadMilliseconds() - start;
   }
-  BestMove(pos, mode);  // warm up
+  BestMove(pos, mode, CapFromNow());  // warm up
   double best = 0;
   for (int batch = 0; batch < 5; ++batch) {
     int calls = 0;
     const double start = ThreadMilliseconds();
     double elapsed = 0;
     while (calls < 3 || (elapsed < 20 && calls < 10000)) {
-      BestMove(pos, mode);
+      BestMove(pos, mode, CapFromNow());
       ++calls;
       elapsed = ThreadMilliseconds() - start;
     }
@@ -62,10 +78,48 @@ double TimeBestMove(const TPosition& pos, TSearchMode mode) {
   return best;
 }
 
+// Whether the fast search of the root moves reaches the cap.
+bool ReachesCap(const TPosition& pos) {
+  std::array<TMove, MaxMoves> moves;
+  std::array<std::int32_t, MaxMoves> scores;
+  std::array<bool, MaxMoves> complete;
+  int count = 0;
+  GenMoves(moves, count, pos, goCastling);
+  return !TacticalScores(pos, moves.data(), scores.data(), complete.data(), count, TSearchMode::Fast, CapFromNow());
+}
+
+// Whether both searches choose among the same moves with the same score:
+// the best score, and which moves reach it.
+bool SameChoice(const TPosition& pos) {
+  std::array<TMove, MaxMoves> moves;
+  int count = 0;
+  GenMoves(moves, count, pos, goCastling);
+  std::array<std::int32_t, MaxMoves> fast, literal;
+  TacticalScores(pos, moves.data(), fast.data(), count, TSearchMode::Fast);
+  TacticalScores(pos, moves.data(), literal.data(), count, TSearchMode::Literal);
+  const std::int32_t best = *std::max_element(literal.begin(), literal.begin() + count);
+  for (int i = 0; i < count; ++i)
+    if ((literal[i] == best) != (fast[i] == best)) return false;
+  return true;
+}
+
+int PieceCount(const TPosition& pos) {
+  int pieces = 0;
+  for (int file = 0; file < MaxFiles; ++file)
+    for (int rank = 0; rank < MaxRanks; ++rank) pieces += PieceKind(pos.Board[CellOf(file, rank)]) != 0;
+  return pieces;
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const size_t n = values.size();
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double Sum(const std::vector<double>& values) {
+  double sum = 0;
+  for (double v : values) sum += v;
+  return sum;
 }
 
 }  // namespace
@@ -86,57 +140,99 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<TEntry> entries;
+  bool crowded = false;
   for (std::string line; std::getline(file, line);) {
+    if (line == "[crowded]") crowded = true;
     if (line.empty() || line[0] == '#') continue;
     const size_t semicolon = line.find(';');
     if (semicolon == std::string::npos) continue;
-    entries.push_back({line.substr(0, semicolon), line.substr(semicolon + 1)});
+    entries.push_back({line.substr(0, semicolon), line.substr(semicolon + 1), crowded});
   }
 
   SeedRandom(1);
   std::printf("%-28s %5s %12s %12s %9s%s\n", "position", "moves", "fast ms", "literal ms", "ratio",
-              check ? "  scores" : "");
-  std::vector<double> fastTimes, literalTimes;
-  int mismatches = 0;
+              check ? "  choice" : "");
+  std::vector<double> fastTimes, literalTimes, fastPlain, literalPlain;
+  int ordinary = 0, mismatches = 0, ordinaryCaps = 0;
   for (const TEntry& entry : entries) {
+    if (entry.Crowded) continue;
+    ++ordinary;
     TPosition pos{};
     LoadFEN(pos, entry.Fen);
     std::array<TMove, MaxMoves> moves;
     int count = 0;
     GenMoves(moves, count, pos, goCastling);
     const double fast = TimeBestMove(pos, TSearchMode::Fast);
+    const bool plain = entry.Name.rfind("crowd-", 0) != 0;
     fastTimes.push_back(fast);
+    if (plain) fastPlain.push_back(fast);
+    const bool cut = ReachesCap(pos);
+    ordinaryCaps += cut;
     std::printf("%-28s %5d %12.4f", entry.Name.c_str(), count, fast);
     if (literal) {
       const double slow = TimeBestMove(pos, TSearchMode::Literal);
       literalTimes.push_back(slow);
+      if (plain) literalPlain.push_back(slow);
       std::printf(" %12.3f %9.1f", slow, slow / fast);
     }
     if (check) {
-      std::array<std::int32_t, MaxMoves> a, b;
-      TacticalScores(pos, moves.data(), a.data(), count, TSearchMode::Fast);
-      TacticalScores(pos, moves.data(), b.data(), count, TSearchMode::Literal);
-      int bad = 0;
-      for (int i = 0; i < count; ++i) bad += a[i] != b[i];
-      mismatches += bad;
-      std::printf("  %s", bad ? "DIFFER" : "same");
+      const bool same = SameChoice(pos);
+      mismatches += !same;
+      std::printf("  %s", same ? "same" : "DIFFER");
     }
-    std::printf("\n");
+    std::printf("%s\n", cut ? "  CAP REACHED" : "");
     std::fflush(stdout);
   }
-  if (entries.empty()) return 1;
-  double fastTotal = 0, literalTotal = 0;
-  for (double t : fastTimes) fastTotal += t;
-  for (double t : literalTimes) literalTotal += t;
-  std::printf("\n%zu positions\n", entries.size());
-  std::printf("fast    BestMove: median %.4f ms, max %.4f ms, total %.3f ms  (targets: median <= 1 ms, max <= 20 ms)\n",
-              Median(fastTimes), *std::max_element(fastTimes.begin(), fastTimes.end()), fastTotal);
+  if (ordinary == 0) return 1;
+  std::printf("\n%d positions\n", ordinary);
+  std::printf("fast    BestMove: median %.4f ms, max %.4f ms, total %.3f ms  (targets: median <= 0.1 ms)\n",
+              Median(fastTimes), *std::max_element(fastTimes.begin(), fastTimes.end()), Sum(fastTimes));
+  std::printf("cap of 1 s reached on %d of them (target: none)\n", ordinaryCaps);
   if (literal) {
     std::printf("literal BestMove: median %.3f ms, max %.3f ms, total %.3f ms\n", Median(literalTimes),
-                *std::max_element(literalTimes.begin(), literalTimes.end()), literalTotal);
-    std::printf("ratio literal / fast in total: %.1f  (target: >= 15); of the medians: %.1f\n",
-                literalTotal / fastTotal, Median(literalTimes) / Median(fastTimes));
+                *std::max_element(literalTimes.begin(), literalTimes.end()), Sum(literalTimes));
+    std::printf("ratio literal / fast in total: %.1f; without crowded cells (%zu positions): %.1f  (target: >= 30); "
+                "of the medians: %.1f\n",
+                Sum(literalTimes) / Sum(fastTimes), fastPlain.size(), Sum(literalPlain) / Sum(fastPlain),
+                Median(literalTimes) / Median(fastTimes));
   }
-  if (check) std::printf("root moves whose scores differ: %d\n", mismatches);
+  if (check) std::printf("positions whose choice differs: %d\n", mismatches);
+
+  // Crowded boards: one call each, in thread processor time and in wall time.
+  int crowdedCount = 0, crowdedCaps = 0, smallCaps = 0;
+  double smallMax = 0, allMax = 0;
+  for (const TEntry& entry : entries) {
+    if (!entry.Crowded) continue;
+    if (crowdedCount++ == 0)
+      std::printf("\n%-28s %6s %5s %12s %12s\n", "crowded board", "pieces", "moves", "fast ms", "wall ms");
+    TPosition pos{};
+    LoadFEN(pos, entry.Fen);
+    std::array<TMove, MaxMoves> moves;
+    int count = 0;
+    GenMoves(moves, count, pos, goCastling);
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double start = ThreadMilliseconds();
+    BestMove(pos, TSearchMode::Fast, CapFromNow());
+    const double ms = ThreadMilliseconds() - start;
+    const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    const bool cut = ReachesCap(pos);
+    const int pieces = PieceCount(pos);
+    crowdedCaps += cut;
+    allMax = std::max(allMax, wall);
+    if (pieces <= 40) {
+      smallMax = std::max(smallMax, wall);
+      smallCaps += cut;
+    }
+    std::printf("%-28s %6d %5d %12.3f %12.3f%s\n", entry.Name.c_str(), pieces, count, ms, wall,
+                cut ? "  CAP REACHED" : "");
+    std::fflush(stdout);
+  }
+  if (crowdedCount > 0) {
+    std::printf("\n%d crowded boards\n", crowdedCount);
+    std::printf("crowded BestMove: max %.1f ms with <= 40 pieces, cap reached %d times (targets: <= 100 ms, none)\n",
+                smallMax, smallCaps);
+    std::printf("crowded BestMove: max %.1f ms in all, cap reached %d times (target: answer <= 1000 ms)\n", allMax,
+                crowdedCaps);
+  }
   return mismatches == 0 ? 0 : 1;
 }

@@ -95,3 +95,55 @@ bool KingAttackedAfter(const TSearchNode& node, const TTakeBack& takeBack, bool 
   }
   return false;
 }
+
+TCheck FindCheck(const TPosition& pos, Cell king, bool black) {
+  const auto& board = pos.Board;
+  const bool byBlack = !black;
+  TCheck check{king, 0, -1, 0};
+  auto found = [&](Cell cell, int step) {
+    ++check.Checkers;
+    check.Checker = cell;
+    check.Step = step;
+  };
+  const char pawn = byBlack ? 'p' : 'P';
+  // Seen from the king, an attacking white pawn stands at +14 or -16, a
+  // black one at -14 or +16.
+  const Cell pawnCells[2] = {byBlack ? king - 14 : king + 14, byBlack ? king + 16 : king - 16};
+  for (Cell cell : pawnCells)
+    if (board[cell] == pawn) found(cell, 0);
+  for (int d : KnightDirs) {
+    const char c = board[king + d];
+    if (!IsOwnPiece(c, byBlack)) continue;
+    const char u = Upper(c);
+    if (u == 'N' || u == 'A' || u == 'C') found(king + d, 0);
+  }
+  auto lines = [&](const auto& dirs, bool straight) {
+    for (int d : dirs) {
+      Cell x = king + d;
+      while (board[x] == EmptyCell) x += d;
+      const char c = board[x];
+      if (!IsOwnPiece(c, byBlack)) continue;
+      const char u = Upper(c);
+      const bool slider = u == 'Q' || (straight ? (u == 'R' || u == 'C') : (u == 'B' || u == 'A'));
+      if (slider) found(x, x == king + d ? 0 : d);
+      else if (u == 'K' && x == king + d) found(x, 0);
+    }
+  };
+  lines(RookDirs, true);
+  lines(BishopDirs, false);
+  return check;
+}
+
+bool MayEndCheck(const TPosition& pos, const TCheck& check, TMove move) {
+  const Cell from = MoveFrom(move);
+  const Cell to = MoveTo(move);
+  if (from == check.King) return true;
+  const char mover = pos.Board[from];
+  if ((mover == 'P' || mover == 'p') && pos.Board[to] == EmptyCell && FileOf(from) != FileOf(to)) return true;
+  if (check.Checkers != 1) return false;
+  if (to == check.Checker) return true;
+  if (check.Step == 0) return false;
+  // Between the king and the checker: on the same line, nearer to the king.
+  return LineStep(to, check.King) == check.Step &&
+         (to - check.King) / check.Step < (check.Checker - check.King) / check.Step;
+}

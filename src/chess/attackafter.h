@@ -11,3 +11,22 @@ bool NodeKingAttacked(const TSearchNode& node, bool black);
 // The same question just after the move recorded in takeBack, given that the
 // king of that colour was not attacked before the move.
 bool KingAttackedAfter(const TSearchNode& node, const TTakeBack& takeBack, bool black);
+
+// What a move must do to end a check on the king on King: a move of another
+// piece either takes the only checker or lands between it and the king
+// (Step != 0 for a line of more than one step). Two checkers leave only king
+// moves.
+struct TCheck {
+  Cell King;
+  int Checkers;
+  Cell Checker;  // the last one found
+  int Step;      // unit step from the king toward a line checker, else 0
+};
+
+// The pieces of the other colour that attack the king of colour black on king.
+TCheck FindCheck(const TPosition& pos, Cell king, bool black);
+
+// False when move, played by the side whose king is in check, surely leaves
+// that check in place: a move of another piece that neither takes the only
+// checker nor blocks its line. En passant and king moves are left to the full test.
+bool MayEndCheck(const TPosition& pos, const TCheck& check, TMove move);

@@ -20,11 +20,13 @@ namespace {
 
 // En passant exists only where chess has one: the named target is empty, lies
 // on the sixth rank (third for Black) and an enemy pawn stands right behind it.
+// The board is looked at first: it rules out almost every cell without
+// reading the text.
 bool IsEnPassantTarget(const TPosition& pos, Cell target, bool white) {
+  if (white ? RankOf(target) != 5 || pos.Board[target - 1] != 'p' : RankOf(target) != 2 || pos.Board[target + 1] != 'P')
+    return false;
   const std::string_view text = EnPassantText(pos);
-  if (text.size() != 2 || text[0] != 'a' + FileOf(target) || text[1] != '1' + RankOf(target)) return false;
-  if (white) return RankOf(target) == 5 && pos.Board[target - 1] == 'p';
-  return RankOf(target) == 2 && pos.Board[target + 1] == 'P';
+  return text.size() == 2 && text[0] == 'a' + FileOf(target) && text[1] == '1' + RankOf(target);
 }
 
 void AddPawnMove(std::span<TMove> moves, int& count, const TPosition& pos, Cell from, Cell to) {

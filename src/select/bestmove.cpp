@@ -1,6 +1,7 @@
 #include "select/bestmove.h"
 
 #include <array>
+#include <chrono>
 #include <utility>
 
 #include "chess/fen.h"
@@ -13,6 +14,8 @@
 #include "select/random.h"
 
 namespace {
+
+constexpr auto PositionalReserve = std::chrono::milliseconds(10);
 
 // Keeps the entries whose flag is set, in their order; returns their number.
 int KeepMarked(TMove* moves, std::int32_t* scores, const bool* keep, int count) {
@@ -85,7 +88,11 @@ std::string BestMove(const TPosition& pos, TSearchMode mode, const TSearchLimits
   GenMoves(moves, count, pos, goCastling);
   if (count == 0) return "0000";
 
-  if (!TacticalScores(pos, moves.data(), scores.data(), complete.data(), count, mode, limits)) {
+  // The search ends a little before the deadline, so that the positional
+  // stage still fits in: the answer is due by the deadline.
+  TSearchLimits tacticalLimits = limits;
+  if (limits.Deadline != TSearchLimits::Clock::time_point::max()) tacticalLimits.Deadline -= PositionalReserve;
+  if (!TacticalScores(pos, moves.data(), scores.data(), complete.data(), count, mode, tacticalLimits)) {
     // Cut: choose among the moves scored so far. A move that leaves the own
     // king capturable scores ScoreMin; when nothing better was scored, no
     // legal move was.

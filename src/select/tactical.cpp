@@ -34,39 +34,100 @@ void SortByKey(TScoredMove* moves, int count) {
   std::sort(moves, moves + count, [](const TScoredMove& x, const TScoredMove& y) { return x.Key > y.Key; });
 }
 
+// Drops from moves the moves of the side of colour black that surely leave
+// its king in check; returns how many remain, in their order.
+int KeepCheckEvasions(const TSearchNode& node, bool black, TMove* moves, int count) {
+  const TCheck check = FindCheck(node.Pos, node.King[black ? 1 : 0], black);
+  int kept = 0;
+  for (int i = 0; i < count; ++i)
+    if (MayEndCheck(node.Pos, check, moves[i])) moves[kept++] = moves[i];
+  return kept;
+}
+
 // The value of one reply for the mover (node: after the reply, the mover to
-// move; inCheck: whether the mover's king is attacked there) under the window
-// [lo, beta): exact when lo < value < beta, at most lo when the value is at
-// most lo, at least beta when it is at least beta. lo is ScoreMin when no
-// lower bound is wanted. The caller has ruled out that the mover can capture
-// a king here. node is restored before the call returns.
-std::int32_t ReplyValue(TSearchNode& node, bool inCheck, std::int32_t lo, std::int32_t beta, TSearchContext& context) {
+// move; replyTo: the reply's to-cell; inCheck: whether the mover's king is
+// attacked there; quiet: whether, out of check, the mover has a move that
+// keeps the material) under the window [lo, beta): exact when lo < value <
+// beta, at most lo when the value is at most lo, at least beta when it is at
+// least beta. lo is ScoreMin when no lower bound is wanted. The caller has
+// ruled out that the mover can capture a king here. node is restored before
+// the call returns.
+std::int32_t ReplyValue(TSearchNode& node, Cell replyTo, bool inCheck, bool quiet, std::int32_t lo, std::int32_t beta,
+                        TSearchContext& context) {
   if (SearchCut(context)) return 0;
   const TPosition& pos = node.Pos;
   const bool black = pos.BlackToMove;
   const std::int32_t material = MoverMaterial(node);
-  const bool quiet = !inCheck && HasQuietMove(pos);
   if (quiet && material >= beta) return material;
+
+  std::int32_t best = quiet ? material : ScoreMin;
+  bool found = false;
+  // One capturing follow-up: false when the value is settled (at least beta,
+  // or the search was cut) and best is to be returned.
+  auto tryCapture = [&](TMove move) {
+    const Cell to = MoveTo(move);
+    const std::int32_t bound = material + MaterialValue(pos.Board[to]) + PromotionGain(MoveKind(move));
+    const std::int32_t floor = std::max(best, lo);
+    if (bound <= floor && (found || !inCheck)) return true;
+    TTakeBack takeBack;
+    PlayWithTakeBack(node, move, takeBack);
+    if (inCheck) {
+      if (NodeKingAttacked(node, black)) {
+        TakeBack(node, takeBack);
+        return true;
+      }
+      found = true;
+      if (bound <= floor) {
+        TakeBack(node, takeBack);
+        return true;
+      }
+    }
+    if (beta <= -WindowBound) {
+      // beta is ScoreMin + 1: any exchange, a material count, reaches it.
+      TakeBack(node, takeBack);
+      best = beta;
+      return false;
+    }
+    // The opponent was not in check before this follow-up (the caller ruled
+    // out replies that leave its king capturable); the follow-up itself was
+    // tested only when the mover was in check.
+    const std::int32_t low = std::max(floor, -WindowBound);
+    const std::int32_t high = std::min(beta, WindowBound);
+    const std::int32_t v = -ExchangeValue(node, to, -high, -low, &takeBack, true, inCheck, context);
+    TakeBack(node, takeBack);
+    if (context.Stopped) return false;
+    if (v > best) best = v;
+    return best < beta;
+  };
 
   std::array<TMove, MaxMoves> moves;
   int count = 0;
-  std::int32_t best = ScoreMin;
+  Cell probed = -1;
   if (inCheck) {
-    // Every follow-up needs its legality test.
+    // Every follow-up needs its legality test; those that cannot end the
+    // check are dropped without one.
     GenMoves(moves, count, pos, 0);
+    if (node.SimpleKings) count = KeepCheckEvasions(node, black, moves.data(), count);
   } else {
+    // Taking the piece that has just moved often settles the value before
+    // the other moves are generated.
+    TCapture recaptures[MaxCapturesTo];
+    const int recaptureCount = CapturesTo(pos, replyTo, recaptures);
+    for (int i = 0; i < recaptureCount; ++i)
+      if (!tryCapture(recaptures[i].Move)) return context.Stopped ? 0 : best;
+    probed = replyTo;
     // Quiet piece moves all keep the material as it is; only the moves
     // that change it need to be looked at one by one.
     count = MaterialMoves(pos, moves.data());
-    if (quiet) best = material;
   }
-  bool found = false;
   std::array<TScoredMove, MaxMoves> captures;
   int captureCount = 0;
   for (int i = 0; i < count; ++i) {
     const TMove move = moves[i];
-    const char target = pos.Board[MoveTo(move)];
+    const Cell to = MoveTo(move);
+    const char target = pos.Board[to];
     if (target != EmptyCell) {
+      if (to == probed) continue;
       // Biggest gain first, then the least valuable capturer.
       const int gain = MaterialValue(target) + PromotionGain(MoveKind(move));
       captures[captureCount++] = {move, gain * 16 - PieceKind(pos.Board[MoveFrom(move)])};
@@ -88,43 +149,8 @@ std::int32_t ReplyValue(TSearchNode& node, bool inCheck, std::int32_t lo, std::i
     }
   }
   SortByKey(captures.data(), captureCount);
-  for (int i = 0; i < captureCount; ++i) {
-    const TMove move = captures[i].Move;
-    const Cell to = MoveTo(move);
-    const std::int32_t bound = material + MaterialValue(pos.Board[to]) + PromotionGain(MoveKind(move));
-    const std::int32_t floor = std::max(best, lo);
-    if (bound <= floor && (found || !inCheck)) continue;
-    TTakeBack takeBack;
-    PlayWithTakeBack(node, move, takeBack);
-    if (inCheck) {
-      if (NodeKingAttacked(node, black)) {
-        TakeBack(node, takeBack);
-        continue;
-      }
-      found = true;
-      if (bound <= floor) {
-        TakeBack(node, takeBack);
-        continue;
-      }
-    }
-    if (beta <= -WindowBound) {
-      // beta is ScoreMin + 1: any exchange, a material count, reaches it.
-      TakeBack(node, takeBack);
-      return beta;
-    }
-    // The opponent was not in check before this follow-up (the caller ruled
-    // out replies that leave its king capturable); the follow-up itself was
-    // tested only when the mover was in check.
-    const std::int32_t low = std::max(floor, -WindowBound);
-    const std::int32_t high = std::min(beta, WindowBound);
-    const std::int32_t v = -ExchangeValue(node, to, -high, -low, &takeBack, true, inCheck, context);
-    TakeBack(node, takeBack);
-    if (context.Stopped) return 0;
-    if (v > best) {
-      best = v;
-      if (best >= beta) return best;
-    }
-  }
+  for (int i = 0; i < captureCount; ++i)
+    if (!tryCapture(captures[i].Move)) return context.Stopped ? 0 : best;
   if (inCheck && !found) return ScoreMin + 1;
   return best;
 }
@@ -153,22 +179,29 @@ std::int32_t FastTactical(const TSearchNode& root, TMove move, std::int32_t alph
   std::array<TMove, MaxMoves> generated;
   int count = 0;
   GenMoves(generated, count, after.Pos, 0);
+  const bool opponentInCheck = NodeKingAttacked(after, !moverBlack);
+  // Replies that leave the check in place are worth ScoreMax: never the minimum.
+  if (opponentInCheck && after.SimpleKings) count = KeepCheckEvasions(after, !moverBlack, generated.data(), count);
   std::array<TScoredMove, MaxMoves> replies;
   for (int i = 0; i < count; ++i) replies[i] = {generated[i], ReplyKey(after.Pos, generated[i], killer)};
   SortByKey(replies.data(), count);
-  const bool opponentInCheck = NodeKingAttacked(after, !moverBlack);
   // Scores are whole numbers: "at least alpha" is "above alpha - 1".
   const std::int32_t lo = alpha == ScoreMin ? ScoreMin : alpha - 1;
   std::int32_t result = ScoreMax;
   for (int i = 0; i < count; ++i) {
     TTakeBack takeBack;
     PlayWithTakeBack(after, replies[i].Move, takeBack);
+    // The mover's king is safe before the reply; only the reply can attack it.
+    const bool inCheck = KingAttackedAfter(after, takeBack, moverBlack);
+    // Out of check with a quiet move, the mover keeps at least the material;
+    // a reply that leaves it at least the minimum cannot lower it, legal or not.
+    const bool quiet = !inCheck && HasQuietMove(after.Pos);
+    const bool mayLower = !quiet || MoverMaterial(after) < result;
     // A follow-up would capture a king of the opponent: worth ScoreMax,
     // which never lowers the minimum.
-    if (!(opponentInCheck ? NodeKingAttacked(after, !moverBlack) : KingAttackedAfter(after, takeBack, !moverBlack))) {
-      // The mover's king is safe before the reply; only the reply can attack it.
-      const bool inCheck = KingAttackedAfter(after, takeBack, moverBlack);
-      const std::int32_t v = ReplyValue(after, inCheck, lo, result, context);
+    if (mayLower &&
+        !(opponentInCheck ? NodeKingAttacked(after, !moverBlack) : KingAttackedAfter(after, takeBack, !moverBlack))) {
+      const std::int32_t v = ReplyValue(after, takeBack.To, inCheck, quiet, lo, result, context);
       if (v < result) result = v;
     }
     TakeBack(after, takeBack);

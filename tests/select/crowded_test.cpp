@@ -35,6 +35,11 @@ const TCrowdedBoard Recorded[] = {
      "c2b2 c3c4 c3b2 c3b4 c5c6 c5d5 c5c4 c5b4 c5b6 d1e1 d2e3 d2e1 d3e3 d3c4 d4c4 d4d5 d4e5 d4e3 d6c6 d6d7 d6e6 d6d5 "
      "d6c7 d6e7 d6e5 e2e3 e2e1 e2f1 e4e5 e4e3 e4d5 f2f1 f2e1 f2e3 f3e3 f4e3 f4e5 f4g5 f5e5 f5f6 f5g5 f5e6 f5g6 f7e7 "
      "f7f8 f7g7 f7f6 f7e6 f7e8 f7g6 g1f1 g2f1 g3h3 g3h4 g4g5 g4h4 g4h3 g8f8 g8h8 g8g7 g8h7"},
+    // 60 pieces, Capablanca random (330 s then).
+    {"1QcQCccaA1/1cqqccAAAa/cQqcCc1CaQ/QccQqQCQC1/cCc1Aqc1q1/1QqqccQ1QC/C1A1C3aK/C1AqAk4 w - - 0 1", 550, "c2e3"},
+    // 76 pieces, Gothic (21 s then).
+    {"QCAcQqcQAq/QaAA1cAaaC/QKQCAck1q1/QCcqqCacQq/qcqcqcaaaQ/1qCCcAcaQA/CQqQacaQQC/qqCQCQcCQq w - - 0 1", 1550,
+     "d7f8 d7e5 e6f8 f3e5 g7f8"},
     // Heavy pieces around d5 and e4, 8x8 and 10x8, each side to move.
     {"4k3/1q1r1q2/2b1n3/1rQpQr2/2NqBn2/1R1Q1R2/1Q3Q2/4K3 w - - 0 1", 1500, "c4d6"},
     {"4k3/1q1r1q2/2b1n3/1rQpQr2/2NqBn2/1R1Q1R2/1Q3Q2/4K3 b - - 0 1", 600, "f4d3"},
@@ -46,11 +51,10 @@ const TCrowdedBoard Recorded[] = {
      "f5f7 f5h5 g3h4 g6g7 g6f7 g6h5"},
 };
 
-// Boards on which that search did not finish within minutes.
+// Boards on which that search did not finish within minutes (64 pieces,
+// Capablanca: more than 400 s).
 const char* const Unrecorded[] = {
     "QA1AC1qcaq/c1QKACqaaq/cAA1QAqcQa/1A1CQCQqAc/1c1Q1qcqCc/1kcQAaA1QA/q1Caaacqqq/1q2A1CAQA w - - 0 1",
-    "1QcQCccaA1/1cqqccAAAa/cQqcCc1CaQ/QccQqQCQC1/cCc1Aqc1q1/1QqqccQ1QC/C1A1C3aK/C1AqAk4 w - - 0 1",
-    "QCAcQqcQAq/QaAA1cAaaC/QKQCAck1q1/QCcqqCacQq/qcqcqcaaaQ/1qCCcAcaQA/CQqQacaQQC/qqCQCQcCQq w - - 0 1",
 };
 
 struct TChoice {

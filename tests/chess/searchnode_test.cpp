@@ -1,0 +1,158 @@
+// The search node against the plain position code: playing and taking back,
+// the attack test after a move, and the check-evasion filter, on random
+// placements with one king a side and on positions from random games.
+#include "chess/searchnode.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "chess/attack.h"
+#include "chess/attackafter.h"
+#include "chess/makemove.h"
+#include "chess/material.h"
+#include "chess_test_util.h"
+
+using namespace chesstest;
+
+namespace {
+
+#if ORVANE_SANITIZED
+constexpr int Placements = 300;
+#else
+constexpr int Placements = 3000;
+#endif
+
+// A random placement with one king a side and density percent of the other
+// squares taken.
+TPosition KingsAndPieces(std::mt19937& rng, int files, int density) {
+  static const std::string pieces = "PPPNBRACQpppnbracq";
+  std::vector<std::string> board(8, std::string(static_cast<std::size_t>(files), '1'));
+  for (int rank = 0; rank < 8; ++rank)
+    for (int file = 0; file < files; ++file) {
+      if (static_cast<int>(rng() % 100) >= density) continue;
+      char c = pieces[rng() % pieces.size()];
+      if (PieceKind(c) == 1 && (rank == 0 || rank == 7)) continue;
+      if (files == 8 && (PieceKind(c) == 5 || PieceKind(c) == 6)) c = IsWhitePiece(c) ? 'Q' : 'q';
+      board[static_cast<std::size_t>(rank)][static_cast<std::size_t>(file)] = c;
+    }
+  board[rng() % 8][rng() % static_cast<unsigned>(files)] = 'K';
+  for (;;) {
+    char& cell = board[rng() % 8][rng() % static_cast<unsigned>(files)];
+    if (cell == 'K') continue;
+    cell = 'k';
+    break;
+  }
+  std::string placement;
+  for (int rank = 7; rank >= 0; --rank) placement += board[static_cast<std::size_t>(rank)] + (rank ? "/" : "");
+  return Fen(placement + (rng() % 2 ? " b" : " w") + " - - 0 1");
+}
+
+// Positions from random games of chess and Capablanca chess, where en
+// passant, promotions and castling rights occur.
+std::vector<TPosition> GamePositions(std::mt19937& rng, int games) {
+  std::vector<TPosition> positions;
+  for (int game = 0; game < games; ++game) {
+    TPosition pos = Fen(game % 2 ? CapablancaStart : OrthodoxStart);
+    std::array<TMove, MaxMoves> legal;
+    for (int ply = 0; ply < 120; ++ply) {
+      positions.push_back(pos);
+      const int count = GenLegalMoves(legal, pos, true);
+      if (count == 0) break;
+      MakeMove(pos, legal[rng() % static_cast<unsigned>(count)]);
+    }
+  }
+  return positions;
+}
+
+std::vector<TPosition> TestPositions() {
+  std::mt19937 rng(20261213);
+  std::vector<TPosition> positions = GamePositions(rng, Placements / 100);
+  for (int i = 0; i < Placements; ++i) positions.push_back(KingsAndPieces(rng, i % 2 ? 10 : 8, 20 + i % 60));
+  return positions;
+}
+
+bool IsCastling(const TPosition& pos, TMove move) {
+  const char piece = pos.Board[MoveFrom(move)];
+  const char target = pos.Board[MoveTo(move)];
+  return (piece == 'K' && target == 'R') || (piece == 'k' && target == 'r');
+}
+
+TEST(SearchNode, PlaysAsMakeMoveAndTakesBackToTheSameBytes) {
+  for (const TPosition& pos : TestPositions()) {
+    const TSearchNode start = MakeSearchNode(pos);
+    std::array<TMove, MaxMoves> moves;
+    int count = 0;
+    GenMoves(moves, count, pos, goCastling);
+    for (int i = 0; i < count; ++i) {
+      TPosition expected = pos;
+      MakeMove(expected, moves[i]);
+      TSearchNode node = start;
+      TTakeBack takeBack{};
+      if (IsCastling(pos, moves[i])) {
+        PlayOnNode(node, moves[i]);
+      } else {
+        PlayWithTakeBack(node, moves[i], takeBack);
+      }
+      const std::string where = BoardText(pos) + MoveToStr(moves[i]);
+      ASSERT_EQ(std::memcmp(&node.Pos, &expected, sizeof expected), 0) << where;
+      EXPECT_EQ(node.Material, WhiteMaterial(expected)) << where;
+      EXPECT_EQ(node.Hash, BoardHash(expected)) << where;
+      if (node.SimpleKings) {
+        EXPECT_EQ(node.King, MakeSearchNode(expected).King) << where;
+      }
+      if (IsCastling(pos, moves[i])) continue;
+      TakeBack(node, takeBack);
+      ASSERT_EQ(std::memcmp(&node.Pos, &pos, sizeof pos), 0) << where;
+      EXPECT_EQ(node.Hash, start.Hash) << where;
+      EXPECT_EQ(node.Material, start.Material) << where;
+    }
+  }
+}
+
+TEST(SearchNode, AttackAfterAMoveAgreesWithTheFullTest) {
+  for (const TPosition& pos : TestPositions()) {
+    const TSearchNode start = MakeSearchNode(pos);
+    std::array<TMove, MaxMoves> moves;
+    int count = 0;
+    GenMoves(moves, count, pos, 0);
+    for (int i = 0; i < count; ++i) {
+      TSearchNode node = start;
+      TTakeBack takeBack;
+      PlayWithTakeBack(node, moves[i], takeBack);
+      for (bool black : {false, true}) {
+        if (NodeKingAttacked(start, black)) continue;
+        EXPECT_EQ(KingAttackedAfter(node, takeBack, black), AnyKingAttacked(node.Pos, black))
+            << BoardText(pos) << MoveToStr(moves[i]) << (black ? " black king" : " white king");
+      }
+    }
+  }
+}
+
+TEST(SearchNode, NoMoveThatEndsACheckIsDropped) {
+  int checks = 0, dropped = 0;
+  for (const TPosition& pos : TestPositions()) {
+    const TSearchNode node = MakeSearchNode(pos);
+    const bool black = pos.BlackToMove;
+    if (!node.SimpleKings || node.King[black ? 1 : 0] < 0 || !InCheck(pos)) continue;
+    ++checks;
+    const TCheck check = FindCheck(pos, node.King[black ? 1 : 0], black);
+    EXPECT_GE(check.Checkers, 1) << BoardText(pos);
+    std::array<TMove, MaxMoves> moves;
+    int count = 0;
+    GenMoves(moves, count, pos, 0);
+    for (int i = 0; i < count; ++i) {
+      if (MayEndCheck(pos, check, moves[i])) continue;
+      ++dropped;
+      EXPECT_TRUE(LeavesKingAttacked(pos, moves[i])) << BoardText(pos) << MoveToStr(moves[i]);
+    }
+  }
+  EXPECT_GT(checks, 100);
+  EXPECT_GT(dropped, 1000);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""Times orvane through UCI: "go" to "bestmove" on each crowded board of the
+bench suite, and "stop" (or "quit") to "bestmove" during a long think.
+
+    python3 tools/uci_think_times.py --engine build/release/orvane [--positions FILE] [--repeat N]
+
+Wall-clock times, as a GUI sees them; standard library only.
+"""
+import argparse
+import os
+import select
+import statistics
+import subprocess
+import sys
+import time
+
+
+def crowded_boards(path):
+    boards, crowded = [], False
+    with open(path) as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line == "[crowded]":
+                crowded = True
+            if not crowded or not line or line.startswith("#") or ";" not in line:
+                continue
+            name, fen = line.split(";", 1)
+            boards.append((name, fen))
+    return boards
+
+
+class Engine:
+    def __init__(self, path):
+        self.proc = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE, bufsize=0)
+        self.buffer = b""
+
+    def send(self, line):
+        self.proc.stdin.write((line + "\n").encode())
+
+    def read_line(self, timeout):
+        deadline = time.monotonic() + timeout
+        while b"\n" not in self.buffer:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return None
+            ready, _, _ = select.select([self.proc.stdout], [], [], left)
+            if ready:
+                chunk = os.read(self.proc.stdout.fileno(), 65536)
+                if not chunk:
+                    return None
+                self.buffer += chunk
+        line, self.buffer = self.buffer.split(b"\n", 1)
+        return line.decode()
+
+    def close(self):
+        try:
+            self.send("quit")
+        except BrokenPipeError:
+            pass
+        return self.proc.wait(timeout=10)
+
+
+def position(engine, fen):
+    ten = len(fen.split()[0].split("/")[0].replace("10", "xxxxxxxxxx")) > 8 or "10" in fen
+    engine.send("setoption name UCI_Variant value " + ("capablanca" if ten else "chess"))
+    engine.send("position fen " + fen)
+
+
+def go_to_bestmove(engine, fen, go="go"):
+    position(engine, fen)
+    start = time.monotonic()
+    engine.send(go)
+    line = engine.read_line(30)
+    return (time.monotonic() - start) * 1000, line
+
+
+def cut_to_bestmove(path, fen, command, think_ms=300):
+    engine = Engine(path)
+    position(engine, fen)
+    engine.send("go movetime 60000")
+    early = engine.read_line(think_ms / 1000)
+    start = time.monotonic()
+    engine.send(command)
+    line = early or engine.read_line(30)
+    ms = (time.monotonic() - start) * 1000
+    status = engine.proc.wait(timeout=10) if command == "quit" else engine.close()
+    return ms, line, status, early is not None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--engine", default="build/release/orvane")
+    parser.add_argument("--positions", default="tests/data/bench_positions.txt")
+    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--long-think", default="queens-full-b", help="crowded board used for stop and quit")
+    args = parser.parse_args()
+    boards = crowded_boards(args.positions)
+    if not boards:
+        sys.exit("no crowded boards in " + args.positions)
+
+    print(f"{'crowded board':28} {'go ms (median)':>15} {'max':>8}  answer")
+    engine = Engine(args.engine)
+    worst = 0.0
+    for name, fen in boards:
+        times, answer = [], None
+        for _ in range(args.repeat):
+            ms, answer = go_to_bestmove(engine, fen)
+            times.append(ms)
+        worst = max(worst, max(times))
+        print(f"{name:28} {statistics.median(times):15.1f} {max(times):8.1f}  {answer}")
+    engine.close()
+    print(f"\n\"go\" to \"bestmove\": max {worst:.1f} ms over {len(boards)} crowded boards")
+
+    fen = dict(boards).get(args.long_think, boards[0][1])
+    for command in ("stop", "quit"):
+        times = []
+        for _ in range(args.repeat):
+            ms, line, status, early = cut_to_bestmove(args.engine, fen, command)
+            if early:
+                print(f"{command}: the think ended before {command} was sent; choose a longer think")
+                continue
+            times.append(ms)
+            if not line or not line.startswith("bestmove ") or status != 0:
+                print(f"{command}: answer {line!r}, exit status {status}")
+        if times:
+            print(f"\"{command}\" to \"bestmove\" during a long think: median {statistics.median(times):.1f} ms, "
+                  f"max {max(times):.1f} ms over {len(times)} runs")
+
+
+if __name__ == "__main__":
+    main()
