@@ -17,9 +17,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// 80 queens on 10x8, each king walled in by its own queens: the exact search
+// 76 queens on 10x8, each king walled in by its own queens: the exact search
 // needs seconds here.
-const char* const LongThinkFen = "kqQQqQQQqQ/qqqQQqQqqQ/qQqQqqqQq1/1Qq1qQqQqQ/QQq1qQQQqq/QqqqQqqqqq/QQqqQqQQQQ/qqqQqqqQQK b - - 0 1";
+const char* const LongThinkFen = "kqqqqQqQqQ/qqQqqqQ2Q/QqQqQqqQqq/QqQQQQQQQq/qqqqQQQQqq/qQQqqqqQQq/qQqQQQQqQQ/QQQqQqqQQK b - - 0 1";
 
 // What the answer may take beyond the cap, or beyond "stop": the search polls
 // every thousand nodes, so a few milliseconds; the rest is room for a loaded
