@@ -59,6 +59,27 @@ TEST(GoMoveTime, FollowsTheFirstShapeThatMatches) {
   for (const TCase& c : cases) EXPECT_EQ(GoMoveTime(c.Line, c.Black), c.Budget) << c.Line << " black " << c.Black;
 }
 
+TEST(GoThinkCap, MoveTimeElseATenthOfTheOwnClockAtMostOneSecond) {
+  struct TCase {
+    const char* Line;
+    bool Black;
+    std::uint32_t Cap;
+  };
+  const TCase cases[] = {
+      {"go movetime 300", false, 300},
+      {"go movetime 60000", true, 60000},
+      {"go wtime 5000 btime 800", false, 500},
+      {"go wtime 5000 btime 800", true, 80},
+      {"go btime 800 wtime 5000", true, 80},
+      {"go wtime 60000 btime 60000 winc 1000 binc 1000", false, 1000},
+      {"go wtime 0 btime 0", true, 0},
+      {"go", false, 1000},
+      {"go infinite", true, 1000},
+      {"go depth 5", false, 1000},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(GoThinkCap(c.Line, c.Black), c.Cap) << c.Line << " black " << c.Black;
+}
+
 TEST(SetVariantOption, TrueSelectsAndOtherValuesOnlyLeaveTheirOwnVariant) {
   struct TCase {
     const char* Before;
