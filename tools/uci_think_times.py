@@ -8,6 +8,7 @@ Wall-clock times, as a GUI sees them; standard library only.
 """
 import argparse
 import os
+import re
 import select
 import statistics
 import subprocess
@@ -60,9 +61,13 @@ class Engine:
         return self.proc.wait(timeout=10)
 
 
+def files(fen):
+    rank = fen.split()[0].split("/")[0]
+    return sum(int(n) for n in re.findall(r"\d+", rank)) + len(re.sub(r"\d+", "", rank))
+
+
 def position(engine, fen):
-    ten = len(fen.split()[0].split("/")[0].replace("10", "xxxxxxxxxx")) > 8 or "10" in fen
-    engine.send("setoption name UCI_Variant value " + ("capablanca" if ten else "chess"))
+    engine.send("setoption name UCI_Variant value " + ("capablanca" if files(fen) == 10 else "chess"))
     engine.send("position fen " + fen)
 
 

@@ -1,5 +1,5 @@
 // What may cut a move choice short: a deadline and a stop request. The
-// search polls both every few thousand nodes.
+// search polls both every thousand nodes or so.
 #pragma once
 
 #include <atomic>
