@@ -5,7 +5,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 
 #include "engine/errors.h"
@@ -80,7 +79,7 @@ void StopThinking() {
 
 void StartEngine(const TProgram& program, bool waitMode) {
   Program = program;
-  SeedRandom(static_cast<std::uint64_t>(std::time(nullptr)));
+  SeedRandom(StartUpSeed());
   LogAppend(Banner(), false);
   Variant = "chess";
   ThinkingThread.reset();

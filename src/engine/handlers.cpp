@@ -6,6 +6,7 @@
 
 #include "chess/fen.h"
 #include "chess/notation.h"
+#include "engine/budget.h"
 #include "engine/state.h"
 #include "log/format.h"
 #include "log/history.h"
@@ -87,19 +88,21 @@ void HandlePosition(std::string_view line) {
   MoveHistory = std::move(history);
 }
 
-std::uint32_t GoMoveTime(std::string_view line, bool blackToMove) {
+TGoParams ParseGo(std::string_view line) {
   std::int32_t whiteTime = 0, blackTime = 0, movesToGo = 0, whiteIncrement = 0, blackIncrement = 0, moveTime = 0;
-  std::int64_t budget = 1000;
+  TGoParams go;
   if (ParseGoIncrements(line, whiteTime, blackTime, whiteIncrement, blackIncrement)) {
-    budget = std::int64_t{blackToMove ? blackTime : whiteTime} / 1000 + (blackToMove ? blackIncrement : whiteIncrement);
+    go.WhiteIncrement = whiteIncrement;
+    go.BlackIncrement = blackIncrement;
   } else if (ParseGoMovesToGo(line, whiteTime, blackTime, movesToGo)) {
-    budget = std::int64_t{blackToMove ? blackTime : whiteTime} / std::max<std::int64_t>(movesToGo, 1);
-  } else if (ParseGoTimes(line, whiteTime, blackTime)) {
-    budget = std::int64_t{blackToMove ? blackTime : whiteTime} / 1000;
-  } else if (ParseGoMoveTime(line, moveTime)) {
-    budget = moveTime;
+    go.MovesToGo = movesToGo;
+  } else if (!ParseGoTimes(line, whiteTime, blackTime)) {
+    if (ParseGoMoveTime(line, moveTime)) go.MoveTime = moveTime;
+    return go;
   }
-  return static_cast<std::uint32_t>(budget);
+  go.WhiteTime = whiteTime;
+  go.BlackTime = blackTime;
+  return go;
 }
 
 std::uint32_t GoThinkCap(std::string_view line, bool blackToMove) {
@@ -110,8 +113,11 @@ std::uint32_t GoThinkCap(std::string_view line, bool blackToMove) {
   return longest;
 }
 
+std::uint32_t GoMoveTime(std::string_view line, bool blackToMove) { return MoveBudget(ParseGo(line), blackToMove); }
+
 void HandleGo(std::string_view line) {
-  MoveTime = GoMoveTime(line, CurrentPosition.BlackToMove);
+  GoParams = ParseGo(line);
+  MoveTime = MoveBudget(GoParams, CurrentPosition.BlackToMove);
   ThinkCap = GoThinkCap(line, CurrentPosition.BlackToMove);
   ThinkEvent.Reset();
   ThinkingThread = std::make_unique<TProcessus>();

@@ -5,6 +5,7 @@
 
 #include "chess/legal.h"
 #include "chess/notation.h"
+#include "engine/budget.h"
 #include "engine/errors.h"
 #include "engine/state.h"
 #include "log/format.h"
@@ -45,12 +46,11 @@ std::string ChooseAnswer(std::int64_t start) {
   return moves[static_cast<std::size_t>(Random(static_cast<int>(moves.size())))];
 }
 
-// Holds the answer back until about 100 ms before the budget is used up, or
-// until "stop" or "quit" signals the event.
+// Holds the answer back until about 100 ms before the budget is used up (and
+// well inside the own clock), or until "stop" or "quit" signals the event.
 void WaitForBudget(std::int64_t elapsed) {
-  const std::int64_t budget = MoveTime;
-  if (!WaitMode || budget - 100 <= elapsed) return;
-  const std::int64_t rest = budget - elapsed - 100;
+  const std::int64_t rest = HoldBack(MoveTime, OwnTime(GoParams, CurrentPosition.BlackToMove)) - elapsed;
+  if (!WaitMode || rest <= 0) return;
   LogAppend(Format("** Waiting for %lld ms", static_cast<long long>(rest)), true);
   ThinkEvent.WaitFor(rest);
 }

@@ -7,6 +7,7 @@ TPosition CurrentPosition = NoPosition();
 std::string Variant = "chess";
 std::uint32_t MoveTime = 0;
 std::uint32_t ThinkCap = 1000;
+TGoParams GoParams;
 bool WaitMode = false;
 TEvent ThinkEvent;
 std::unique_ptr<TProcessus> ThinkingThread;

@@ -10,6 +10,7 @@
 #include "engine/event.h"
 #include "engine/processus.h"
 #include "select/searchlimits.h"
+#include "parser/patterns.h"
 
 // What the two programs differ in.
 using TMoveChoice = std::string (*)(const TPosition& pos, const TSearchLimits& limits);
@@ -23,6 +24,7 @@ extern TPosition CurrentPosition;
 extern std::string Variant;
 extern std::uint32_t MoveTime;  // milliseconds, from the last "go"
 extern std::uint32_t ThinkCap;  // milliseconds the choice may take at most, from the last "go"
+extern TGoParams GoParams;      // the clock fields of the last "go"
 extern bool WaitMode;
 extern TEvent ThinkEvent;  // signalled by "stop" and "quit", reset before each search
 extern std::unique_ptr<TProcessus> ThinkingThread;

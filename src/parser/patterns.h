@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,15 @@ bool ParseStartPos(std::string_view line, TStringArray& moves);
 // holds the six fields and moves the move strings after " moves ". Without a
 // match moves keeps its content.
 bool ParseFenPos(std::string_view line, std::string& fen, TStringArray& moves);
+
+// The clock fields of a go line, in milliseconds (moves for MovesToGo);
+// empty where the line does not give the field.
+struct TGoParams {
+  std::optional<std::int32_t> WhiteTime, BlackTime;
+  std::optional<std::int32_t> WhiteIncrement, BlackIncrement;
+  std::optional<std::int32_t> MovesToGo;
+  std::optional<std::int32_t> MoveTime;
+};
 
 // The go recognisers write their outputs only when the line has their shape.
 // Which time (and which increment) is white's follows the first colour letter

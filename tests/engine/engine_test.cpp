@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "chess/legal.h"
+#include "engine/budget.h"
 #include "engine/event.h"
 #include "engine/handlers.h"
 #include "engine/input.h"
@@ -78,6 +79,48 @@ TEST(GoThinkCap, MoveTimeElseATenthOfTheOwnClockAtMostOneSecond) {
       {"go depth 5", false, 1000},
   };
   for (const TCase& c : cases) EXPECT_EQ(GoThinkCap(c.Line, c.Black), c.Cap) << c.Line << " black " << c.Black;
+}
+
+// When a held-back answer goes out, counted from the start of the thinking
+// thread: the budget less 100 ms, but never past the own clock less its margin.
+TEST(HoldBack, StaysInsideTheOwnClock) {
+  struct TCase {
+    const char* Line;
+    bool Black;
+    std::int64_t HoldBack;
+  };
+  const TCase cases[] = {
+      // An increment larger than the clock: 150 on the clock, a tenth kept.
+      {"go wtime 150 btime 150 winc 2000 binc 2000", false, 135},
+      {"go btime 120 wtime 9000 binc 1000 winc 1000", true, 108},
+      {"go btime 120 wtime 9000 binc 1000 winc 1000", false, 909},
+      // 1 s + 1 s: the budget fits; 1 s + 2 s: 50 ms stay on the clock.
+      {"go wtime 1000 btime 1000 winc 1000 binc 1000", false, 901},
+      {"go wtime 1000 btime 1000 winc 2000 binc 2000", true, 950},
+      {"go wtime 60000 btime 30000 winc 2000 binc 1000", true, 930},
+      // Moves to go 1: the whole clock is the budget, 100 ms stay in hand.
+      {"go wtime 5000 btime 4000 movestogo 1", false, 4900},
+      {"go wtime 5000 btime 4000 movestogo 1", true, 3900},
+      {"go wtime 400 btime 400 movestogo 0", false, 300},
+      {"go wtime 60000 btime 60000", false, 0},
+      // Almost nothing left: at once, whatever the increment.
+      {"go wtime 100 btime 100 winc 5000 binc 5000", false, 0},
+      {"go wtime 0 btime 0 winc 1000 binc 1000", true, 0},
+      {"go wtime 101 btime 100 winc 5000 binc 5000", false, 91},
+      {"go wtime 2147483647 btime 1 winc 2147483647 binc 0", false, 2147483647 - 50},
+      // No clock: the budget alone.
+      {"go movetime 700", false, 600},
+      {"go movetime 100", true, 0},
+      {"go movetime 99999999999", false, 2147483647 - 100},
+      {"go", false, 900},
+      {"go infinite", true, 900},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(HoldBack(ParseGo(c.Line), c.Black), c.HoldBack) << c.Line << " black " << c.Black;
+  // With no clock on the line the budget is not cut; with one it is.
+  EXPECT_EQ(HoldBack(5000, std::nullopt), 4900);
+  EXPECT_EQ(HoldBack(5000, 3000), 2950);
+  EXPECT_EQ(HoldBack(5000, 300), 270);
+  EXPECT_EQ(HoldBack(0, std::nullopt), 0);
 }
 
 TEST(SetVariantOption, TrueSelectsAndOtherValuesOnlyLeaveTheirOwnVariant) {

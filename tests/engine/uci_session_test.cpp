@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -204,44 +205,68 @@ TEST_P(BothPrograms, TwoGoLinesGiveTwoBestmovesInOrder) {
 }
 
 // The budget of each go shape, seen through wait mode: the answer comes about
-// 100 ms before the budget is used up.
-TEST(GoBudget, WaitModeHoldsTheAnswerForTheBudgetOfTheSideToMove) {
+// 100 ms before the budget is used up, and never after the own clock less its
+// margin.
+TEST_P(BothPrograms, WaitModeHoldsTheAnswerForTheBudgetOfTheSideToMove) {
   struct TCase {
     const char* Position;
     const char* Go;
-    int Budget;  // milliseconds
+    int HoldBack;  // milliseconds
   };
   const char* white = "position startpos";
   const char* black = "position startpos moves e2e4";
   // The wrong clock, or a missing increment, would give a budget far from the
   // right one, so that a loaded machine cannot hide the mistake.
   const TCase cases[] = {
-      {white, "go wtime 900000 btime 3000000", 900},
-      {black, "go wtime 3000000 btime 300000", 300},
-      {white, "go btime 3000000 wtime 900000", 900},
-      {white, "go wtime 300000 btime 300000 winc 600 binc 3000", 900},
-      {black, "go wtime 300000 btime 300000 winc 3000 binc 600", 900},
-      {black, "go wtime 3000000 btime 300000 binc 600 winc 3000", 900},
-      {white, "go wtime 1800 btime 100 movestogo 2", 900},
-      {white, "go wtime 900 btime 100 movestogo 0", 900},
-      {black, "go wtime 100 btime 900 movestogo 1", 900},
-      {white, "go movetime 700", 700},
-      {white, "go", 1000},
-      {white, "go infinite", 1000},
+      {white, "go wtime 900000 btime 3000000", 800},
+      {black, "go wtime 3000000 btime 300000", 200},
+      {white, "go btime 3000000 wtime 900000", 800},
+      {white, "go wtime 300000 btime 300000 winc 600 binc 3000", 800},
+      {black, "go wtime 300000 btime 300000 winc 3000 binc 600", 800},
+      {black, "go wtime 3000000 btime 300000 binc 600 winc 3000", 800},
+      {white, "go wtime 1800 btime 100 movestogo 2", 800},
+      {white, "go wtime 900 btime 100 movestogo 0", 800},
+      {black, "go wtime 100 btime 900 movestogo 1", 800},
+      {white, "go movetime 700", 600},
+      {white, "go", 900},
+      {white, "go infinite", 900},
       {white, "go movetime 100", 0},
       {white, "go wtime 999 btime 99999", 0},
+      // Increments larger than the clock: the answer must not wait past it.
+      {white, "go wtime 150 btime 150 winc 2000 binc 2000", 135},
+      {black, "go btime 120 wtime 9000 binc 1000 winc 1000", 108},
+      {white, "go wtime 800 btime 800 winc 3000 binc 3000", 750},
+      {white, "go wtime 60 btime 60 winc 3000 binc 3000", 0},
   };
-  TEngineProcess engine("orvane-random", {"-w"});
+  TEngineProcess engine(GetParam().Name, {"-w"});
   for (const TCase& c : cases) {
     engine.Line(c.Position);
     const auto start = Clock::now();
     engine.Line(c.Go);
     ReadBestMove(engine);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    const double expected = std::max(0, c.Budget - 100);
-    EXPECT_GE(ms, expected - 20) << c.Position << " / " << c.Go;
-    EXPECT_LE(ms, expected + 1500) << c.Position << " / " << c.Go;
+    EXPECT_GE(ms, c.HoldBack - 20) << c.Position << " / " << c.Go;
+    EXPECT_LE(ms, c.HoldBack + 1000) << c.Position << " / " << c.Go;
   }
+}
+
+// Processes started at the same moment draw different moves: eight self-play
+// games of orvane-random, move by move side by side, are eight games.
+TEST(Seeding, ProcessesStartedTogetherPlayDifferentGames) {
+  constexpr std::size_t Processes = 8;
+  constexpr int Plies = 40;
+  std::vector<std::unique_ptr<TEngineProcess>> engines;
+  for (std::size_t i = 0; i < Processes; ++i) engines.push_back(std::make_unique<TEngineProcess>("orvane-random"));
+  std::vector<std::string> games(Processes);
+  for (int ply = 0; ply < Plies; ++ply) {
+    for (std::size_t i = 0; i < Processes; ++i) {
+      engines[i]->Line("position startpos moves" + games[i]);
+      engines[i]->Line("go");
+      games[i] += " " + ReadBestMove(*engines[i]);
+    }
+  }
+  const std::set<std::string> distinct(games.begin(), games.end());
+  EXPECT_EQ(distinct.size(), Processes);
 }
 
 TEST(GoBudget, WaitModeComesFromTheFirstArgumentOnly) {

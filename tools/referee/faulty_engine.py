@@ -11,6 +11,7 @@ at depth 1 until the third "go", where it commits FAULT:
     crash      exits without answering
     stall      never answers
     badexit    behaves, but ends with exit status 3 after quit
+    none       behaves throughout (and plays the same game every time)
 """
 
 import subprocess

@@ -9,8 +9,13 @@ Pairings (first-named engine is "A" in the table):
     random-random   orvane-random against itself
     fsf-fsf         fairy-stockfish against itself (checks the harness alone)
 
+--fresh starts every engine afresh for each game (as match runners do with
+restart=on) and --low-clock plays every game of our programs in wait mode on
+clocks that start below their increment.
+
 Exit status 1 when any game saw an illegal move, a malformed line, a crash or a
-stall (time losses are counted, not failed); 2 on a usage error.
+stall, or when two games with orvane-random in them were the same game (time
+losses are counted, not failed); 2 on a usage error.
 """
 
 import argparse
@@ -46,6 +51,11 @@ DEFAULT_PAIRINGS = ["orvane-random", "orvane-fsf", "random-random"]
 # small enough for wait-mode games to move briskly.
 CLOCKS = [(10000, 100), (20000, 50), (5000, 200), (30000, 150), (60000, 0)]
 MOVETIMES = [50, 150, 300]
+# Clocks that start at or below their increment: an engine in wait mode that
+# spends its budget before the increment is earned loses on time at once.
+LOW_CLOCKS = [(1000, 1000), (200, 600), (150, 400), (100, 300), (300, 250)]
+# Pairings whose games vary by themselves: a repeated game there is a fault.
+VARYING = ("orvane-random", "random-random")
 
 
 @dataclass
@@ -90,6 +100,8 @@ class GameResult:
     plies: int = 0
     faults: list = field(default_factory=list)      # (kind, side letter or "", text)
     time_loss: str = ""            # "A" or "B"
+    start: str = ""                # "startpos" or "fen ..."
+    moves: list = field(default_factory=list)       # as on the wire
     castles: int = 0
     note: str = ""                 # how a flag fell
     move_ms: list = field(default_factory=list)     # (program label, ms) per move
@@ -111,6 +123,10 @@ def parse_args(argv):
     p.add_argument("--margin", type=int, default=50,
                    help="ms of harness overhead forgiven before a flag falls")
     p.add_argument("--move-timeout", type=float, default=15.0, help="seconds allowed for bestmove")
+    p.add_argument("--fresh", action="store_true",
+                   help="a fresh process of every engine for each game (restart=on)")
+    p.add_argument("--low-clock", action="store_true",
+                   help="our programs always in wait mode, on clocks that start at or below the increment")
     p.add_argument("--summary-json", help="write the totals to this file")
     p.add_argument("--log-dir", help="write a transcript of every faulty game here")
     p.add_argument("--quiet", action="store_true", help="no line per game")
@@ -128,6 +144,8 @@ def parse_args(argv):
                 p.error(f"pairing {x} needs --{kind}")
     if args.seed is None:
         args.seed = str(int(time.time()))
+    if args.low_clock:
+        args.wait_share = 1.0
     return args
 
 
@@ -171,7 +189,9 @@ def make_configs(args):
                         side.depth = rng.choice((1, 2))
                         side.chess960 = VARIANTS[variant].random or rng.random() < 0.5
                     sides[letter] = side
-                if rng.random() < 0.8:
+                if args.low_clock:
+                    timing = ("clock",) + rng.choice(LOW_CLOCKS)
+                elif rng.random() < 0.8:
                     timing = ("clock",) + rng.choice(CLOCKS)
                 else:
                     timing = ("movetime", rng.choice(MOVETIMES))
@@ -271,10 +291,12 @@ class Worker:
         except EngineFault as f:
             res.faults.append((f.kind, "", f.detail))
             res.reason = f.kind
+            self.retire(engines, res)
             self.report(res, engines)
             return res
 
         moves, k_moves = [], []     # as on the wire, and with castling as king onto rook
+        res.start, res.moves = start, moves
         pos = self.judge.position(start, moves)
         seen = collections.Counter([pos.key])
         clock = {"w": 0, "b": 0}
@@ -369,8 +391,21 @@ class Worker:
                 res.faults.append(("malformed", k, f"{e.label} wrote to stderr: {text}"))
             if e.dead:
                 e.kill()
+        self.retire(engines, res)
         self.report(res, engines)
         return res
+
+    def retire(self, engines, res):
+        """In fresh mode the game's processes end with it, each by "quit"."""
+        if not self.args.fresh:
+            return
+        for k, e in engines.items():
+            fault = e.quit()
+            if fault:
+                res.faults.append((fault[0], k, fault[1]))
+            bad = e.take_malformed() + [f"{e.label} wrote to stderr: {t}" for t in e.take_stderr()]
+            res.faults.extend(("malformed", k, b) for b in bad)
+        self.pool = {key: e for key, e in self.pool.items() if e not in engines.values()}
 
     def repro(self, cfg, k, what, pos_line, go, answer, pos=None):
         side = cfg.sides[k]
@@ -450,7 +485,7 @@ def run(args):
 def describe_game(res):
     c = res.config
     w, b = (c.sides["A"], c.sides["B"]) if c.a_white else (c.sides["B"], c.sides["A"])
-    timing = (f"{c.timing[1] // 1000}s+{c.timing[2]}ms" if c.timing[0] == "clock"
+    timing = (f"{c.timing[1] / 1000:g}s+{c.timing[2]}ms" if c.timing[0] == "clock"
               else f"movetime {c.timing[1]}")
     start = " middlegame" if c.middlegame else ""
     return (f"{w.describe()} - {b.describe()}: {res.result} {res.reason} in {res.plies} plies "
@@ -497,6 +532,20 @@ def print_table(rows, out=sys.stdout):
     return total
 
 
+def duplicates(results):
+    """Games that repeat an earlier one move for move, by pairing."""
+    seen, repeated = set(), collections.Counter()
+    for r in results:
+        c = r.config
+        if r.result == "*" and not r.moves:
+            continue
+        key = (c.variant, c.pairing, r.start, tuple(r.moves))
+        if key in seen:
+            repeated[c.pairing] += 1
+        seen.add(key)
+    return repeated
+
+
 def print_move_times(results, out=sys.stdout):
     """Answer times as the harness saw them (pipe and scheduling included)."""
     times = collections.defaultdict(list)
@@ -526,7 +575,8 @@ def cells(row):
 def main(argv=None):
     args = parse_args(argv if argv is not None else sys.argv[1:])
     print(f"referee: {args.games} game(s) per variant and pairing, variants {','.join(args.variants)}, "
-          f"pairings {','.join(args.pairings)}, move cap {args.max_plies} plies, seed {args.seed}",
+          f"pairings {','.join(args.pairings)}, move cap {args.max_plies} plies, seed {args.seed}"
+          + (", fresh processes" if args.fresh else "") + (", low clocks in wait mode" if args.low_clock else ""),
           flush=True)
     results, extra_faults, seconds = run(args)
     rows = tabulate(results)
@@ -537,12 +587,15 @@ def main(argv=None):
     for kind, _, _ in extra_faults:
         total[kind] += 1
     faults = {k: total[k] for k in FAULT_KINDS}
+    repeated = duplicates(results)
+    faults["duplicate"] = sum(repeated[p] for p in VARYING)
     print(f"\n{len(results)} games in {seconds:.0f} s; time losses {total['time']}; "
-          + ", ".join(f"{k} {v}" for k, v in faults.items()))
+          + ", ".join(f"{k} {v}" for k, v in faults.items())
+          + (f" (games repeated by pairing: {dict(repeated)})" if repeated else ""))
     if args.summary_json:
         with open(args.summary_json, "w") as out:
             json.dump({"games": len(results), "seconds": round(seconds, 1),
-                       "time": total["time"], **faults,
+                       "time": total["time"], **faults, "repeated": dict(repeated),
                        "rows": {f"{v} {p}": dict(r) for (v, p), r in rows.items()}}, out, indent=1)
     return 1 if any(faults.values()) else 0
 

@@ -7,6 +7,7 @@
 2. fairy-stockfish against itself in all five variants (in both of its
    castling notations) gives a clean round.
 3. Each fault of faulty_engine.py is caught and fails the round.
+4. Engines that repeat their games are caught in a round of fresh processes.
 """
 
 import json
@@ -81,6 +82,13 @@ def main():
         code, s = round_(["--orvane", engine, "--variants", "chess", "--games", "1",
                           "--max-plies", "12", "--move-timeout", "2"], "orvane-fsf")
         check(code == 1 and s.get(kind, 0) >= 1, f"faulty engine ({fault}) is caught as {kind}")
+
+    # Engines that play the same game every time: fresh processes per game
+    # must show the repeats and fail the round.
+    same = f"{sys.executable} {faulty} none {FSF}"
+    code, s = round_(["--orvane", same, "--random", same, "--variants", "chess", "--games", "3",
+                      "--max-plies", "12", "--fresh"], "orvane-random")
+    check(code == 1 and s.get("duplicate", 0) == 2, "repeated games are caught with fresh processes")
 
     print(f"{len(failures)} failure(s)")
     return 1 if failures else 0

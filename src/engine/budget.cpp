@@ -1,0 +1,49 @@
+#include "engine/budget.h"
+
+#include <algorithm>
+
+namespace {
+
+// What the budget keeps in hand for the pipe and the scheduler.
+constexpr std::int64_t BudgetReserve = 100;
+// A clock at or below this answers at once: any wait could cost the game.
+constexpr std::int64_t AlmostNoTime = 100;
+constexpr std::int64_t ClockMargin = 50;
+
+}  // namespace
+
+std::optional<std::int32_t> OwnTime(const TGoParams& go, bool blackToMove) {
+  return blackToMove ? go.BlackTime : go.WhiteTime;
+}
+
+std::uint32_t MoveBudget(const TGoParams& go, bool blackToMove) {
+  std::int64_t budget = 1000;
+  if (go.WhiteTime && go.BlackTime) {
+    const std::int64_t time = *OwnTime(go, blackToMove);
+    const std::optional<std::int32_t> increment = blackToMove ? go.BlackIncrement : go.WhiteIncrement;
+    if (go.WhiteIncrement || go.BlackIncrement) {
+      budget = time / 1000 + increment.value_or(0);
+    } else if (go.MovesToGo) {
+      budget = time / std::max<std::int64_t>(*go.MovesToGo, 1);
+    } else {
+      budget = time / 1000;
+    }
+  } else if (go.MoveTime) {
+    budget = *go.MoveTime;
+  }
+  return static_cast<std::uint32_t>(budget);
+}
+
+std::int64_t HoldBack(std::uint32_t budget, std::optional<std::int32_t> ownTime) {
+  std::int64_t hold = std::int64_t{budget} - BudgetReserve;
+  if (ownTime) {
+    const std::int64_t left = *ownTime;
+    if (left <= AlmostNoTime) return 0;
+    hold = std::min(hold, left - std::min(ClockMargin, left / 10));
+  }
+  return std::max<std::int64_t>(hold, 0);
+}
+
+std::int64_t HoldBack(const TGoParams& go, bool blackToMove) {
+  return HoldBack(MoveBudget(go, blackToMove), OwnTime(go, blackToMove));
+}

@@ -1,0 +1,24 @@
+// Move-time budget and wait-mode hold-back of a go line. Pure functions of the
+// line's clock fields and the side to move.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "parser/patterns.h"
+
+// The remaining time of the side to move, when the line gives it.
+std::optional<std::int32_t> OwnTime(const TGoParams& go, bool blackToMove);
+
+// The budget, by the first rule that fits: both times and an increment: own
+// time / 1000 + own increment (a missing increment counts 0); both times and
+// moves to go: own time / max(moves to go, 1); both times: own time / 1000;
+// a move time: that time; anything else: 1000.
+std::uint32_t MoveBudget(const TGoParams& go, bool blackToMove);
+
+// Milliseconds from the start of the thinking thread until a held-back answer
+// goes out: about 100 ms before the budget is used up, but never later than
+// the own remaining time less a safety margin (50 ms, or a tenth of that time
+// when smaller), and at once with 100 ms or less on the clock. Never negative.
+std::int64_t HoldBack(std::uint32_t budget, std::optional<std::int32_t> ownTime);
+std::int64_t HoldBack(const TGoParams& go, bool blackToMove);
