@@ -175,15 +175,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string line;
   std::size_t count = 0;
   while (++count <= MaxLines && input.ReadLine(line)) {
-    if (line != "isready") {
+    const std::string command = FoldBlanks(line);  // as the loop dispatches it
+    if (command != "isready") {
       StopThinking();
       session.SettleGo();
       CheckState();
     }
     // The set-option test comes first in the loop, so "go..." may still be a set-option.
     std::string name, value;
-    if (line.starts_with("go") && !ParseSetOption(line, name, value)) session.StartedGo();
-    if (line == "isready") session.AskedReady();
+    if (command.starts_with("go") && !ParseSetOption(command, name, value)) session.StartedGo();
+    if (command == "isready") session.AskedReady();
     if (!HandleCommand(line)) break;
     session.ReadOutput();
   }

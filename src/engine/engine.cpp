@@ -13,6 +13,7 @@
 #include "log/format.h"
 #include "log/log.h"
 #include "log/send.h"
+#include "parser/patterns.h"
 #include "select/random.h"
 
 namespace {
@@ -87,8 +88,12 @@ void StartEngine(const TProgram& program, bool waitMode) {
   WaitMode = waitMode;
 }
 
-bool HandleCommand(std::string_view line) {
-  LogAppend(std::string(" -> ").append(line), false);
+bool HandleCommand(std::string_view received) {
+  LogAppend(std::string(" -> ").append(received), false);
+  // UCI allows any blanks and tabs between tokens; the commands are tested in
+  // one spelling.
+  const std::string folded = FoldBlanks(received);
+  const std::string_view line = folded;
   if (line == "stop" || line == "quit") ThinkEvent.Signal();
   if (line != "isready") StopThinking();
   if (line == "quit") return false;

@@ -11,8 +11,9 @@ int RunEngine(int argc, char** argv, const TProgram& program);
 
 // The pieces of RunEngine, for tests that drive the loop in-process.
 void StartEngine(const TProgram& program, bool waitMode);
-// Handles one command line; false when it was "quit". An error raised while a
-// command is handled is logged and the command has no effect.
+// Handles one command line, its blanks and tabs folded first; false when it
+// was "quit". An error raised while a command is handled is logged and the
+// command has no effect.
 bool HandleCommand(std::string_view line);
 // Signals the think event, as "quit" does, and waits for the thinking thread.
 void StopEngine();

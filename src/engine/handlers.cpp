@@ -47,15 +47,18 @@ bool HandleSetOption(std::string_view line) {
   std::string name;
   std::string value;
   if (!ParseSetOption(line, name, value)) return false;
-  if (name == "UCI_Chess960") {
+  // Option names are not case-sensitive in UCI; the UCI_Variant value is kept
+  // as it came.
+  const std::string option = Lower(name);
+  if (option == "uci_chess960") {
     SetVariantOption("fischerandom", value);
-  } else if (name == "UCI_Capablanca") {
+  } else if (option == "uci_capablanca") {
     SetVariantOption("capablanca", value);
-  } else if (name == "UCI_Caparandom") {
+  } else if (option == "uci_caparandom") {
     SetVariantOption("caparandom", value);
-  } else if (name == "UCI_Gothic") {
+  } else if (option == "uci_gothic") {
     SetVariantOption("gothic", value);
-  } else if (name == "UCI_Variant") {
+  } else if (option == "uci_variant") {
     Variant = value;
   }
   return true;
@@ -88,28 +91,13 @@ void HandlePosition(std::string_view line) {
   MoveHistory = std::move(history);
 }
 
-TGoParams ParseGo(std::string_view line) {
-  std::int32_t whiteTime = 0, blackTime = 0, movesToGo = 0, whiteIncrement = 0, blackIncrement = 0, moveTime = 0;
-  TGoParams go;
-  if (ParseGoIncrements(line, whiteTime, blackTime, whiteIncrement, blackIncrement)) {
-    go.WhiteIncrement = whiteIncrement;
-    go.BlackIncrement = blackIncrement;
-  } else if (ParseGoMovesToGo(line, whiteTime, blackTime, movesToGo)) {
-    go.MovesToGo = movesToGo;
-  } else if (!ParseGoTimes(line, whiteTime, blackTime)) {
-    if (ParseGoMoveTime(line, moveTime)) go.MoveTime = moveTime;
-    return go;
-  }
-  go.WhiteTime = whiteTime;
-  go.BlackTime = blackTime;
-  return go;
-}
-
 std::uint32_t GoThinkCap(std::string_view line, bool blackToMove) {
-  constexpr std::int32_t longest = 1000;
-  std::int32_t whiteTime = 0, blackTime = 0, moveTime = 0;
-  if (ParseGoMoveTime(line, moveTime)) return static_cast<std::uint32_t>(moveTime);
-  if (ParseGoTimes(line, whiteTime, blackTime)) return static_cast<std::uint32_t>(std::min(longest, (blackToMove ? blackTime : whiteTime) / 10));
+  constexpr std::int64_t longest = 1000;
+  const TGoParams go = ParseGo(line);
+  if (go.MoveTime) return static_cast<std::uint32_t>(*go.MoveTime);
+  // The own clock bounds the think even when the opponent's time is missing.
+  const std::optional<std::int32_t> own = OwnTime(go, blackToMove);
+  if (own) return static_cast<std::uint32_t>(std::min<std::int64_t>(longest, *own / 10));
   return longest;
 }
 

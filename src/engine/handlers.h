@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "parser/patterns.h"
-
 // True when the line is a set-option command (handled); false, doing nothing, otherwise.
 bool HandleSetOption(std::string_view line);
 // Loads the position on a copy; the state changes only once the FEN has loaded.
@@ -24,8 +22,6 @@ void SetVariantOption(std::string_view variantName, std::string_view value);
 // The FEN that "position startpos" loads for the variant.
 std::string_view StartFEN(std::string_view variant);
 
-// The clock fields of a go line.
-TGoParams ParseGo(std::string_view line);
 // The move-time budget of a go line, from the clock of the side to move.
 std::uint32_t GoMoveTime(std::string_view line, bool blackToMove);
 

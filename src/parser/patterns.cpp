@@ -3,6 +3,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <stdexcept>
@@ -76,7 +77,7 @@ class TPattern {
   std::string_view Subject;
 };
 
-// The seven patterns, compiled once, in this order, when the program starts.
+// The three patterns, compiled once, in this order, when the program starts.
 struct TPatterns {
   // "setoption name (.+) value (\w+)", searched from the first "setoption name "
   // only. That start is the leftmost match whenever the line has one (a later
@@ -86,22 +87,9 @@ struct TPatterns {
   TPattern SetOption{R"(^(?>.*?setoption name )(.+) value (\w+))"};
   TPattern Move{R"([a-j]\d[a-j]\d[rnbqac]?)"};
   TPattern Fen{R"(position fen ([0-9ABCKNPQRabcknpqr/]+ [wb] [KQkqA-Ja-j\-]+ [a-j36\-]+ \d+ \d+)( moves .+)?)"};
-  TPattern MoveTime{R"(go movetime (\d+))"};
-  TPattern Times{R"(go ([wb])time (\d+) ([wb])time (\d+))"};
-  TPattern MovesToGo{R"(go ([wb])time (\d+) ([wb])time (\d+) movestogo (\d+))"};
-  TPattern Increments{R"(go ([wb])time (\d+) ([wb])time (\d+) ([wb])inc (\d+) ([wb])inc (\d+))"};
 };
 
 TPatterns Patterns;
-
-// The two times of a timed go pattern, white's chosen by the first colour letter.
-void ReadTimes(const TPattern& pattern, std::int32_t& whiteTime, std::int32_t& blackTime) {
-  const std::int32_t first = ClampedNumber(pattern.Group(2));
-  const std::int32_t second = ClampedNumber(pattern.Group(4));
-  const bool whiteFirst = pattern.Group(1) == "w";
-  whiteTime = whiteFirst ? first : second;
-  blackTime = whiteFirst ? second : first;
-}
 
 }  // namespace
 
@@ -148,35 +136,46 @@ bool ParseFenPos(std::string_view line, std::string& fen, TStringArray& moves) {
   return true;
 }
 
-bool ParseGoMoveTime(std::string_view line, std::int32_t& moveTime) {
-  if (!Patterns.MoveTime.Search(line)) return false;
-  moveTime = ClampedNumber(Patterns.MoveTime.Group(1));
-  return true;
+TGoParams ParseGo(std::string_view line) {
+  struct TKeyword {
+    std::string_view Name;
+    std::optional<std::int32_t> TGoParams::*Field;
+  };
+  static constexpr TKeyword Keywords[] = {
+      {"wtime", &TGoParams::WhiteTime},      {"btime", &TGoParams::BlackTime},
+      {"winc", &TGoParams::WhiteIncrement},  {"binc", &TGoParams::BlackIncrement},
+      {"movestogo", &TGoParams::MovesToGo},  {"movetime", &TGoParams::MoveTime},
+  };
+  TGoParams go;
+  std::string_view previous;
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t end = std::min(line.find(' ', at), line.size());
+    const std::string_view token = line.substr(at, end - at);
+    const bool number = !token.empty() && token.find_first_not_of("0123456789") == std::string_view::npos;
+    if (number) {
+      for (const TKeyword& keyword : Keywords) {
+        std::optional<std::int32_t>& field = go.*keyword.Field;
+        if (previous == keyword.Name && !field) field = ClampedNumber(token);
+      }
+    }
+    previous = token;
+    at = end + 1;
+  }
+  return go;
 }
 
-bool ParseGoTimes(std::string_view line, std::int32_t& whiteTime, std::int32_t& blackTime) {
-  if (!Patterns.Times.Search(line)) return false;
-  ReadTimes(Patterns.Times, whiteTime, blackTime);
-  return true;
-}
-
-bool ParseGoMovesToGo(std::string_view line, std::int32_t& whiteTime, std::int32_t& blackTime,
-                      std::int32_t& movesToGo) {
-  if (!Patterns.MovesToGo.Search(line)) return false;
-  ReadTimes(Patterns.MovesToGo, whiteTime, blackTime);
-  movesToGo = ClampedNumber(Patterns.MovesToGo.Group(5));
-  return true;
-}
-
-bool ParseGoIncrements(std::string_view line, std::int32_t& whiteTime, std::int32_t& blackTime,
-                       std::int32_t& whiteIncrement, std::int32_t& blackIncrement) {
-  TPattern& pattern = Patterns.Increments;
-  if (!pattern.Search(line)) return false;
-  ReadTimes(pattern, whiteTime, blackTime);
-  const std::int32_t first = ClampedNumber(pattern.Group(6));
-  const std::int32_t second = ClampedNumber(pattern.Group(8));
-  const bool whiteFirst = pattern.Group(5) == "w";
-  whiteIncrement = whiteFirst ? first : second;
-  blackIncrement = whiteFirst ? second : first;
-  return true;
+std::string FoldBlanks(std::string_view line) {
+  std::string folded;
+  folded.reserve(line.size());
+  bool blank = false;
+  for (char c : line) {
+    if (c == ' ' || c == '\t') {
+      blank = !folded.empty();
+      continue;
+    }
+    if (blank) folded += ' ';
+    blank = false;
+    folded += c;
+  }
+  return folded;
 }

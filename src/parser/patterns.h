@@ -1,9 +1,11 @@
-// The UCI command patterns: recognisers for the set-option, position and timed
-// go lines. Each says whether the line has its shape and hands back the values
-// it carries; none judges whether a FEN or a move makes sense.
+// The UCI command patterns: recognisers for the set-option and position lines,
+// and the clock fields of go lines. Each says whether the line has its shape
+// and hands back the values it carries; none judges whether a FEN or a move
+// makes sense.
 //
-// Patterns are searched (not anchored) with Perl-style leftmost, greedy,
-// backtracking semantics and are case-sensitive. Numbers are decimal digit
+// Lines reach them folded (FoldBlanks). Patterns are searched (not anchored)
+// with Perl-style leftmost, greedy, backtracking semantics and are
+// case-sensitive. Numbers are decimal digit
 // strings clamped to the signed 32-bit range; a recogniser never raises.
 // Only the main thread calls them.
 #pragma once
@@ -37,15 +39,15 @@ struct TGoParams {
   std::optional<std::int32_t> MoveTime;
 };
 
-// The go recognisers write their outputs only when the line has their shape.
-// Which time (and which increment) is white's follows the first colour letter
-// of its pair alone.
-bool ParseGoMoveTime(std::string_view line, std::int32_t& moveTime);
-bool ParseGoTimes(std::string_view line, std::int32_t& whiteTime, std::int32_t& blackTime);
-bool ParseGoMovesToGo(std::string_view line, std::int32_t& whiteTime, std::int32_t& blackTime,
-                      std::int32_t& movesToGo);
-bool ParseGoIncrements(std::string_view line, std::int32_t& whiteTime, std::int32_t& blackTime,
-                       std::int32_t& whiteIncrement, std::int32_t& blackIncrement);
+// The clock keywords wtime, btime, winc, binc, movestogo and movetime, each
+// followed by a digit string, wherever they stand in a go line; other tokens
+// are skipped. The first occurrence of a keyword counts; a keyword without a
+// digit string after it gives nothing.
+TGoParams ParseGo(std::string_view line);
+
+// The line as it is dispatched: without leading and trailing blanks and tabs,
+// every run of them inside turned into one blank.
+std::string FoldBlanks(std::string_view line);
 
 // Every move string in text (file a..j, digit, file a..j, digit, optional
 // lower-case r n b q a c), left to right, matches not overlapping.

@@ -238,18 +238,20 @@ class Session:
             lines.append(line)
         check(lines and lines[0].startswith("id name Orvane 0.1.4"), f"uci answer: {lines}")
 
-    def answers(self, bestmoves=0, readyoks=0, timeout=15):
+    def answers(self, bestmoves=0, readyoks=0, timeout=15, handshakes=0):
         """Sends "isready" and collects lines until every expected answer is in:
         exactly bestmoves "bestmove" lines, readyoks earlier "readyok" lines
-        plus the one asked for here, and nothing else."""
+        plus the one asked for here, handshakes answers to "uci", and nothing else."""
         self.send(["isready"])
-        moves, ready, other = [], 0, []
-        while ready < readyoks + 1 or len(moves) < bestmoves:
+        moves, ready, ucioks, other = [], 0, 0, []
+        while ready < readyoks + 1 or len(moves) < bestmoves or ucioks < handshakes:
             line = self.pipe.line(timeout * self.slow, f"readyok and {bestmoves} bestmove")
             if line == "readyok":
                 ready += 1
             elif line.startswith("bestmove ") and len(moves) < bestmoves:
                 moves.append(line[len("bestmove "):])
+            elif ucioks < handshakes and (line == "uciok" or line.startswith(("id ", "option name UCI_"))):
+                ucioks += line == "uciok"
             else:
                 other.append(line)
         check(not other, f"unexpected output: {other[:5]}")
@@ -298,7 +300,7 @@ class Case:
 
     lines:    the hostile lines (str gets a line feed, bytes are sent as they are)
     setup:    lines sent before them
-    readyoks, bestmoves: answers the lines themselves call for
+    readyoks, bestmoves, handshakes: answers the lines themselves call for
     same_as:  lines that, sent to a fresh engine after setup, give the board
               the hostile lines must leave; None when the case is about an odd
               position whose board is only checked for sanity
@@ -312,13 +314,14 @@ class Case:
               after them; it must then write its answers and end by itself
     """
 
-    def __init__(self, name, lines, setup=("position startpos moves e2e4",), readyoks=0, bestmoves=0,
+    def __init__(self, name, lines, setup=("position startpos moves e2e4",), readyoks=0, bestmoves=0, handshakes=0,
                  same_as="setup", judge="auto", answer=None, variant="chess", args=(), go="go wtime 1000 btime 1000",
                  timeout=15, ends=None):
         self.name = name
         self.lines = list(lines)
         self.setup = list(setup)
         self.readyoks = readyoks
+        self.handshakes = handshakes
         self.bestmoves = bestmoves
         self.same_as = self.setup if same_as == "setup" else same_as
         if judge == "auto":
@@ -372,7 +375,8 @@ def run_case(case, engine, referee, reference, slow):
         if case.ends:
             run_ending(session, case)
             return
-        session.answers(bestmoves=case.bestmoves, readyoks=case.readyoks, timeout=case.timeout)
+        session.answers(bestmoves=case.bestmoves, readyoks=case.readyoks, timeout=case.timeout,
+                        handshakes=case.handshakes)
         board = session.board()
         if case.same_as is not None:
             expected = reference.board(case.setup + case.same_as)
@@ -411,6 +415,49 @@ def fen_line(placement, rest="w - - 0 1", moves=""):
     return f"position fen {placement} {rest}" + (f" moves {moves}" if moves else "")
 
 
+SPACINGS = {
+    "folded": lambda line: line,
+    "leading blank": lambda line: " " + line,
+    "leading tab": lambda line: "\t" + line,
+    "trailing blanks": lambda line: line + "   ",
+    "trailing tab": lambda line: line + " \t",
+    "doubled blanks": lambda line: line.replace(" ", "  "),
+    "tabs between tokens": lambda line: line.replace(" ", "\t"),
+    "mixed runs": lambda line: "\t \t" + line.replace(" ", " \t  ") + "\t ",
+}
+
+
+def spacing_cases(add):
+    """Every command the referee harness sends, folded and with blanks and tabs
+    around and between its tokens: each spelling means the same."""
+    capablanca_moves = "position startpos moves e2e4 e7e5 i1h3 i8h6"
+    chess960 = "position fen rk4r1/pppppppp/8/8/8/8/PPPPPPPP/RK4R1 w GAga - 0 1 moves b1a1 b8g8"
+    caparandom = "position fen r1k6r/pppppppppp/10/10/10/10/PPPPPPPPPP/R1K6R w JAja - 0 1 moves c1a1 a7a6"
+    for name, space in SPACINGS.items():
+        def spaced(lines):
+            return [space(line) for line in lines]
+        add(f"spacing ({name}): handshake and new game",
+            spaced(["uci", "isready", "ucinewgame", "debug on", "isready"]), handshakes=1, readyoks=2)
+        add(f"spacing ({name}): variant by name, start position, clock",
+            spaced(["setoption name UCI_Chess960 value false", "setoption name UCI_Variant value capablanca",
+                    capablanca_moves, "go wtime 1000 btime 1000 winc 10 binc 10"]),
+            bestmoves=1, same_as=["setoption name UCI_Variant value capablanca", capablanca_moves],
+            variant="capablanca")
+        add(f"spacing ({name}): Chess960 by check option, FEN, move time",
+            spaced(["setoption name UCI_Variant value chess", "setoption name UCI_Chess960 value true", chess960,
+                    "go movetime 50"]),
+            bestmoves=1, same_as=["setoption name UCI_Chess960 value true", chess960],
+            judge=("chess", True, chess960), variant="fischerandom")
+        add(f"spacing ({name}): Capablanca random by check option",
+            spaced(["setoption name UCI_Caparandom value true", caparandom]),
+            same_as=["setoption name UCI_Caparandom value true", caparandom],
+            judge=("caparandom", True, caparandom), variant="caparandom")
+        add(f"spacing ({name}): stop ends the wait",
+            spaced(["position startpos moves e2e4", "go wtime 999999999 btime 999999999 winc 99999999 binc 99999999",
+                    "isready", "stop"]), readyoks=1, bestmoves=1, args=["-w"])
+        add(f"spacing ({name}): quit", spaced(["position startpos", "go", "quit"]), bestmoves=1, ends="quit")
+
+
 def table():
     e4 = ("position startpos moves e2e4",)
     rows = []
@@ -420,7 +467,7 @@ def table():
 
     # Lines that are no command at all: nothing written, nothing changed.
     add("empty line", [b"\n"])
-    add("lines of blanks", ["   ", " \t  \t", " isready", "isready ", "uci ", "board "])
+    add("lines of blanks", ["   ", " \t  \t", "\t"])
     add("binary bytes", [bytes(range(1, 10)) + bytes(range(11, 13)) + bytes(range(14, 256)) + b"\n"])
     add("NUL bytes", [b"\0\n", b"isready\0\n", b"uci\0\n", b"\0isready\n", b"board\0\n", b"quit\0\n"])
     add("NUL inside a position line", [b"position startpos\0moves e2e4 e7e5\n"], same_as=["position startpos moves e2e4 e7e5"])
@@ -432,6 +479,8 @@ def table():
                                  "ponderhit", "register later"])
     add("commands in capitals leave the variant", ["SetOption name UCI_Variant value gothic", "position startpos"],
         same_as=["position startpos"])
+
+    spacing_cases(add)
 
     # Line ends: CR alone, CRLF and their mixtures end lines like LF.
     add("CR-only line ends", [b"isready\risready\r"], readyoks=2)
@@ -476,7 +525,6 @@ def table():
         "position fen w KQkq - 0 1",
         "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1",
         "position fen rnbqkbnr/pppp?ppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR  w KQkq - 0 1",
         "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 -1",
         "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - -3 1",
         "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - x 1",
@@ -596,9 +644,12 @@ def table():
 
     # Set-option lines: unknown names, empty values, long names.
     add("unknown option names", ["setoption name Hash value 128", "setoption name UCI_Chess960x value true",
-                                 "setoption name uci_variant value gothic", "setoption name  UCI_Variant value gothic",
-                                 "setoption name UCI_Variant  value gothic", "position startpos"],
+                                 "setoption name UCI Variant value gothic", "setoption name UCI_Variant_ value gothic",
+                                 "position startpos"],
         same_as=["position startpos"])
+    add("option names in any case", ["setoption name uci_variant value capablanca", "setoption name UCI_GOTHIC value true",
+                                     "setoption name uci_capablanca value FALSE", "position startpos"],
+        same_as=[f"position fen {GOTHIC_START}"], variant="gothic")
     add("empty option values", ["setoption name UCI_Variant value ", "setoption name UCI_Variant value",
                                 "setoption name UCI_Variant", "setoption name", "setoption", "setoption name value x",
                                 "setoption name UCI_Gothic value ", "position startpos"],

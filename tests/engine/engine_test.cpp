@@ -56,6 +56,19 @@ TEST(GoMoveTime, FollowsTheFirstShapeThatMatches) {
       {"go wtime 2147483647 btime 1 winc 2147483647 binc 0", false, 2147483u + 2147483647u},
       {"go wtime 99999999999 btime 1 winc 99999999999 binc 0", false, 2147483u + 2147483647u},
       {"go movetime 99999999999", false, 2147483647u},
+      // The clock fields in any order, among other tokens.
+      {"go movestogo 1 wtime 500 btime 400", false, 500},
+      {"go ponder wtime 300000 btime 300000", true, 300},
+      {"go winc 0 wtime 300000 btime 300000", false, 300},
+      {"go depth 5 movetime 300", false, 300},
+      {"go infinite btime 30000 searchmoves e2e4 wtime 60000", true, 30},
+      // One increment: the missing one counts 0, and moves to go are ignored.
+      {"go wtime 300000 btime 300000 binc 2000", false, 300},
+      {"go wtime 300000 btime 300000 binc 2000", true, 2300},
+      {"go wtime 9 btime 8 movestogo 5 winc 7 binc 6", false, 7},
+      // One time alone is no clock: the move time, or 1000.
+      {"go wtime 500 movetime 200", false, 200},
+      {"go btime 500", true, 1000},
   };
   for (const TCase& c : cases) EXPECT_EQ(GoMoveTime(c.Line, c.Black), c.Budget) << c.Line << " black " << c.Black;
 }
@@ -77,6 +90,11 @@ TEST(GoThinkCap, MoveTimeElseATenthOfTheOwnClockAtMostOneSecond) {
       {"go", false, 1000},
       {"go infinite", true, 1000},
       {"go depth 5", false, 1000},
+      // The fields in any order, and the own clock even without the other.
+      {"go ponder binc 10 btime 800 wtime 5000", true, 80},
+      {"go depth 5 movetime 300", false, 300},
+      {"go wtime 3000", false, 300},
+      {"go wtime 3000", true, 1000},
   };
   for (const TCase& c : cases) EXPECT_EQ(GoThinkCap(c.Line, c.Black), c.Cap) << c.Line << " black " << c.Black;
 }
@@ -114,6 +132,15 @@ TEST(HoldBack, StaysInsideTheOwnClock) {
       {"go movetime 99999999999", false, 2147483647 - 100},
       {"go", false, 900},
       {"go infinite", true, 900},
+      // Clock fields in any order.
+      {"go movestogo 1 wtime 500 btime 500", false, 400},
+      {"go ponder wtime 300 btime 300", false, 0},
+      {"go winc 0 wtime 300 btime 300", true, 0},
+      {"go depth 5 movetime 300", false, 200},
+      {"go wtime 300 btime 300 binc 2000", true, 270},
+      // The own time alone still bounds the wait.
+      {"go wtime 500", false, 450},
+      {"go wtime 500", true, 900},
   };
   for (const TCase& c : cases) EXPECT_EQ(HoldBack(ParseGo(c.Line), c.Black), c.HoldBack) << c.Line << " black " << c.Black;
   // With no clock on the line the budget is not cut; with one it is.

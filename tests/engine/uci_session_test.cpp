@@ -123,10 +123,51 @@ TEST_P(BothPrograms, LinesEndAtLfCrOrCrLf) {
   EXPECT_EQ(run.Output, UciAnswer(GetParam().Suffix) + "readyok\nreadyok\nreadyok\n");
 }
 
+const std::string AfterE4Board =
+    BoardAnswer({"r n b q k b n r # # <-", "p p p p p p p p # #", ". . . . . . . . # #", ". . . . . . . . # #",
+                 ". . . . P . . . # #", ". . . . . . . . # #", "P P P P . P P P # #", "R N B Q K B N R # #"},
+                "HAha", "e3");
+
+// Blanks and tabs around and between tokens, as UCI allows them: each line
+// means what its folded form means. "bestmove" stands for any move but 0000.
+TEST_P(BothPrograms, AnySpacingBetweenTokens) {
+  struct TCase {
+    const char* Input;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {"isready \n", "readyok\n"},
+      {" \tisready\t \n", "readyok\n"},
+      {"uci \n", UciAnswer(GetParam().Suffix)},
+      {"position startpos\n go\n", "bestmove\n"},
+      {"position startpos\n\tgo\n", "bestmove\n"},
+      {"position startpos\ngo  movetime \t 10 \n", "bestmove\n"},
+      {" quit\nisready\n", ""},
+      {"position startpos moves e2e4\nposition  startpos\nboard\n", ChessStartBoard},
+      {"position  startpos  moves  e2e4\nboard\n", AfterE4Board},
+      {"position  startpos  moves  e2e4\ngo\n", "bestmove\n"},
+      {"\tposition\tstartpos\tmoves\te2e4\t\nboard \n", AfterE4Board},
+      {"position fen  rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR  w  KQkq  -  0  1  moves  e2e4\nboard\n",
+       AfterE4Board},
+      {"setoption  name  UCI_Variant\tvalue  gothic \nposition startpos\nboard\n", GothicStartBoard},
+  };
+  for (const TCase& c : cases) {
+    const TRun run = RunSession(GetParam().Name, c.Input);
+    if (c.Expected == "bestmove\n") {
+      const std::vector<std::string> lines = Lines(run.Output);
+      ASSERT_EQ(lines.size(), 1u) << c.Input << run.Output;
+      EXPECT_TRUE(IsBestMoveLine(lines[0]) && lines[0] != "bestmove 0000") << c.Input << lines[0];
+    } else {
+      EXPECT_EQ(run.Output, c.Expected) << c.Input;
+    }
+    EXPECT_TRUE(EndedCleanly(run.Status)) << c.Input;
+  }
+}
+
 TEST_P(BothPrograms, OtherLinesWriteNothing) {
   const TRun run = RunSession(GetParam().Name,
-                       "ucinewgame\ndebug on\nUCI\nuci \n Isready\nisready \n\nponderhit\nregister later\n"
-                       "setoption name UCI_Gothic\nsetoption name Hash value 64\nstop\nboard \nBoard\n"
+                       "ucinewgame\ndebug on\nUCI\n Isready\n\n \t \nponderhit\nregister later\n"
+                       "setoption name UCI_Gothic\nsetoption name Hash value 64\nstop\nBoard\nb oard\n"
                        "position\nposition fen nonsense\nGo\nquitx\nisready\n");
   EXPECT_EQ(run.Output, "readyok\n");
   EXPECT_TRUE(EndedCleanly(run.Status));
@@ -182,7 +223,9 @@ TEST_P(BothPrograms, StopQuitAndEndOfInputComeAfterBestmove) {
     const char* Ending;
     const char* Expected;  // after the bestmove line
   };
-  const TCase cases[] = {{"stop\nisready\n", "readyok\n"}, {"quit\nisready\n", ""}, {"", ""}};
+  const TCase cases[] = {{"stop\nisready\n", "readyok\n"}, {"quit\nisready\n", ""}, {"", ""},
+                         {"stop \nisready\n", "readyok\n"}, {"\tstop\nisready\n", "readyok\n"},
+                         {" quit\nisready\n", ""}, {"quit \t\nisready\n", ""}};
   for (const TCase& c : cases) {
     const std::string input = std::string("position startpos\ngo movetime 60000\n") + c.Ending;
     const TRun run = RunSession(GetParam().Name, input, {"-w"});
@@ -237,6 +280,14 @@ TEST_P(BothPrograms, WaitModeHoldsTheAnswerForTheBudgetOfTheSideToMove) {
       {black, "go btime 120 wtime 9000 binc 1000 winc 1000", 108},
       {white, "go wtime 800 btime 800 winc 3000 binc 3000", 750},
       {white, "go wtime 60 btime 60 winc 3000 binc 3000", 0},
+      // The clock fields in any order, among other tokens, in any spacing.
+      {white, "go movestogo 1 wtime 500 btime 500", 400},
+      {white, "go ponder wtime 300 btime 300", 0},
+      {black, "go winc 0 wtime 300 btime 300", 0},
+      {white, "go depth 5 movetime 300", 200},
+      {black, "go wtime 300 btime 300 binc 2000", 270},
+      {white, "go wtime 300 btime 300 binc 2000", 0},
+      {white, "  go\twtime  900000 \t btime 3000000 ", 800},
   };
   TEngineProcess engine(GetParam().Name, {"-w"});
   for (const TCase& c : cases) {
@@ -294,7 +345,8 @@ TEST(GoBudget, WithoutWaitModeTheBudgetDoesNotHoldTheAnswer) {
 }
 
 // Options observed through the start position that "position startpos" loads.
-TEST(SetOption, SelectsTheVariantOfTheStartPosition) {
+// Option names are read in any case; the UCI_Variant value is kept as it came.
+TEST_P(BothPrograms, SetOptionSelectsTheVariantOfTheStartPosition) {
   struct TCase {
     const char* Options;
     const std::string& Board;
@@ -314,11 +366,17 @@ TEST(SetOption, SelectsTheVariantOfTheStartPosition) {
       {"setoption name UCI_Chess960 value true\n", ChessStartBoard},
       {"setoption name UCI_Capablanca value true\nsetoption name Hash value 64\n", CapablancaStartBoard},
       {"setoption name UCI_Capablanca value true\nsetoption name UCI_Capablanca\n", CapablancaStartBoard},
-      {"setoption name UCI_Capablanca value true\nsetoption name uci_capablanca value false\n",
-       CapablancaStartBoard},
+      {"setoption name UCI_Capablanca value true\nsetoption name uci_capablanca value false\n", ChessStartBoard},
+      {"setoption name uci_capablanca value true\n", CapablancaStartBoard},
+      {"setoption name UCI_GOTHIC value true\n", GothicStartBoard},
+      {"setoption name UCI_Capablanca value true\nsetoption name UCI_CapaRandom value true\n", ChessStartBoard},
+      {"setoption name Uci_Variant value gothic\n", GothicStartBoard},
+      {"setoption name UCI_VARIANT value GOTHIC\n", ChessStartBoard},
+      {"setoption name UCI_Gothic value true\nsetoption name UCI_CHESS960 value TRUE\n", ChessStartBoard},
+      {"setoption  name \tUCI_Gothic  value  true \n", GothicStartBoard},
   };
   for (const TCase& c : cases) {
-    const TRun run = RunSession("orvane-random", std::string(c.Options) + "position startpos\nboard\n");
+    const TRun run = RunSession(GetParam().Name, std::string(c.Options) + "position startpos\nboard\n");
     EXPECT_EQ(run.Output, c.Board) << c.Options;
   }
 }
@@ -351,6 +409,7 @@ TEST(Castling, PositionLinesUseTheVariantsNotation) {
       {"setoption name UCI_Caparandom value true", "f1j1 f8a8", 1, "R . . . . . . R K . <-"},
       {"setoption name UCI_Caparandom value true", "f1j1 f8a8", 8, ". . k r . . . . . r"},
       {"setoption name UCI_Caparandom value true", "f1i1", 1, "R . . . . . . . K R"},
+      {"setoption name UCI_CapaRandom value true", "f1j1 f8a8", 1, "R . . . . . . R K . <-"},
   };
   for (const TCase& c : cases) {
     std::string position = c.Position;
@@ -421,10 +480,7 @@ TEST(Castling, BestmoveUsesTheVariantsNotation) {
 
 // A move that cannot be played ends the move list; the position reached stands.
 TEST(Position, StopsAtTheFirstMoveThatCannotBePlayed) {
-  const std::string afterE4 =
-      BoardAnswer({"r n b q k b n r # # <-", "p p p p p p p p # #", ". . . . . . . . # #", ". . . . . . . . # #",
-                   ". . . . P . . . # #", ". . . . . . . . # #", "P P P P . P P P # #", "R N B Q K B N R # #"},
-                  "HAha", "e3");
+  const std::string& afterE4 = AfterE4Board;
   struct TCase {
     const char* Input;
     const std::string& Board;

@@ -139,60 +139,69 @@ TEST(ParseSetOption, NameRunsToTheLastValueAndValueIsOneWord) {
   }
 }
 
-// What each go recogniser makes of a line; Unset where it writes nothing.
+// The clock fields of a go line; Unset where the line gives none.
 struct TGoCase {
   const char* Line;
-  std::int32_t MoveTime;                      // ParseGoMoveTime
-  std::int32_t TimesW, TimesB;                // ParseGoTimes
-  std::int32_t ToGoW, ToGoB, ToGo;            // ParseGoMovesToGo
-  std::int32_t IncW, IncB, IncWInc, IncBInc;  // ParseGoIncrements
+  std::int32_t WhiteTime, BlackTime, WhiteIncrement, BlackIncrement, MovesToGo, MoveTime;
 };
 
-TEST(GoRecognisers, ReadTimesByTheirColourLetters) {
+TEST(ParseGo, ReadsEachKeywordWhereverItStands) {
   constexpr std::int32_t U = Unset;
   const TGoCase cases[] = {
-      {"go movetime 500", 500, U, U, U, U, U, U, U, U, U},
-      {"go wtime 60000 btime 30000", U, 60000, 30000, U, U, U, U, U, U, U},
-      {"go btime 30000 wtime 60000", U, 60000, 30000, U, U, U, U, U, U, U},
-      // Only the first letter of each pair decides.
-      {"go wtime 1 wtime 2", U, 1, 2, U, U, U, U, U, U, U},
-      {"go btime 1 btime 2", U, 2, 1, U, U, U, U, U, U, U},
-      {"go wtime 60000 btime 30000 movestogo 20", U, 60000, 30000, 60000, 30000, 20, U, U, U, U},
-      {"go wtime 60000 btime 30000 winc 1000 binc 2000", U, 60000, 30000, U, U, U, 60000, 30000, 1000, 2000},
-      {"go wtime 60000 btime 30000 binc 2000 winc 1000", U, 60000, 30000, U, U, U, 60000, 30000, 1000, 2000},
-      {"go btime 30000 wtime 60000 binc 2000 winc 1000", U, 60000, 30000, U, U, U, 60000, 30000, 1000, 2000},
-      // Increments then moves to go: increments win; the other way round, moves to go.
-      {"go wtime 9 btime 8 winc 7 binc 6 movestogo 5", U, 9, 8, U, U, U, 9, 8, 7, 6},
-      {"go wtime 9 btime 8 movestogo 5 winc 7 binc 6", U, 9, 8, 9, 8, 5, U, U, U, U},
-      {"go infinite", U, U, U, U, U, U, U, U, U, U},
-      {"go", U, U, U, U, U, U, U, U, U, U},
-      {"go ponder wtime 1000 btime 1000", U, U, U, U, U, U, U, U, U, U},
-      {"go wtime -5 btime 1000", U, U, U, U, U, U, U, U, U, U},
-      {"Go movetime 500", U, U, U, U, U, U, U, U, U, U},
-      {"go movetime 99999999999", Max32, U, U, U, U, U, U, U, U, U},
-      {"go wtime 99999999999 btime 3", U, Max32, 3, U, U, U, U, U, U, U},
-      {"go depth 5 movetime 200", U, U, U, U, U, U, U, U, U, U},
-      {"xgo movetime 200", 200, U, U, U, U, U, U, U, U, U},
+      {"go", U, U, U, U, U, U},
+      {"go infinite", U, U, U, U, U, U},
+      {"go movetime 500", U, U, U, U, U, 500},
+      {"go wtime 60000 btime 30000", 60000, 30000, U, U, U, U},
+      {"go btime 30000 wtime 60000", 60000, 30000, U, U, U, U},
+      {"go wtime 60000 btime 30000 winc 1000 binc 2000 movestogo 20", 60000, 30000, 1000, 2000, 20, U},
+      // Any order, with other tokens before, between and after.
+      {"go movestogo 1 wtime 500 btime 500", 500, 500, U, U, 1, U},
+      {"go ponder wtime 300 btime 300", 300, 300, U, U, U, U},
+      {"go winc 0 wtime 300 btime 300", 300, 300, 0, U, U, U},
+      {"go depth 5 movetime 300", U, U, U, U, U, 300},
+      {"go binc 7 searchmoves e2e4 d2d4 btime 9 wtime 8 nodes 5", 8, 9, U, 7, U, U},
+      // The first of a repeated keyword counts.
+      {"go wtime 1 wtime 2", 1, U, U, U, U, U},
+      // A keyword needs digits right after it.
+      {"go wtime -5 btime 1000", U, 1000, U, U, U, U},
+      {"go wtime btime 5", U, 5, U, U, U, U},
+      {"go wtime 5x btime 5", U, 5, U, U, U, U},
+      {"go movetime", U, U, U, U, U, U},
+      {"go Movetime 500 wtimes 5 xwtime 5", U, U, U, U, U, U},
+      {"go movetime 007", U, U, U, U, U, 7},
+      {"go movetime 99999999999 wtime 2147483648", Max32, U, U, U, U, Max32},
+      {"gothic", U, U, U, U, U, U},
   };
   for (const TGoCase& c : cases) {
-    std::int32_t moveTime = Unset, w = Unset, b = Unset, toGo = Unset, winc = Unset, binc = Unset;
-    EXPECT_EQ(ParseGoMoveTime(c.Line, moveTime), c.MoveTime != Unset) << c.Line;
-    EXPECT_EQ(moveTime, c.MoveTime) << c.Line;
-    EXPECT_EQ(ParseGoTimes(c.Line, w, b), c.TimesW != Unset) << c.Line;
-    EXPECT_EQ(w, c.TimesW) << c.Line;
-    EXPECT_EQ(b, c.TimesB) << c.Line;
-    w = b = Unset;
-    EXPECT_EQ(ParseGoMovesToGo(c.Line, w, b, toGo), c.ToGo != Unset) << c.Line;
-    EXPECT_EQ(w, c.ToGoW) << c.Line;
-    EXPECT_EQ(b, c.ToGoB) << c.Line;
-    EXPECT_EQ(toGo, c.ToGo) << c.Line;
-    w = b = Unset;
-    EXPECT_EQ(ParseGoIncrements(c.Line, w, b, winc, binc), c.IncWInc != Unset) << c.Line;
-    EXPECT_EQ(w, c.IncW) << c.Line;
-    EXPECT_EQ(b, c.IncB) << c.Line;
-    EXPECT_EQ(winc, c.IncWInc) << c.Line;
-    EXPECT_EQ(binc, c.IncBInc) << c.Line;
+    const TGoParams go = ParseGo(c.Line);
+    EXPECT_EQ(go.WhiteTime.value_or(Unset), c.WhiteTime) << c.Line;
+    EXPECT_EQ(go.BlackTime.value_or(Unset), c.BlackTime) << c.Line;
+    EXPECT_EQ(go.WhiteIncrement.value_or(Unset), c.WhiteIncrement) << c.Line;
+    EXPECT_EQ(go.BlackIncrement.value_or(Unset), c.BlackIncrement) << c.Line;
+    EXPECT_EQ(go.MovesToGo.value_or(Unset), c.MovesToGo) << c.Line;
+    EXPECT_EQ(go.MoveTime.value_or(Unset), c.MoveTime) << c.Line;
   }
+}
+
+TEST(FoldBlanks, TrimsAndFoldsRunsOfBlanksAndTabs) {
+  const struct {
+    const char* Line;
+    const char* Folded;
+  } cases[] = {
+      {"isready", "isready"},
+      {" go", "go"},
+      {"\tgo", "go"},
+      {"isready ", "isready"},
+      {" \t quit \t ", "quit"},
+      {"position  startpos \t moves  e2e4\te7e5", "position startpos moves e2e4 e7e5"},
+      {"setoption  name\tUCI_Variant   value  gothic", "setoption name UCI_Variant value gothic"},
+      {"", ""},
+      {" \t \t", ""},
+      // Only blanks and tabs: other bytes stay as they are.
+      {"is\vready\r", "is\vready\r"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FoldBlanks(c.Line), c.Folded) << c.Line;
+  EXPECT_EQ(FoldBlanks(std::string_view("a\0  \0b", 6)), std::string("a\0 \0b", 5));
 }
 
 TEST(Patterns, AMegabyteLineEndsQuickly) {

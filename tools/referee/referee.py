@@ -208,6 +208,21 @@ def make_configs(args):
     return configs
 
 
+def clock_line(rng, white, black, inc):
+    """A go line with the clock, its fields in one of the orders GUIs use
+    (a zero increment sometimes left out): each gives the same budget."""
+    times = [f"wtime {max(0, white)}", f"btime {max(0, black)}"]
+    incs = [] if inc == 0 and rng.random() < 0.5 else [f"winc {inc}", f"binc {inc}"]
+    form = rng.randrange(4)
+    if form == 1:
+        times.reverse()
+        incs.reverse()
+    fields = incs + times if form == 2 else times + incs
+    if form == 3:
+        rng.shuffle(fields)
+    return "go " + " ".join(fields)
+
+
 class Worker:
     """Plays games one after another with its own processes and referee."""
 
@@ -311,9 +326,7 @@ class Worker:
             pos_line = f"position {start}" + (" moves " + " ".join(sent) if sent else "")
             if side.ours:
                 if cfg.timing[0] == "clock":
-                    inc = cfg.timing[2]
-                    go = (f"go wtime {max(0, int(clock['w']))} btime {max(0, int(clock['b']))}"
-                          f" winc {inc} binc {inc}")
+                    go = clock_line(rng, int(clock["w"]), int(clock["b"]), cfg.timing[2])
                 else:
                     go = f"go movetime {cfg.timing[1]}"
             else:
