@@ -29,5 +29,17 @@ else()
         --fsf ${ORVANE_FAIRY_STOCKFISH} ${round} --jobs 2
         --log-dir ${CMAKE_CURRENT_BINARY_DIR}/referee-logs)
     set_tests_properties(referee_round PROPERTIES TIMEOUT 1200)
+    # A fresh process per game, as match runners start them, games following
+    # each other closely (one variant, one pairing): games that repeat one
+    # another fail it.
+    if(NOT ORVANE_SANITIZE AND NOT ORVANE_TSAN)
+      add_test(NAME referee_fresh
+        COMMAND ${Python3_EXECUTABLE} ${ORVANE_REFEREE}/referee.py
+          --orvane $<TARGET_FILE:orvane> --random $<TARGET_FILE:orvane-random>
+          --fsf ${ORVANE_FAIRY_STOCKFISH} --fresh --variants chess --pairings orvane-random
+          --games 24 --max-plies 60 --jobs 2 --quiet
+          --log-dir ${CMAKE_CURRENT_BINARY_DIR}/referee-logs)
+      set_tests_properties(referee_fresh PROPERTIES TIMEOUT 600)
+    endif()
   endif()
 endif()
