@@ -84,10 +84,11 @@ def main():
         check(code == 1 and s.get(kind, 0) >= 1, f"faulty engine ({fault}) is caught as {kind}")
 
     # Engines that play the same game every time: fresh processes per game
-    # must show the repeats and fail the round.
+    # must show the repeats and fail the round. No wait mode, so that no
+    # "stop" cuts a search short and changes its move.
     same = f"{sys.executable} {faulty} none {FSF}"
     code, s = round_(["--orvane", same, "--random", same, "--variants", "chess", "--games", "3",
-                      "--max-plies", "12", "--fresh"], "orvane-random")
+                      "--max-plies", "12", "--fresh", "--wait-share", "0"], "orvane-random")
     check(code == 1 and s.get("duplicate", 0) == 2, "repeated games are caught with fresh processes")
 
     print(f"{len(failures)} failure(s)")
