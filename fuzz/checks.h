@@ -9,6 +9,7 @@
 
 #include "chess/board.h"
 #include "chess/fen.h"
+#include "chess/selfcheck.h"
 
 namespace fuzzcheck {
 
@@ -21,31 +22,11 @@ inline void Require(bool ok, const char* what, const std::string& detail = {}) {
   if (!ok) Fail(what, detail);
 }
 
-constexpr std::string_view CellCharacters = "#.PNBRACQKpnbracqk";
-
-inline bool OnBoard(Cell cell) {
-  const int file = (cell - 35) / 15, rank = (cell - 35) % 15;
-  return cell >= 35 && file < MaxFiles && rank >= 0 && rank < MaxRanks;
-}
-
-// Every cell holds a known character; everything off the 10x8 area is border,
-// which is what keeps the generator's walks inside the array.
+// The position self-check of the engine: known cell characters, border off
+// the 10x8 area, castling entries in range, a terminated en-passant text.
 inline void CheckPosition(const TPosition& pos, const char* where) {
-  for (int cell = 0; cell < BoardCells; ++cell) {
-    const char c = pos.Board[cell];
-    if (CellCharacters.find(c) == std::string_view::npos || c == '\0')
-      Fail(where, "cell " + std::to_string(cell) + " holds byte " + std::to_string(static_cast<unsigned char>(c)));
-    if (!OnBoard(cell) && c != BorderCell)
-      Fail(where, "cell " + std::to_string(cell) + " off the board holds " + std::string(1, c));
-  }
-  for (int i = 0; i < 4; ++i) {
-    const int file = pos.CastlingFiles[i];
-    if (file != NoCastling && (file < 0 || file >= MaxFiles))
-      Fail(where, "castling entry " + std::to_string(i) + " is " + std::to_string(file));
-  }
-  bool terminated = false;
-  for (char c : pos.EnPassant) terminated = terminated || c == '\0';
-  Require(terminated, where, "en-passant text without terminator");
+  const std::string fault = PositionFault(pos);
+  if (!fault.empty()) Fail(where, fault);
 }
 
 // The board picture: 14 lines, ten printable cells a rank, one side marker.

@@ -17,6 +17,7 @@
 #include "chess/makemove.h"
 #include "chess/movegen.h"
 #include "chess/notation.h"
+#include "chess/variants.h"
 #include "checks.h"
 
 using fuzzcheck::CheckPosition;
@@ -24,7 +25,6 @@ using fuzzcheck::Require;
 
 namespace {
 
-constexpr std::string_view StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 constexpr std::size_t MaxMovesPlayed = 64;  // keeps one input fast; longer games add no new paths
 
 std::string_view NextLine(std::string_view& rest) {
@@ -44,12 +44,6 @@ std::vector<std::string_view> Words(std::string_view text) {
     start = end + 1;
   }
   return words;
-}
-
-bool SamePosition(const TPosition& a, const TPosition& b) {
-  return a.Board == b.Board && a.BlackToMove == b.BlackToMove && a.CastlingFiles == b.CastlingFiles &&
-         EnPassantText(a) == EnPassantText(b) && a.HalfMoveClock == b.HalfMoveClock &&
-         a.FullMoveNumber == b.FullMoveNumber;
 }
 
 int CountKings(const TPosition& pos, char king) {
@@ -78,7 +72,7 @@ void CheckLegalMoves(const TPosition& pos, std::string_view variant) {
     for (int i = 0; i < count; ++i) {
       const TMove move = moves[i];
       const Cell from = MoveFrom(move), to = MoveTo(move);
-      Require(fuzzcheck::OnBoard(from) && fuzzcheck::OnBoard(to), "legal move leaves the board", MoveToStr(move));
+      Require(CellOnBoard(from) && CellOnBoard(to), "legal move leaves the board", MoveToStr(move));
       const char mover = pos.Board[from];
       Require(pos.BlackToMove ? IsBlackPiece(mover) : IsWhitePiece(mover), "legal move of a foreign piece",
               MoveToStr(move));
@@ -116,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string variant(NextLine(rest));
 
   TPosition pos{};
-  LoadFEN(pos, StartFen);
+  LoadFEN(pos, OrthodoxStartFEN);
   try {
     LoadFEN(pos, fen);
   } catch (const TFenError&) {

@@ -14,6 +14,11 @@
 // each input line "VARIANT;DEPTH;FEN;MOVES" (MOVES may be empty, FEN may be
 // startpos) is answered with its divide lines and "Nodes searched: N", or
 // with one line "Error: ...".
+//
+//   orvane-perft --start-fen VARIANT
+//
+// prints the start FEN of a variant, so that scripts need no copy of the
+// start positions.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -30,38 +35,15 @@
 #include "chess/makemove.h"
 #include "chess/movegen.h"
 #include "chess/notation.h"
+#include "chess/perft.h"
+#include "chess/variants.h"
 
 namespace {
 
-constexpr const char* OrthodoxStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-constexpr const char* CapablancaStart = "rnabqkbcnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNABQKBCNR w KQkq - 0 1";
-constexpr const char* GothicStart = "rnbqckabnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNBQCKABNR w KQkq - 0 1";
-
-// Deeper than anyone will wait for; each ply owns one buffer, made before the count.
-constexpr int MaxDepth = 32;
-using TMoveBuffer = std::array<TMove, MaxMoves>;
-
-const char* StartFen(std::string_view variant) {
-  if (variant == "capablanca") return CapablancaStart;
-  if (variant == "gothic") return GothicStart;
-  return OrthodoxStart;
-}
+// Deeper than anyone will wait for.
+constexpr int MaxDepth = PerftMaxDepth;
 
 std::string EngineVariant(std::string variant) { return variant == "chess960" ? "fischerandom" : variant; }
-
-// Leaves below pos at depth >= 1. The last ply is counted, not played.
-std::uint64_t Perft(const TPosition& pos, int depth, TMoveBuffer* buffers) {
-  TMoveBuffer& moves = buffers[0];
-  const int count = GenLegalMoves(moves, pos, true);
-  if (depth == 1) return static_cast<std::uint64_t>(count);
-  std::uint64_t nodes = 0;
-  for (int i = 0; i < count; i++) {
-    TPosition next = pos;
-    MakeMove(next, moves[i]);
-    nodes += Perft(next, depth - 1, buffers + 1);
-  }
-  return nodes;
-}
 
 std::vector<std::string> SplitBlanks(std::string_view text) {
   std::vector<std::string> words;
@@ -96,43 +78,33 @@ struct TRequest {
 
 // Answers one request: divide lines (when asked) and the node count on out.
 // Returns an error message, empty on success.
-std::string Run(const TRequest& request, std::vector<TMoveBuffer>& buffers, std::string& out,
-                std::uint64_t& nodes) {
+std::string Run(const TRequest& request, TPerftBuffers& buffers, std::string& out, std::uint64_t& nodes) {
   if (request.Depth < 0 || request.Depth > MaxDepth) return "DEPTH must be a number from 0 to " + std::to_string(MaxDepth);
   const std::string variant = EngineVariant(request.Variant);
   TPosition pos{};
   try {
-    LoadFEN(pos, request.Fen == "startpos" ? StartFen(variant) : request.Fen);
+    LoadFEN(pos, request.Fen == "startpos" ? StartFEN(variant) : request.Fen);
   } catch (const std::exception& error) {
     return std::string("bad FEN: ") + error.what();
   }
   for (const std::string& move : SplitBlanks(request.Moves)) {
     // Only legal moves are played, so that a typo cannot silently count the
     // tree of an impossible position.
-    const int count = GenLegalMoves(buffers[0], pos, true);
+    auto& moves = buffers.Plies[0];
+    const int count = GenLegalMoves(moves, pos, true);
     bool legal = false;
-    for (int i = 0; i < count && !legal; i++) legal = SameMove(OutputMove(pos, MoveToStr(buffers[0][i]), variant), move);
+    for (int i = 0; i < count && !legal; i++) legal = SameMove(OutputMove(pos, MoveToStr(moves[i]), variant), move);
     if (!legal) return "illegal move " + move;
     if (!PlayMove(pos, move, variant)) return "move refused: " + move;
   }
 
   nodes = 0;
-  if (request.Depth == 0) {
-    nodes = 1;
-  } else if (!request.Divide) {
-    nodes = Perft(pos, request.Depth, buffers.data());
+  if (request.Depth == 0 || !request.Divide) {
+    nodes = Perft(pos, request.Depth, buffers);
   } else {
-    TMoveBuffer& root = buffers[0];
-    const int count = GenLegalMoves(root, pos, true);
-    for (int i = 0; i < count; i++) {
-      std::uint64_t below = 1;
-      if (request.Depth > 1) {
-        TPosition next = pos;
-        MakeMove(next, root[i]);
-        below = Perft(next, request.Depth - 1, buffers.data() + 1);
-      }
-      nodes += below;
-      out += OutputMove(pos, MoveToStr(root[i]), variant) + ": " + std::to_string(below) + "\n";
+    for (const TDivideLine& line : PerftDivide(pos, request.Depth, buffers)) {
+      nodes += line.Nodes;
+      out += OutputMove(pos, MoveToStr(line.Move), variant) + ": " + std::to_string(line.Nodes) + "\n";
     }
     out += "\n";
   }
@@ -148,7 +120,7 @@ bool ParseDepth(const std::string& text, int& depth) {
   return true;
 }
 
-int Batch(std::vector<TMoveBuffer>& buffers) {
+int Batch(TPerftBuffers& buffers) {
   std::string line;
   while (std::getline(std::cin, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -184,14 +156,26 @@ int Batch(std::vector<TMoveBuffer>& buffers) {
   std::fprintf(stderr,
                "usage: orvane-perft [--variant NAME] [--divide] [--moves \"M1 M2 ...\"] DEPTH startpos|FEN\n"
                "       orvane-perft --batch    (lines VARIANT;DEPTH;FEN;MOVES on standard input)\n"
+               "       orvane-perft --start-fen NAME    (prints the start FEN of the variant)\n"
                "  NAME: chess (default), fischerandom (alias chess960), capablanca, caparandom, gothic\n");
   std::exit(2);
+}
+
+// Prints the start FEN of a variant; an unknown name is an error.
+int PrintStartFen(std::string_view name) {
+  const TVariant* variant = FindVariant(name);
+  if (variant == nullptr) {
+    std::fprintf(stderr, "orvane-perft: unknown variant '%.*s'\n", static_cast<int>(name.size()), name.data());
+    return 2;
+  }
+  std::printf("%.*s\n", static_cast<int>(variant->StartFEN.size()), variant->StartFEN.data());
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<TMoveBuffer> buffers(MaxDepth + 1);  // the counting itself allocates nothing
+  TPerftBuffers buffers;
   TRequest request;
   std::vector<std::string> positional;
   for (int i = 1; i < argc; i++) {
@@ -202,6 +186,8 @@ int main(int argc, char** argv) {
       request.Moves = argv[++i];
     } else if (arg == "--divide") {
       request.Divide = true;
+    } else if (arg == "--start-fen" && argc == 3) {
+      return PrintStartFen(argv[2]);
     } else if (arg == "--batch" && argc == 2) {
       return Batch(buffers);
     } else if (arg.starts_with("--") || arg == "-h") {

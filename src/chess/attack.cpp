@@ -16,9 +16,10 @@ bool SliderAttacks(const char* board, Cell cell, int d, char straight, char comp
 
 bool IsCellAttacked(const TPosition& pos, Cell cell, bool byBlack) {
   const char* board = pos.Board.data();
-  if (byBlack ? (board[cell - 14] == 'p' || board[cell + 16] == 'p')
-              : (board[cell + 14] == 'P' || board[cell - 16] == 'P'))
-    return true;
+  // A pawn attacks cell from one of its capture steps back.
+  const auto& pawnDirs = PawnDirs(byBlack);
+  const char pawn = PieceOf('P', byBlack);
+  if (board[cell - pawnDirs[1]] == pawn || board[cell - pawnDirs[2]] == pawn) return true;
   const char knight = PieceOf('N', byBlack), archbishop = PieceOf('A', byBlack), chancellor = PieceOf('C', byBlack);
   for (const int d : KnightDirs) {
     const char x = board[cell + d];

@@ -4,11 +4,10 @@
 
 #include "chess/attack.h"
 #include "chess/directions.h"
+#include "chess/movetype.h"
 #include "chess/side.h"
 
 namespace {
-
-inline char Upper(char c) { return IsBlackPiece(c) ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Tables indexed by the difference of two cells.
 constexpr int GeometryOffset = BoardCells;
@@ -49,14 +48,14 @@ bool RayAttack(const TPosition& pos, Cell king, int step, bool byBlack) {
   const char c = board[x];
   if (!IsOwnPiece(c, byBlack)) return false;
   const bool straight = step == 1 || step == -1 || step == 15 || step == -15;
-  switch (Upper(c)) {
+  switch (WhiteLetter(c)) {
     case 'Q': return true;
     case 'R': case 'C': return straight;
     case 'B': case 'A': return !straight;
     case 'K': return x == king + step;
     case 'P':
-      // A white pawn takes toward -14 and +16, a black one toward +14 and -16.
-      return x == king + step && (byBlack ? (step == -14 || step == 16) : (step == 14 || step == -16));
+      // The pawn stands one capture step back from the king.
+      return x == king + step && (step == -PawnDirs(byBlack)[1] || step == -PawnDirs(byBlack)[2]);
     default: return false;
   }
 }
@@ -84,7 +83,7 @@ bool KingAttackedAfter(const TSearchNode& node, const TTakeBack& takeBack, bool 
   if (opened != 0 && RayAttack(node.Pos, king, opened, !black)) return true;
   const char arrived = node.Pos.Board[to];
   if (IsOwnPiece(arrived, !black)) {
-    const char u = Upper(arrived);
+    const char u = WhiteLetter(arrived);
     if (IsJump(to, king) && (u == 'N' || u == 'A' || u == 'C')) return true;
     const int line = LineStep(to, king);
     if (line != 0 && line != opened && RayAttack(node.Pos, king, line, !black)) return true;
@@ -106,15 +105,15 @@ TCheck FindCheck(const TPosition& pos, Cell king, bool black) {
     check.Step = step;
   };
   const char pawn = byBlack ? 'p' : 'P';
-  // Seen from the king, an attacking white pawn stands at +14 or -16, a
-  // black one at -14 or +16.
-  const Cell pawnCells[2] = {byBlack ? king - 14 : king + 14, byBlack ? king + 16 : king - 16};
+  // An attacking pawn stands one of its capture steps back from the king.
+  const auto& pawnDirs = PawnDirs(byBlack);
+  const Cell pawnCells[2] = {king - pawnDirs[1], king - pawnDirs[2]};
   for (Cell cell : pawnCells)
     if (board[cell] == pawn) found(cell, 0);
   for (int d : KnightDirs) {
     const char c = board[king + d];
     if (!IsOwnPiece(c, byBlack)) continue;
-    const char u = Upper(c);
+    const char u = WhiteLetter(c);
     if (u == 'N' || u == 'A' || u == 'C') found(king + d, 0);
   }
   auto lines = [&](const auto& dirs, bool straight) {
@@ -123,7 +122,7 @@ TCheck FindCheck(const TPosition& pos, Cell king, bool black) {
       while (board[x] == EmptyCell) x += d;
       const char c = board[x];
       if (!IsOwnPiece(c, byBlack)) continue;
-      const char u = Upper(c);
+      const char u = WhiteLetter(c);
       const bool slider = u == 'Q' || (straight ? (u == 'R' || u == 'C') : (u == 'B' || u == 'A'));
       if (slider) found(x, x == king + d ? 0 : d);
       else if (u == 'K' && x == king + d) found(x, 0);
@@ -138,8 +137,7 @@ bool MayEndCheck(const TPosition& pos, const TCheck& check, TMove move) {
   const Cell from = MoveFrom(move);
   const Cell to = MoveTo(move);
   if (from == check.King) return true;
-  const char mover = pos.Board[from];
-  if ((mover == 'P' || mover == 'p') && pos.Board[to] == EmptyCell && FileOf(from) != FileOf(to)) return true;
+  if (IsEnPassantCapture(pos, move)) return true;
   if (check.Checkers != 1) return false;
   if (to == check.Checker) return true;
   if (check.Step == 0) return false;

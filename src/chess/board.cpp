@@ -11,15 +11,8 @@ std::string SquareName(Cell cell) { return SquareName(FileOf(cell), RankOf(cell)
 namespace {
 
 int PromotionKindOf(char letter) {
-  switch (letter) {
-    case 'n': case 'N': return 2;
-    case 'b': case 'B': return 3;
-    case 'r': case 'R': return 4;
-    case 'a': case 'A': return 5;
-    case 'c': case 'C': return 6;
-    case 'q': case 'Q': return 7;
-    default: return 0;
-  }
+  const int kind = PieceKind(letter);
+  return IsPromotionKind(kind) ? kind : Kind::None;
 }
 
 int CellOfName(char file, char rank) { return CellOf(file - 'a', rank - '1'); }
@@ -38,10 +31,9 @@ bool StrToMove(std::string_view text, Cell& from, Cell& to, int& kind) {
 }
 
 std::string MoveToStr(TMove move) {
-  static constexpr char Letters[] = "??nbracq";
   std::string text = SquareName(MoveFrom(move)) + SquareName(MoveTo(move));
   const int kind = MoveKind(move);
-  if (kind >= 2 && kind <= 7) text += Letters[kind];
+  if (IsPromotionKind(kind)) text += PromotionLetter(kind);
   return text;
 }
 
@@ -54,4 +46,10 @@ void SetEnPassantText(TPosition& pos, std::string_view text) {
   const size_t length = std::min(text.size(), pos.EnPassant.size() - 1);
   std::copy_n(text.data(), length, pos.EnPassant.data());
   std::fill(pos.EnPassant.begin() + static_cast<std::ptrdiff_t>(length), pos.EnPassant.end(), '\0');
+}
+
+bool SamePosition(const TPosition& a, const TPosition& b) {
+  return a.Board == b.Board && a.BlackToMove == b.BlackToMove && a.CastlingFiles == b.CastlingFiles &&
+         EnPassantText(a) == EnPassantText(b) && a.HalfMoveClock == b.HalfMoveClock &&
+         a.FullMoveNumber == b.FullMoveNumber;
 }

@@ -55,6 +55,10 @@ constexpr int FileOf(Cell cell) { return (cell - 35) / 15; }
 constexpr int RankOf(Cell cell) { return (cell - 35) % 15; }
 
 constexpr bool CellInRange(int i) { return i >= 0 && i <= BoardCells - 1; }
+// A cell of the 10x8 area (which may still be border on an 8-file board).
+constexpr bool CellOnBoard(Cell cell) {
+  return cell >= CellOf(0, 0) && FileOf(cell) < MaxFiles && RankOf(cell) >= 0 && RankOf(cell) < MaxRanks;
+}
 constexpr bool IsWhitePiece(char c) { return c >= 'A' && c <= 'Z'; }
 constexpr bool IsBlackPiece(char c) { return c >= 'a' && c <= 'z'; }
 // A cell that is part of the board: empty or holding a piece.
@@ -63,21 +67,43 @@ constexpr bool IsBoardSquare(char c) { return c == EmptyCell || IsWhitePiece(c) 
 // Ten files when the i1 cell is not border; there is no width field.
 inline bool HasTenFiles(const TPosition& pos) { return pos.Board[CellOf(8, 0)] != BorderCell; }
 
-// 1 pawn, 2 knight, 3 bishop, 4 rook, 5 archbishop, 6 chancellor, 7 queen,
-// 8 king, 0 anything else; case-insensitive.
+// Piece kinds, whatever the colour; a move's promotion field holds one of
+// Knight .. Queen, or None.
+namespace Kind {
+constexpr int None = 0;
+constexpr int Pawn = 1;
+constexpr int Knight = 2;
+constexpr int Bishop = 3;
+constexpr int Rook = 4;
+constexpr int Archbishop = 5;
+constexpr int Chancellor = 6;
+constexpr int Queen = 7;
+constexpr int King = 8;
+}  // namespace Kind
+
+// Lower-case letter of each kind, indexed by kind.
+constexpr std::string_view KindLetters = "?pnbracqk";
+
+// The kind of a piece letter of either colour; Kind::None for anything else.
 constexpr int PieceKind(char c) {
   switch (c) {
-    case 'P': case 'p': return 1;
-    case 'N': case 'n': return 2;
-    case 'B': case 'b': return 3;
-    case 'R': case 'r': return 4;
-    case 'A': case 'a': return 5;
-    case 'C': case 'c': return 6;
-    case 'Q': case 'q': return 7;
-    case 'K': case 'k': return 8;
-    default: return 0;
+    case 'P': case 'p': return Kind::Pawn;
+    case 'N': case 'n': return Kind::Knight;
+    case 'B': case 'b': return Kind::Bishop;
+    case 'R': case 'r': return Kind::Rook;
+    case 'A': case 'a': return Kind::Archbishop;
+    case 'C': case 'c': return Kind::Chancellor;
+    case 'Q': case 'q': return Kind::Queen;
+    case 'K': case 'k': return Kind::King;
+    default: return Kind::None;
   }
 }
+static_assert(PieceKind(KindLetters[Kind::Chancellor]) == Kind::Chancellor);
+
+constexpr bool IsPromotionKind(int kind) { return kind >= Kind::Knight && kind <= Kind::Queen; }
+// The lower-case letter of a promotion kind, '?' for any other kind.
+constexpr char PromotionLetter(int kind) { return IsPromotionKind(kind) ? KindLetters[kind] : '?'; }
+constexpr bool IsPawn(char c) { return c == 'P' || c == 'p'; }
 
 std::string SquareName(int file, int rank);
 std::string SquareName(Cell cell);
@@ -105,3 +131,6 @@ std::string MoveToStr(TMove move);
 // The en-passant text as stored, and a setter that cuts it to the buffer.
 std::string_view EnPassantText(const TPosition& pos);
 void SetEnPassantText(TPosition& pos, std::string_view text);
+
+// Every field equal; padding and the bytes after the en-passant text do not count.
+bool SamePosition(const TPosition& a, const TPosition& b);

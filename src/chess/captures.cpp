@@ -10,10 +10,8 @@
 
 namespace {
 
-inline char Upper(char c) { return IsBlackPiece(c) ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Attacker order: least valuable first, the king last.
-inline int AttackerOrder(char piece) { return PieceKind(piece) == 8 ? 10000 : MaterialValue(piece); }
+inline int AttackerOrder(char piece) { return PieceKind(piece) == Kind::King ? 10000 : MaterialValue(piece); }
 
 }  // namespace
 
@@ -26,9 +24,10 @@ int CapturesTo(const TPosition& pos, Cell cell, TCapture* out) {
     const int order = AttackerOrder(board[from]) * 4096 + (kind != 0 ? 2000 - KindValue[kind] : 0);
     out[count++] = {EncodeMove(from, cell, kind), targetValue + PromotionGain(kind), order};
   };
-  // Pawns: white captures go -14 and +16, black ones +14 and -16.
+  // Pawns that reach cell with one of their capture steps.
   const char pawn = black ? 'p' : 'P';
-  const Cell pawnFrom[2] = {black ? cell - 14 : cell + 14, black ? cell + 16 : cell - 16};
+  const auto& pawnDirs = PawnDirs(black);
+  const Cell pawnFrom[2] = {cell - pawnDirs[1], cell - pawnDirs[2]};
   const int rank = RankOf(cell);
   const bool promotes = rank == 0 || rank == 7;
   const int kinds = HasTenFiles(pos) ? 6 : 4;
@@ -45,7 +44,7 @@ int CapturesTo(const TPosition& pos, Cell cell, TCapture* out) {
     const Cell from = cell + d;
     const char c = board[from];
     if (!IsOwnPiece(c, black)) continue;
-    const char u = Upper(c);
+    const char u = WhiteLetter(c);
     if (u == 'N' || u == 'A' || u == 'C') add(from, 0);
   }
   // Lines: the first piece on each line, and the king one step away.
@@ -54,7 +53,7 @@ int CapturesTo(const TPosition& pos, Cell cell, TCapture* out) {
     while (board[from] == EmptyCell) from += d;
     const char c = board[from];
     if (!IsOwnPiece(c, black)) continue;
-    const char u = Upper(c);
+    const char u = WhiteLetter(c);
     if (u == 'R' || u == 'C' || u == 'Q' || (u == 'K' && from == cell + d)) add(from, 0);
   }
   for (int d : BishopDirs) {
@@ -62,7 +61,7 @@ int CapturesTo(const TPosition& pos, Cell cell, TCapture* out) {
     while (board[from] == EmptyCell) from += d;
     const char c = board[from];
     if (!IsOwnPiece(c, black)) continue;
-    const char u = Upper(c);
+    const char u = WhiteLetter(c);
     if (u == 'B' || u == 'A' || u == 'Q' || (u == 'K' && from == cell + d)) add(from, 0);
   }
   std::sort(out, out + count, [](const TCapture& x, const TCapture& y) { return x.Order < y.Order; });
@@ -88,8 +87,8 @@ int MaterialMoves(const TPosition& pos, TMove* moves) {
       const char c = board[cell];
       if (!IsOwnPiece(c, black)) continue;
       const int kind = PieceKind(c);
-      if (kind == 1) {
-        GenPawnMoves(buffer, count, pos, cell, black ? BlackPawnDirs : WhitePawnDirs, false, false);
+      if (kind == Kind::Pawn) {
+        GenPawnMoves(buffer, count, pos, cell, PawnDirs(black), 0);
         continue;
       }
       const TPieceSteps& steps = PieceSteps[kind];
@@ -108,8 +107,8 @@ bool HasQuietMove(const TPosition& pos) {
       const char c = board[cell];
       if (!IsOwnPiece(c, black)) continue;
       const int kind = PieceKind(c);
-      if (kind == 1) {
-        if (board[cell + (black ? -1 : 1)] == EmptyCell) return true;
+      if (kind == Kind::Pawn) {
+        if (board[cell + PawnDirs(black)[0]] == EmptyCell) return true;
         continue;
       }
       const TPieceSteps& steps = PieceSteps[kind];

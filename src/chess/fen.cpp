@@ -18,7 +18,7 @@ void PutEmpties(TPosition& pos, int& file, int rank, int count) {
   file = std::min(file + count, 4 * MaxFiles);  // far enough to stay off the board, never overflows
 }
 
-bool IsPlacementPiece(char c) { return PieceKind(c) != 0; }
+bool IsPlacementPiece(char c) { return PieceKind(c) != Kind::None; }
 
 std::vector<std::string_view> SplitFields(std::string_view fen) {
   std::vector<std::string_view> fields;
@@ -159,4 +159,10 @@ void LoadFEN(TPosition& pos, std::string_view fen) {
   SetEnPassantText(pos, Field(fields, 3, "en passant"));
   pos.HalfMoveClock = ReadCounter(Field(fields, 4, "half-move clock"), "half-move clock");
   pos.FullMoveNumber = ReadCounter(Field(fields, 5, "full-move number"), "full-move number");
+}
+
+TPosition PositionFromFEN(std::string_view fen) {
+  TPosition pos{};
+  LoadFEN(pos, fen);
+  return pos;
 }

@@ -1,4 +1,4 @@
-// FEN reading and the board picture.
+// FEN reading and writing, and the board picture.
 #pragma once
 
 #include <stdexcept>
@@ -16,6 +16,13 @@ struct TFenError : std::runtime_error {
 // written in order, so a failure leaves the earlier ones set: load into a copy
 // when the old position must survive. Counters beyond 32 bits are clamped.
 void LoadFEN(TPosition& pos, std::string_view fen);
+
+// A position loaded from a FEN into a zeroed record; throws TFenError as LoadFEN does.
+TPosition PositionFromFEN(std::string_view fen);
+
+// The six-field FEN of pos, 8 or 10 files wide. Castling rights are written as
+// the files of their rooks (HAha), which LoadFEN reads back to the same rights.
+std::string WriteFEN(const TPosition& pos);
 
 // Fills Board from the placement field; never writes past file j or rank 1.
 void LoadPlacement(TPosition& pos, std::string_view placement);

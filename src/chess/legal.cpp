@@ -6,6 +6,7 @@
 #include "chess/directions.h"
 #include "chess/makemove.h"
 #include "chess/movegen.h"
+#include "chess/movetype.h"
 #include "chess/side.h"
 
 bool LeavesKingAttacked(const TPosition& pos, TMove move) {
@@ -57,12 +58,6 @@ bool IsPinned(const TKingSafety& safety, Cell cell) {
   for (int i = 0; i < safety.PinnedCount; ++i)
     if (safety.Pinned[i] == cell) return true;
   return false;
-}
-
-bool IsEnPassantCapture(const TPosition& pos, TMove move) {
-  const char mover = pos.Board[MoveFrom(move)];
-  return (mover == 'P' || mover == 'p') && FileOf(MoveFrom(move)) != FileOf(MoveTo(move)) &&
-         pos.Board[MoveTo(move)] == EmptyCell;
 }
 
 // Only moves that can expose a king need the full make-and-test: king moves

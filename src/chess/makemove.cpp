@@ -3,6 +3,8 @@
 #include <climits>
 
 #include "chess/directions.h"
+#include "chess/movetype.h"
+#include "chess/side.h"
 
 namespace {
 
@@ -58,21 +60,17 @@ void MakeCastling(TPosition& pos, Cell from, Cell to) {
   FinishMove(pos);
 }
 
-char PromotedPiece(int kind, bool white) {
-  static constexpr char Letters[] = "??nbracq";
-  const char letter = (kind >= 2 && kind <= 7) ? Letters[kind] : '?';
-  return white ? static_cast<char>(letter - 'a' + 'A') : letter;
-}
-
-void MakePawnSpecials(TPosition& pos, Cell from, Cell to, char mover) {
-  const bool white = mover == 'P';
-  if (FileOf(from) != FileOf(to) && pos.Board[to] == EmptyCell) {
+void MakePawnSpecials(TPosition& pos, TMove move, char mover) {
+  const Cell from = MoveFrom(move);
+  const Cell to = MoveTo(move);
+  const bool black = mover == 'p';
+  if (IsEnPassantCapture(pos, move)) {
     // Only ever the enemy pawn beside the mover, whatever the en-passant field said.
     const Cell captured = CellOf(FileOf(to), RankOf(from));
-    if (pos.Board[captured] == (white ? 'p' : 'P')) pos.Board[captured] = EmptyCell;
+    if (pos.Board[captured] == PieceOf('P', !black)) pos.Board[captured] = EmptyCell;
   }
-  if (white && to - from == 2) SetEnPassantSquare(pos, to - 1);
-  if (!white && from - to == 2) SetEnPassantSquare(pos, to + 1);
+  const int push = PawnDirs(black)[0];
+  if (to - from == 2 * push) SetEnPassantSquare(pos, from + push);
 }
 
 }  // namespace
@@ -83,15 +81,15 @@ bool MakeMove(TPosition& pos, TMove move) {
   const int kind = MoveKind(move);
   const char mover = pos.Board[from];
   UpdateCastlingRights(pos, from, to, mover);
-  if ((mover == 'K' && pos.Board[to] == 'R') || (mover == 'k' && pos.Board[to] == 'r')) {
+  if (IsCastlingMove(pos, move)) {
     MakeCastling(pos, from, to);
     return true;
   }
   ClearEnPassant(pos);
-  const bool pawn = mover == 'P' || mover == 'p';
-  if (pawn) MakePawnSpecials(pos, from, to, mover);
+  const bool pawn = IsPawn(mover);
+  if (pawn) MakePawnSpecials(pos, move, mover);
   pos.HalfMoveClock = (pawn || pos.Board[to] != EmptyCell) ? 0 : Increment(pos.HalfMoveClock);
-  pos.Board[to] = kind == 0 ? mover : PromotedPiece(kind, !pos.BlackToMove);
+  pos.Board[to] = kind == Kind::None ? mover : PromotedPiece(kind, pos.BlackToMove);
   pos.Board[from] = EmptyCell;
   FinishMove(pos);
   return true;

@@ -7,16 +7,14 @@ namespace {
 
 void GenPieceAt(std::span<TMove> moves, int& count, const TPosition& pos, Cell from, char piece,
                 TGenOptions options) {
-  const bool own = (options & goOwnPieces) != 0;
   const int kind = PieceKind(piece);
-  if (kind == 1) {
-    GenPawnMoves(moves, count, pos, from, IsWhitePiece(piece) ? WhitePawnDirs : BlackPawnDirs,
-                 (options & goPawnAttacks) != 0, own);
+  if (kind == Kind::Pawn) {
+    GenPawnMoves(moves, count, pos, from, PawnDirs(IsBlackPiece(piece)), options);
     return;
   }
   const TPieceSteps& steps = PieceSteps[kind];
-  for (int i = 0; i < steps.Count; ++i) GenPieceMoves(moves, count, pos, from, steps.Sets[i].Dirs, steps.Sets[i].Slide, own);
-  if (kind == 8 && (options & goCastling)) GenCastling(moves, count, pos, from);
+  for (int i = 0; i < steps.Count; ++i) GenPieceMoves(moves, count, pos, from, steps.Sets[i], options);
+  if (kind == Kind::King && (options & goCastling)) GenCastling(moves, count, pos, from);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "chess/board.h"
+#include "chess/directions.h"
 
 // Capacity of every move buffer. No placement can produce more pseudo-legal
 // moves (80 pieces of at most 30 moves each, a queen's on 10x8), so a list
@@ -20,13 +21,15 @@ inline void AppendMove(std::span<TMove> moves, int& count, TMove move) {
   if (count < static_cast<int>(moves.size())) moves[count++] = move;
 }
 
-// Moves of a knight, bishop, rook or king, or one half of a compound piece.
-void GenPieceMoves(std::span<TMove> moves, int& count, const TPosition& pos, Cell from,
-                   std::span<const int> dirs, bool slide, bool ownPieces);
+// Moves of a knight, bishop, rook or king, or one half of a compound piece
+// (options: goOwnPieces).
+void GenPieceMoves(std::span<TMove> moves, int& count, const TPosition& pos, Cell from, const TStepSet& steps,
+                   TGenOptions options);
 
-// Moves of one pawn; pawnDirs is WhitePawnDirs or BlackPawnDirs.
+// Moves of one pawn; pawnDirs is WhitePawnDirs or BlackPawnDirs (options:
+// goPawnAttacks, goOwnPieces).
 void GenPawnMoves(std::span<TMove> moves, int& count, const TPosition& pos, Cell from,
-                  std::span<const int, 3> pawnDirs, bool pawnAttacks, bool ownPieces);
+                  std::span<const int, 3> pawnDirs, TGenOptions options);
 
 // Castling moves of the king on kingCell (king onto its own rook), logging refusals.
 void GenCastling(std::span<TMove> moves, int& count, const TPosition& pos, Cell kingCell);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "chess/makemove.h"
+#include "chess/movetype.h"
 #include "log/format.h"
 #include "log/log.h"
 
@@ -66,8 +67,7 @@ std::string OutputMove(const TPosition& pos, std::string_view move, std::string_
   Cell from = 0, to = 0;
   int kind = 0;
   if (!StrToMove(move, from, to, kind)) return result;
-  const char king = pos.Board[from], rook = pos.Board[to];
-  if (!((king == 'K' && rook == 'R') || (king == 'k' && rook == 'r'))) return result;
+  if (!IsCastlingMove(pos, EncodeMove(from, to, kind))) return result;
   if (const auto* forms = FormsOf(variant))
     for (const TCastlingForm& form : *forms)
       if (move == form.Internal) return form.Interface;

@@ -2,10 +2,12 @@
 #include "chess/movegen.h"
 #include "chess/side.h"
 
-void GenPieceMoves(std::span<TMove> moves, int& count, const TPosition& pos, Cell from,
-                   std::span<const int> dirs, bool slide, bool ownPieces) {
+void GenPieceMoves(std::span<TMove> moves, int& count, const TPosition& pos, Cell from, const TStepSet& steps,
+                   TGenOptions options) {
   const char* board = pos.Board.data();
-  for (const int d : dirs) {
+  const bool ownPieces = (options & goOwnPieces) != 0;
+  const bool slide = steps.Slide;
+  for (const int d : steps.Dirs) {
     Cell c = from;
     while (board[c + d] != BorderCell) {
       c += d;
@@ -51,7 +53,9 @@ bool IsPawnDiagonalTarget(const TPosition& pos, Cell to, bool white, bool pawnAt
 }  // namespace
 
 void GenPawnMoves(std::span<TMove> moves, int& count, const TPosition& pos, Cell from,
-                  std::span<const int, 3> pawnDirs, bool pawnAttacks, bool ownPieces) {
+                  std::span<const int, 3> pawnDirs, TGenOptions options) {
+  const bool pawnAttacks = (options & goPawnAttacks) != 0;
+  const bool ownPieces = (options & goOwnPieces) != 0;
   const int forward = pawnDirs[0];
   const bool white = forward > 0;
   if (!pawnAttacks) {

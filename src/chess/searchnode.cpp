@@ -2,6 +2,8 @@
 
 #include "chess/makemove.h"
 #include "chess/material.h"
+#include "chess/movetype.h"
+#include "chess/side.h"
 
 namespace {
 
@@ -12,10 +14,10 @@ constexpr std::uint64_t SplitMix(std::uint64_t x) {
   return x ^ (x >> 31);
 }
 
-// Slot of a piece letter: kind 1..8 for white, 9..16 for black, 0 otherwise.
+// Slot of a piece letter: its kind for white, kind + 8 for black, 0 otherwise.
 constexpr int PieceSlot(char c) {
   const int kind = PieceKind(c);
-  if (kind == 0) return 0;
+  if (kind == Kind::None) return 0;
   return IsBlackPiece(c) ? kind + 8 : kind;
 }
 
@@ -30,13 +32,6 @@ constexpr TKeyTable MakeKeys() {
 }
 
 constexpr TKeyTable Keys = MakeKeys();
-
-inline char PromotionLetter(int kind, bool white) {
-  const char letter = "..nbracq"[kind];
-  return white ? static_cast<char>(letter - 'a' + 'A') : letter;
-}
-
-inline bool IsPawn(char c) { return c == 'P' || c == 'p'; }
 
 void FindKings(TSearchNode& node) {
   int counts[2] = {0, 0};
@@ -80,9 +75,7 @@ TSearchNode MakeSearchNode(const TPosition& pos) {
 }
 
 void PlayOnNode(TSearchNode& node, TMove move) {
-  const char piece = node.Pos.Board[MoveFrom(move)];
-  const char target = node.Pos.Board[MoveTo(move)];
-  if ((piece == 'K' && target == 'R') || (piece == 'k' && target == 'r')) {
+  if (IsCastlingMove(node.Pos, move)) {
     // Castling moves two pieces to cells that depend on the board width:
     // rare enough (root moves only) to recount.
     MakeMove(node.Pos, move);
@@ -105,7 +98,7 @@ void PlayWithTakeBack(TSearchNode& node, TMove move, TTakeBack& takeBack) {
   takeBack.FromPiece = piece;
   takeBack.ToPiece = target;
   takeBack.EnPassantCell = -1;
-  if (IsPawn(piece) && target == EmptyCell && FileOf(from) != FileOf(to)) {
+  if (IsEnPassantCapture(pos, move)) {
     takeBack.EnPassantCell = CellOf(FileOf(to), RankOf(from));
     takeBack.EnPassantPiece = pos.Board[takeBack.EnPassantCell];
   }
@@ -119,7 +112,7 @@ void PlayWithTakeBack(TSearchNode& node, TMove move, TTakeBack& takeBack) {
   takeBack.Hash = node.Hash;
 
   const int kind = MoveKind(move);
-  const char placed = kind != 0 ? PromotionLetter(kind, !pos.BlackToMove) : piece;
+  const char placed = kind != Kind::None ? PromotedPiece(kind, pos.BlackToMove) : piece;
   node.Material += SignedMaterialValue(placed) - SignedMaterialValue(piece) - SignedMaterialValue(target);
   node.Hash ^= CellPieceKey(from, piece) ^ CellPieceKey(to, target) ^ CellPieceKey(to, placed);
   if (node.SimpleKings) ForgetKingOn(node, to);

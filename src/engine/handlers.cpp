@@ -6,6 +6,7 @@
 
 #include "chess/fen.h"
 #include "chess/notation.h"
+#include "chess/variants.h"
 #include "engine/budget.h"
 #include "engine/state.h"
 #include "log/format.h"
@@ -16,10 +17,6 @@
 
 namespace {
 
-constexpr std::string_view ChessStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-constexpr std::string_view CapablancaStart = "rnabqkbcnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNABQKBCNR w KQkq - 0 1";
-constexpr std::string_view GothicStart = "rnbqckabnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNBQCKABNR w KQkq - 0 1";
-
 std::string Lower(std::string_view text) {
   std::string lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -28,12 +25,6 @@ std::string Lower(std::string_view text) {
 }
 
 }  // namespace
-
-std::string_view StartFEN(std::string_view variant) {
-  if (variant == "capablanca") return CapablancaStart;
-  if (variant == "gothic") return GothicStart;
-  return ChessStart;
-}
 
 void SetVariantOption(std::string_view variantName, std::string_view value) {
   if (Lower(value) == "true") {

@@ -35,7 +35,7 @@ std::int32_t LiteralTactical(const TPosition& pos, TMove move) {
   std::array<TMove, MaxMoves> followUps;
   for (int i = 0; i < replyCount; ++i) {
     const TMove reply = replies[i];
-    if (PieceKind(a.Board[MoveTo(reply)]) == 8) return ScoreMin;
+    if (PieceKind(a.Board[MoveTo(reply)]) == Kind::King) return ScoreMin;
     TPosition b = a;
     MakeMove(b, reply);
     int followCount = 0;
@@ -47,7 +47,7 @@ std::int32_t LiteralTactical(const TPosition& pos, TMove move) {
       const TMove follow = followUps[j];
       const Cell to = MoveTo(follow);
       std::int32_t v;
-      if (PieceKind(b.Board[to]) == 8) {
+      if (PieceKind(b.Board[to]) == Kind::King) {
         v = ScoreMax;
       } else {
         TPosition c = b;

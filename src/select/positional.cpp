@@ -8,6 +8,8 @@
 #include "chess/directions.h"
 #include "chess/makemove.h"
 #include "chess/movegen.h"
+#include "chess/movetype.h"
+#include "chess/side.h"
 #include "log/format.h"
 #include "log/history.h"
 #include "log/log.h"
@@ -26,9 +28,6 @@ void MarkOpponentAttacks(const TPosition& pos, TAttackMap& map) {
   GenMoves(moves, count, copy, goPawnAttacks | goOwnPieces);
   for (int i = 0; i < count; ++i) map[MoveTo(moves[i])] = true;
 }
-
-inline bool IsOwn(char c, bool black) { return black ? IsBlackPiece(c) : IsWhitePiece(c); }
-inline bool IsEnemy(char c, bool black) { return black ? IsWhitePiece(c) : IsBlackPiece(c); }
 
 // Part of a text, empty or shorter past its end (never throws).
 std::string_view Slice(std::string_view text, size_t start, size_t length) {
@@ -65,11 +64,11 @@ std::int32_t PawnScore(const TPosition& pos) {
   const char pawn = black ? 'p' : 'P';
   const char king = black ? 'k' : 'K';
   const char knight = black ? 'N' : 'n';
-  const auto& dirs = black ? BlackPawnDirs : WhitePawnDirs;
+  const auto& dirs = PawnDirs(black);
   const int cap1 = dirs[1];
   const int cap2 = dirs[2];
   const auto& b = pos.Board;
-  auto enemyPiece = [&](char c) { return IsEnemy(c, black) && PieceKind(c) != 1; };
+  auto enemyPiece = [&](char c) { return IsEnemyPiece(c, black) && PieceKind(c) != Kind::Pawn; };
   std::int32_t sum = 0;
   for (int file = 0; file < MaxFiles; ++file) {
     for (int rank = 0; rank < MaxRanks; ++rank) {
@@ -102,33 +101,33 @@ std::int32_t ActivityScore(const TPosition& pos) {
     for (int rank = 0; rank < MaxRanks; ++rank) {
       const Cell c = CellOf(file, rank);
       const char piece = b[c];
-      if (!IsOwn(piece, black)) continue;
+      if (!IsOwnPiece(piece, black)) continue;
       const int kind = PieceKind(piece);
       auto gain = [&](int t) {
         const int targetKind = PieceKind(b[t]);
         return 1 + ((kind < targetKind || !map[t]) ? targetKind : 0);
       };
-      if (kind == 2 || kind == 5 || kind == 6) {
+      if (kind == Kind::Knight || kind == Kind::Archbishop || kind == Kind::Chancellor) {
         for (int o : KnightDirs) {
           const int t = c + o;
           if (!CellInRange(t)) continue;
           const char ct = b[t];
-          if (!(ct == EmptyCell || (IsEnemy(ct, black) && PieceKind(ct) != 8))) continue;
+          if (!(ct == EmptyCell || (IsEnemyPiece(ct, black) && PieceKind(ct) != Kind::King))) continue;
           sum += gain(t);
           if (map[t]) continue;
           for (int o2 : KnightDirs) {
             const int u = t + o2;
             if (!CellInRange(u)) continue;
             const char cu = b[u];
-            if (cu == EmptyCell || IsEnemy(cu, black)) sum += gain(u);
+            if (cu == EmptyCell || IsEnemyPiece(cu, black)) sum += gain(u);
           }
         }
       }
-      if (kind == 3 || kind == 5 || kind == 7) {
+      if (kind == Kind::Bishop || kind == Kind::Archbishop || kind == Kind::Queen) {
         for (int s : BishopDirs) {
           for (int x = c + s; CellInRange(x); x += s) {
             const char cx = b[x];
-            if (!(cx == EmptyCell || (IsEnemy(cx, black) && PieceKind(cx) != 8))) break;
+            if (!(cx == EmptyCell || (IsEnemyPiece(cx, black) && PieceKind(cx) != Kind::King))) break;
             sum += gain(x);
           }
         }
@@ -159,14 +158,14 @@ TPositionalTerms PositionalTerms(const TPosition& pos, TMove move) {
   t[1] = static_cast<std::int32_t>(std::trunc(std::fabs(static_cast<float>(FileOf(to)) - 3.5f - w)));
 
   // 3. CastlingBonus: king onto its own rook.
-  t[2] = ((piece == 'K' && pos.Board[to] == 'R') || (piece == 'k' && pos.Board[to] == 'r')) ? 10 : 0;
+  t[2] = IsCastlingMove(pos, move) ? 10 : 0;
 
   // 4. EnPassantBonus: a pawn's diagonal step onto an empty cell.
-  t[3] = ((piece == 'P' || piece == 'p') && FileOf(from) != FileOf(to) && pos.Board[to] == EmptyCell) ? 10 : 0;
+  t[3] = IsEnPassantCapture(pos, move) ? 10 : 0;
 
   // 5. PassedPawnBonus, judged on the cell before the move.
   t[4] = 0;
-  if (kind == 1 && IsPassedPawn(pos, from)) t[4] = piece == 'P' ? 5 * RankOf(to) : 5 * (7 - RankOf(to));
+  if (kind == Kind::Pawn && IsPassedPawn(pos, from)) t[4] = piece == 'P' ? 5 * RankOf(to) : 5 * (7 - RankOf(to));
 
   // 6. CheckBonus.
   TPosition q = pos;

@@ -9,6 +9,7 @@
 #include "chess/captures.h"
 #include "chess/material.h"
 #include "chess/movegen.h"
+#include "chess/movetype.h"
 #include "chess/searchnode.h"
 #include "select/exchange.h"
 #include "select/literal.h"
@@ -18,15 +19,11 @@ namespace {
 
 std::atomic<TSearchMode> Mode{TSearchMode::Fast};
 
-inline bool IsPawn(char c) { return c == 'P' || c == 'p'; }
-
 // Material gain, for the mover, of a move onto an empty cell (a pawn push,
 // promotion or en passant; 0 for any other).
 inline std::int32_t QuietGain(const TPosition& pos, TMove move) {
-  const Cell from = MoveFrom(move);
-  const Cell to = MoveTo(move);
   std::int32_t gain = PromotionGain(MoveKind(move));
-  if (IsPawn(pos.Board[from]) && FileOf(from) != FileOf(to)) gain += 100;  // en passant
+  if (IsEnPassantCapture(pos, move)) gain += KindValue[Kind::Pawn];
   return gain;
 }
 
@@ -162,7 +159,7 @@ inline int ReplyKey(const TPosition& pos, TMove move, TMove killer) {
   if (move == killer) return 1 << 20;
   const char target = pos.Board[MoveTo(move)];
   if (target != EmptyCell) return 1000 + MaterialValue(target) * 16 - PieceKind(pos.Board[MoveFrom(move)]);
-  return MoveKind(move) != 0 ? 500 + MoveKind(move) : 0;
+  return MoveKind(move) != Kind::None ? 500 + MoveKind(move) : 0;
 }
 
 // The score of a root move when it is at least alpha (the best score so far);
@@ -224,9 +221,9 @@ int RootKey(const TPosition& pos, TMove move) {
   const Cell to = MoveTo(move);
   const char mover = pos.Board[from];
   const char target = pos.Board[to];
-  if ((mover == 'K' && target == 'R') || (mover == 'k' && target == 'r')) return 0;  // castling
+  if (IsCastlingMove(pos, move)) return 0;
   int key = MaterialValue(target) + PromotionGain(MoveKind(move));
-  if (IsCellAttacked(pos, to, !pos.BlackToMove)) key -= MoveKind(move) != 0 ? KindValue[MoveKind(move)] : MaterialValue(mover);
+  if (IsCellAttacked(pos, to, !pos.BlackToMove)) key -= MoveKind(move) != Kind::None ? KindValue[MoveKind(move)] : MaterialValue(mover);
   return key;
 }
 

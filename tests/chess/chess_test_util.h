@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,20 +10,15 @@
 #include "chess/fen.h"
 #include "chess/legal.h"
 #include "chess/movegen.h"
+#include "chess/variants.h"
+#include "support/positions.h"
 
 namespace chesstest {
 
-inline constexpr const char* OrthodoxStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-inline constexpr const char* CapablancaStart =
-    "rnabqkbcnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNABQKBCNR w KQkq - 0 1";
-inline constexpr const char* GothicStart = "rnbqckabnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNBQCKABNR w KQkq - 0 1";
-
-// A position loaded from a FEN into a zeroed record.
-inline TPosition Fen(std::string_view fen) {
-  TPosition pos{};
-  LoadFEN(pos, fen);
-  return pos;
-}
+// The start positions as plain strings, for tables of C strings.
+inline constexpr const char* OrthodoxStart = OrthodoxStartFEN.data();
+inline constexpr const char* CapablancaStart = CapablancaStartFEN.data();
+inline constexpr const char* GothicStart = GothicStartFEN.data();
 
 // The cell character of a square named like "e4".
 inline char At(const TPosition& pos, std::string_view square) {
@@ -57,13 +51,6 @@ inline std::vector<std::string> Words(std::string_view text) {
     if (i > start) out.emplace_back(text.substr(start, i - start));
   }
   return out;
-}
-
-// Every field equal (padding bytes are not compared).
-inline bool SamePosition(const TPosition& a, const TPosition& b) {
-  return a.Board == b.Board && a.BlackToMove == b.BlackToMove && a.CastlingFiles == b.CastlingFiles &&
-         std::strcmp(a.EnPassant.data(), b.EnPassant.data()) == 0 && a.HalfMoveClock == b.HalfMoveClock &&
-         a.FullMoveNumber == b.FullMoveNumber;
 }
 
 }  // namespace chesstest

@@ -73,7 +73,7 @@ TPosition RandomPosition(std::mt19937& rng, int files, int density) {
     for (int file = 0; file < files; file++) {
       if (static_cast<int>(rng() % 100) < density) {
         char c = pieces[rng() % pieces.size()];
-        if (files == 8 && PieceKind(c) >= 5 && PieceKind(c) <= 6) c = c == 'A' || c == 'C' ? 'Q' : 'q';
+        if (files == 8 && (PieceKind(c) == Kind::Archbishop || PieceKind(c) == Kind::Chancellor)) c = c == 'A' || c == 'C' ? 'Q' : 'q';
         placement += c;
       } else {
         placement += '1';

@@ -23,7 +23,7 @@ Strings PieceMoves(const char* fen, const char* square, std::span<const int> dir
   const TPosition pos = Fen(fen);
   std::array<TMove, MaxMoves> moves;
   int count = 0;
-  GenPieceMoves(moves, count, pos, Sq(square), dirs, slide, own);
+  GenPieceMoves(moves, count, pos, Sq(square), TStepSet{dirs, slide}, own ? goOwnPieces : 0);
   return Texts(moves.data(), count);
 }
 
@@ -31,10 +31,8 @@ Strings PawnMoves(const char* fen, const char* square, bool attacks = false, boo
   const TPosition pos = Fen(fen);
   std::array<TMove, MaxMoves> moves;
   int count = 0;
-  if (IsWhitePiece(At(pos, square)))
-    GenPawnMoves(moves, count, pos, Sq(square), WhitePawnDirs, attacks, own);
-  else
-    GenPawnMoves(moves, count, pos, Sq(square), BlackPawnDirs, attacks, own);
+  const TGenOptions options = (attacks ? goPawnAttacks : 0) | (own ? goOwnPieces : 0);
+  GenPawnMoves(moves, count, pos, Sq(square), PawnDirs(IsBlackPiece(At(pos, square))), options);
   return Texts(moves.data(), count);
 }
 
@@ -239,8 +237,8 @@ TEST(GenMoves, AppendsBehindTheCountAndRespectsCapacity) {
   small.fill(1);
   int full = 8;
   GenMoves(small, full, pos, goCastling);
-  GenPieceMoves(small, full, pos, Sq("b1"), KnightDirs, false, false);
-  GenPawnMoves(small, full, pos, Sq("e2"), WhitePawnDirs, false, false);
+  GenPieceMoves(small, full, pos, Sq("b1"), PieceSteps[Kind::Knight].Sets[0], 0);
+  GenPawnMoves(small, full, pos, Sq("e2"), WhitePawnDirs, 0);
   GenCastling(small, full, Fen("4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1"), Sq("e1"));
   EXPECT_EQ(full, 8);
   for (TMove m : small) EXPECT_EQ(m, 1u);

@@ -11,6 +11,9 @@
 
 #include "chess/attack.h"
 #include "chess/makemove.h"
+#include "chess/movetype.h"
+#include "chess/perft.h"
+#include "chess/selfcheck.h"
 #include "chess_test_util.h"
 #include "reference_moves.h"
 
@@ -73,20 +76,6 @@ std::string LineName(const testing::TestParamInfo<int>& info) {
   return "Line" + std::to_string(line.Number) + "_" + line.Variant;
 }
 
-// Leaves at depth >= 1: legal moves from the engine's list, played with MakeMove.
-std::uint64_t Perft(const TPosition& pos, int depth) {
-  std::array<TMove, MaxMoves> moves;
-  const int count = GenLegalMoves(moves, pos, true);
-  if (depth == 1) return static_cast<std::uint64_t>(count);
-  std::uint64_t nodes = 0;
-  for (int i = 0; i < count; i++) {
-    TPosition next = pos;
-    MakeMove(next, moves[i]);
-    nodes += Perft(next, depth - 1);
-  }
-  return nodes;
-}
-
 // Under the sanitizers every count is checked only up to this many leaves,
 // which keeps that run to a few seconds a line.
 constexpr std::uint64_t SanitizedLeafBudget = 300000;
@@ -97,10 +86,11 @@ TEST_P(PerftFile, CountsAtEveryGivenDepth) {
   const PerftLine& line = PerftLines()[GetParam()];
   ASSERT_FALSE(line.Counts.empty()) << "malformed line " << line.Number;
   const TPosition pos = Fen(line.Fen);
+  TPerftBuffers buffers;
   for (std::size_t depth = 1; depth <= line.Counts.size(); depth++) {
     const std::uint64_t expected = line.Counts[depth - 1];
     if (ORVANE_SANITIZED && depth > 1 && expected > SanitizedLeafBudget) break;
-    EXPECT_EQ(Perft(pos, static_cast<int>(depth)), expected)
+    EXPECT_EQ(Perft(pos, static_cast<int>(depth), buffers), expected)
         << line.Variant << " " << line.Fen << " depth " << depth;
   }
 }
@@ -109,22 +99,6 @@ INSTANTIATE_TEST_SUITE_P(Reference, PerftFile, testing::ValuesIn(LineIndexes()),
 
 // ---------------------------------------------------------------------------
 // Invariants at every node.
-
-Cell OnlyKing(const TPosition& pos, bool black) {
-  Cell found = -1;
-  for (int file = 0; file < MaxFiles; file++)
-    for (int rank = 0; rank < MaxRanks; rank++)
-      if (pos.Board[CellOf(file, rank)] == (black ? 'k' : 'K')) {
-        if (found >= 0) return -1;
-        found = CellOf(file, rank);
-      }
-  return found;
-}
-
-bool IsCastling(const TPosition& pos, TMove m) {
-  const char mover = pos.Board[MoveFrom(m)], target = pos.Board[MoveTo(m)];
-  return (mover == 'K' && target == 'R') || (mover == 'k' && target == 'r');
-}
 
 struct Walk {
   const TPosition& Root;
@@ -136,33 +110,12 @@ struct Walk {
     SCOPED_TRACE(path.empty() ? "root" : "after" + path);
 
     // The board keeps its shape: squares hold square characters, border stays border.
+    ASSERT_EQ(PositionFault(pos), "");
     for (int cell = 0; cell < BoardCells; cell++) {
-      if (Root.Board[cell] == BorderCell) {
-        ASSERT_EQ(pos.Board[cell], BorderCell) << cell;
-      } else {
-        ASSERT_TRUE(IsBoardSquare(pos.Board[cell])) << cell;
-      }
+      ASSERT_EQ(pos.Board[cell] == BorderCell, Root.Board[cell] == BorderCell) << cell;
     }
-    // Every right names a rook of that colour on its home rank, with its king there too.
-    for (int i = 0; i < 4; i++) {
-      if (pos.CastlingFiles[i] == NoCastling) continue;
-      const bool black = i >= 2;
-      const int home = black ? 7 : 0;
-      ASSERT_EQ(pos.Board[CellOf(pos.CastlingFiles[i], home)], black ? 'r' : 'R') << "right " << i;
-      const Cell king = OnlyKing(pos, black);
-      ASSERT_GE(king, 0);
-      ASSERT_EQ(RankOf(king), home);
-      ASSERT_EQ(pos.CastlingFiles[i] > FileOf(king), i % 2 == 0) << "right " << i << " on the wrong side";
-    }
-    // The en-passant field names the square a pawn just passed over.
-    if (EnPassantText(pos) != "-") {
-      const std::string_view ep = EnPassantText(pos);
-      ASSERT_EQ(ep.size(), 2u);
-      const Cell passed = Sq(ep);
-      ASSERT_EQ(RankOf(passed), pos.BlackToMove ? 2 : 5);
-      ASSERT_EQ(pos.Board[passed], EmptyCell);
-      ASSERT_EQ(pos.Board[passed + (pos.BlackToMove ? 1 : -1)], pos.BlackToMove ? 'P' : 'p');
-    }
+    // Castling rights and the en-passant field agree with the board.
+    ASSERT_EQ(GameFault(pos), "");
 
     // The legal list is the literal filter: copy, make, side back, not in check.
     for (bool castling : {true, false}) {
@@ -178,7 +131,7 @@ struct Walk {
         ASSERT_EQ(LeavesKingAttacked(pos, pseudo[i]), leaves) << MoveToStr(pseudo[i]);
         if (!leaves) literal.push_back(pseudo[i]);
         if (!castling) {
-          ASSERT_FALSE(IsCastling(pos, pseudo[i])) << MoveToStr(pseudo[i]);
+          ASSERT_FALSE(IsCastlingMove(pos, pseudo[i])) << MoveToStr(pseudo[i]);
         }
       }
       std::array<TMove, MaxMoves> legal;

@@ -14,6 +14,7 @@
 #include "chess/attack.h"
 #include "chess/attackafter.h"
 #include "chess/makemove.h"
+#include "chess/movetype.h"
 #include "chess/material.h"
 #include "chess_test_util.h"
 
@@ -36,8 +37,8 @@ TPosition KingsAndPieces(std::mt19937& rng, int files, int density) {
     for (int file = 0; file < files; ++file) {
       if (static_cast<int>(rng() % 100) >= density) continue;
       char c = pieces[rng() % pieces.size()];
-      if (PieceKind(c) == 1 && (rank == 0 || rank == 7)) continue;
-      if (files == 8 && (PieceKind(c) == 5 || PieceKind(c) == 6)) c = IsWhitePiece(c) ? 'Q' : 'q';
+      if (PieceKind(c) == Kind::Pawn && (rank == 0 || rank == 7)) continue;
+      if (files == 8 && (PieceKind(c) == Kind::Archbishop || PieceKind(c) == Kind::Chancellor)) c = IsWhitePiece(c) ? 'Q' : 'q';
       board[static_cast<std::size_t>(rank)][static_cast<std::size_t>(file)] = c;
     }
   board[rng() % 8][rng() % static_cast<unsigned>(files)] = 'K';
@@ -76,12 +77,6 @@ std::vector<TPosition> TestPositions() {
   return positions;
 }
 
-bool IsCastling(const TPosition& pos, TMove move) {
-  const char piece = pos.Board[MoveFrom(move)];
-  const char target = pos.Board[MoveTo(move)];
-  return (piece == 'K' && target == 'R') || (piece == 'k' && target == 'r');
-}
-
 TEST(SearchNode, PlaysAsMakeMoveAndTakesBackToTheSameBytes) {
   for (const TPosition& pos : TestPositions()) {
     const TSearchNode start = MakeSearchNode(pos);
@@ -93,7 +88,7 @@ TEST(SearchNode, PlaysAsMakeMoveAndTakesBackToTheSameBytes) {
       MakeMove(expected, moves[i]);
       TSearchNode node = start;
       TTakeBack takeBack{};
-      if (IsCastling(pos, moves[i])) {
+      if (IsCastlingMove(pos, moves[i])) {
         PlayOnNode(node, moves[i]);
       } else {
         PlayWithTakeBack(node, moves[i], takeBack);
@@ -105,7 +100,7 @@ TEST(SearchNode, PlaysAsMakeMoveAndTakesBackToTheSameBytes) {
       if (node.SimpleKings) {
         EXPECT_EQ(node.King, MakeSearchNode(expected).King) << where;
       }
-      if (IsCastling(pos, moves[i])) continue;
+      if (IsCastlingMove(pos, moves[i])) continue;
       TakeBack(node, takeBack);
       ASSERT_EQ(std::memcmp(&node.Pos, &pos, sizeof pos), 0) << where;
       EXPECT_EQ(node.Hash, start.Hash) << where;

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "chess/attack.h"
+#include "chess/fen.h"
 #include "chess/legal.h"
 #include "chess/makemove.h"
+#include "chess/variants.h"
 #include "select/positional.h"
 #include "select/select_support.h"
 #include "select/tactical.h"
@@ -31,34 +33,6 @@ namespace {
 constexpr int GamesPerVariant = ORVANE_SANITIZED ? 12 : 60;
 constexpr int PositionsPerGame = 7;
 constexpr int CrowdedCount = ORVANE_SANITIZED ? 40 : 200;
-
-std::string FenOf(const TPosition& pos) {
-  const int files = HasTenFiles(pos) ? 10 : 8;
-  std::string fen;
-  for (int rank = 7; rank >= 0; --rank) {
-    int empty = 0;
-    for (int file = 0; file < files; ++file) {
-      const char c = pos.Board[CellOf(file, rank)];
-      if (c == EmptyCell) {
-        ++empty;
-        continue;
-      }
-      if (empty) fen += std::to_string(empty);
-      empty = 0;
-      fen += c;
-    }
-    if (empty) fen += std::to_string(empty);
-    if (rank) fen += '/';
-  }
-  fen += pos.BlackToMove ? " b " : " w ";
-  std::string castling;
-  for (int i = 0; i < 4; ++i)
-    if (pos.CastlingFiles[i] >= 0) castling += static_cast<char>((i < 2 ? 'A' : 'a') + pos.CastlingFiles[i]);
-  fen += castling.empty() ? "-" : castling;
-  fen += " " + std::string(EnPassantText(pos)) + " " + std::to_string(pos.HalfMoveClock) + " " +
-         std::to_string(pos.FullMoveNumber);
-  return fen;
-}
 
 // A random back rank: bishops on cells of both colours, the king between the
 // rooks, the rest anywhere. pieces lists the pieces other than K, R, R, B, B.
@@ -98,11 +72,11 @@ std::string ShuffleFen(std::mt19937& rng, int files, const std::string& pieces) 
 
 std::string StartFen(std::mt19937& rng, int variant) {
   switch (variant) {
-    case 0: return "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+    case 0: return std::string(OrthodoxStartFEN);
     case 1: return ShuffleFen(rng, 8, "QNN");
-    case 2: return "rnabqkbcnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNABQKBCNR w KQkq - 0 1";
+    case 2: return std::string(CapablancaStartFEN);
     case 3: return ShuffleFen(rng, 10, "QACNN");
-    default: return "rnbqckabnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNBQCKABNR w KQkq - 0 1";
+    default: return std::string(GothicStartFEN);
   }
 }
 
@@ -137,10 +111,10 @@ std::vector<TPosition> CrowdedPositions(std::uint32_t seed, int count) {
   while (static_cast<int>(positions.size()) < count) {
     const bool ten = rng() % 2 == 0;
     const int files = ten ? 10 : 8;
-    std::vector<std::string> board(8, std::string(files, '.'));
+    TPosition pos = Fen(ten ? "10/10/10/10/10/10/10/10 w - - 0 1" : "8/8/8/8/8/8/8/8 w - - 0 1");
     auto put = [&](int f, int r, char c) {
-      if (f < 0 || f >= files || r < 0 || r > 7 || board[r][f] != '.') return false;
-      board[r][f] = c;
+      if (f < 0 || f >= files || r < 0 || r > 7 || pos.Board[CellOf(f, r)] != EmptyCell) return false;
+      pos.Board[CellOf(f, r)] = c;
       return true;
     };
     const int tf = std::uniform_int_distribution<int>(2, files - 3)(rng);
@@ -184,23 +158,7 @@ std::vector<TPosition> CrowdedPositions(std::uint32_t seed, int count) {
       put(std::uniform_int_distribution<int>(0, files - 1)(rng), std::uniform_int_distribution<int>(1, 6)(rng), 'P');
       put(std::uniform_int_distribution<int>(0, files - 1)(rng), std::uniform_int_distribution<int>(1, 6)(rng), 'p');
     }
-    std::string fen;
-    for (int r = 7; r >= 0; --r) {
-      int empty = 0;
-      for (char c : board[r]) {
-        if (c == '.') {
-          ++empty;
-          continue;
-        }
-        if (empty) fen += std::to_string(empty);
-        empty = 0;
-        fen += c;
-      }
-      if (empty) fen += std::to_string(empty);
-      if (r) fen += '/';
-    }
-    fen += rng() % 2 ? " w - - 0 1" : " b - - 0 1";
-    const TPosition pos = Fen(fen);
+    pos.BlackToMove = rng() % 2 == 0;
     // Keep positions whose side not to move is not in check.
     TPosition other = pos;
     other.BlackToMove = !other.BlackToMove;
@@ -233,13 +191,13 @@ void Compare(const TPosition& pos, TStats& stats) {
     const std::int32_t fast = TacticalScore(pos, move, TSearchMode::Fast);
     if (literal[i] != fast) {
       ++stats.Mismatches;
-      ADD_FAILURE() << FenOf(pos) << " " << MoveToStr(move) << ": literal " << literal[i] << ", fast " << fast;
+      ADD_FAILURE() << WriteFEN(pos) << " " << MoveToStr(move) << ": literal " << literal[i] << ", fast " << fast;
     }
     SetSearchMode(TSearchMode::Literal);
     const TPositionalTerms literalTerms = PositionalTerms(pos, move);
     SetSearchMode(TSearchMode::Fast);
     const TPositionalTerms fastTerms = PositionalTerms(pos, move);
-    EXPECT_EQ(literalTerms.Term, fastTerms.Term) << FenOf(pos) << " " << MoveToStr(move);
+    EXPECT_EQ(literalTerms.Term, fastTerms.Term) << WriteFEN(pos) << " " << MoveToStr(move);
   }
   if (count == 0) return;
   const std::int32_t best = *std::max_element(literal.begin(), literal.end());
@@ -247,7 +205,7 @@ void Compare(const TPosition& pos, TStats& stats) {
     const bool tied = literal[i] == best;
     if (tied ? together[i] == best : together[i] < best) continue;
     ++stats.Mismatches;
-    ADD_FAILURE() << FenOf(pos) << " " << MoveToStr(moves[i]) << ": literal " << literal[i] << ", best " << best
+    ADD_FAILURE() << WriteFEN(pos) << " " << MoveToStr(moves[i]) << ": literal " << literal[i] << ", best " << best
                   << ", scored with the others " << together[i];
   }
 }

@@ -11,13 +11,7 @@
 #include "chess/board.h"
 #include "chess/fen.h"
 #include "chess/movegen.h"
-
-// The position of a six-field FEN.
-inline TPosition Fen(std::string_view fen) {
-  TPosition pos{};
-  LoadFEN(pos, fen);
-  return pos;
-}
+#include "support/positions.h"
 
 // Every generated move, castling included, in generation order.
 inline std::vector<TMove> RootMoves(const TPosition& pos) {

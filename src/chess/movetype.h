@@ -1,0 +1,19 @@
+// What kind of move a packed move is, on the position it is played from.
+#pragma once
+
+#include "chess/board.h"
+
+// Castling is stored as the king moving onto its own rook.
+inline bool IsCastlingMove(const TPosition& pos, TMove move) {
+  const char mover = pos.Board[MoveFrom(move)];
+  const char target = pos.Board[MoveTo(move)];
+  return (mover == 'K' && target == 'R') || (mover == 'k' && target == 'r');
+}
+
+// A pawn's diagonal step onto an empty cell, whatever the en-passant field
+// says: making it removes an enemy pawn beside the mover, if there is one.
+inline bool IsEnPassantCapture(const TPosition& pos, TMove move) {
+  const Cell from = MoveFrom(move);
+  const Cell to = MoveTo(move);
+  return IsPawn(pos.Board[from]) && FileOf(from) != FileOf(to) && pos.Board[to] == EmptyCell;
+}

@@ -1,0 +1,31 @@
+// The variants the engine plays and the position each one starts from.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+constexpr std::string_view OrthodoxStartFEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+constexpr std::string_view CapablancaStartFEN = "rnabqkbcnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNABQKBCNR w KQkq - 0 1";
+constexpr std::string_view GothicStartFEN = "rnbqckabnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNBQCKABNR w KQkq - 0 1";
+
+struct TVariant {
+  std::string_view Name;      // as UCI_Variant names it
+  std::string_view StartFEN;  // what "position startpos" sets up
+};
+
+// The random variants have no fixed setup: their games come with a FEN, and
+// startpos gives the orthodox position.
+constexpr std::array<TVariant, 5> Variants{{
+    {"chess", OrthodoxStartFEN},
+    {"fischerandom", OrthodoxStartFEN},
+    {"capablanca", CapablancaStartFEN},
+    {"caparandom", OrthodoxStartFEN},
+    {"gothic", GothicStartFEN},
+}};
+
+// The variant of an engine name, or of chess960 (the name other programs use
+// for fischerandom); nullptr for any other name.
+const TVariant* FindVariant(std::string_view name);
+
+// The start FEN of a variant; the orthodox one for a name the engine does not know.
+std::string_view StartFEN(std::string_view variant);
