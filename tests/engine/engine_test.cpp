@@ -176,7 +176,7 @@ TEST(StartFEN, TenFilesOnlyForCapablancaAndGothic) {
   EXPECT_EQ(StartFEN("capablanca"), "rnabqkbcnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNABQKBCNR w KQkq - 0 1");
   EXPECT_EQ(StartFEN("gothic"), "rnbqckabnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNBQCKABNR w KQkq - 0 1");
   for (const char* name : {"chess", "fischerandom", "caparandom", "Gothic", "chess960", ""})
-    EXPECT_EQ(StartFEN(name), OrthodoxStartFEN) << name;
+    EXPECT_EQ(StartFEN(name), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1") << name;
 }
 
 TEST(Event, AWaitEndsAtOnceWhenSignalledAndLeavesItUnsignalled) {

@@ -6,12 +6,13 @@
 #include <limits>
 #include <string>
 
+#include "chess/variants.h"
 
 namespace {
 
 constexpr std::int32_t Unset = -7;  // a value no recogniser writes
 constexpr std::int32_t Max32 = std::numeric_limits<std::int32_t>::max();
-const std::string StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+const std::string StartFen(OrthodoxStartFEN);
 
 using Moves = TStringArray;
 
@@ -46,7 +47,7 @@ TEST(CollectMoves, FindsEveryMoveLeftToRight) {
 }
 
 struct TStartPosCase {
-  const char* Line;
+  std::string Line;
   bool Accepted;
   Moves Expected;
 };
@@ -59,7 +60,7 @@ TEST(ParseStartPos, NeedsTheLineStartAndTakesMovesFromTheWholeLine) {
       {"position startposxyz moves g1f3", true, {"g1f3"}},
       {" position startpos moves e2e4", false, {"e2e4"}},
       {"Position startpos", false, {}},
-      {"position fen " "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves e2e4", false, {"e2e4"}},
+      {"position fen " + StartFen + " moves e2e4", false, {"e2e4"}},
   };
   for (const TStartPosCase& c : cases) {
     Moves moves{"stale"};
@@ -76,7 +77,7 @@ struct TFenCase {
 };
 
 TEST(ParseFenPos, ExtractsSixFieldsAndTheMovesAfterThem) {
-  const std::string capa = "rnabqkbcnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNABQKBCNR w KQkq - 0 1";
+  const std::string capa(CapablancaStartFEN);
   const std::string shredder = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha - 0 1";
   const TFenCase cases[] = {
       {"position fen " + StartFen, true, StartFen, {}},

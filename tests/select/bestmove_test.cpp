@@ -7,6 +7,7 @@
 #include <set>
 
 #include "chess/fen.h"
+#include "chess/variants.h"
 #include "log/history.h"
 #include "select/positional.h"
 #include "select/random.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-const char* const StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+const char* const StartFen = OrthodoxStartFEN.data();
 
 class HistoryScope {
  public:

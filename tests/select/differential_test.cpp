@@ -246,7 +246,7 @@ TEST(Differential, WorkedExamplesAndSpecialCases) {
       "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1",
       "k7/8/1K6/8/8/8/8/2Q5 w - - 0 1",
       "1r4k1/8/8/8/8/8/6PP/R6K w - - 0 1",
-      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+      OrthodoxStartFEN.data(),
       // En passant after a reply's double step, promotions, castling.
       "4k3/8/8/8/1p6/8/P1P5/4K3 w - - 0 1",
       "4k3/8/8/2pP4/8/8/8/4K3 w - c6 0 1",
@@ -262,8 +262,8 @@ TEST(Differential, WorkedExamplesAndSpecialCases) {
       "k6k/8/8/8/8/8/8/K3K2R w - - 0 1",
       "nr/pP w Df - 0 1",
       "1n6/P7/8/8/8/8/8/8 w - - 0 1",
-      "rnabqkbcnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNABQKBCNR w KQkq - 0 1",
-      "rnbqckabnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNBQCKABNR w KQkq - 0 1",
+      CapablancaStartFEN.data(),
+      GothicStartFEN.data(),
   };
   for (const char* fen : fens) Compare(Fen(fen), stats);
   EXPECT_EQ(stats.Mismatches, 0);

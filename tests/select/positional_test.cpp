@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "chess/variants.h"
 #include "log/history.h"
 #include "select/select_support.h"
 #include "support/log_capture.h"
 
 namespace {
 
-const char* const StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+const char* const StartFen = OrthodoxStartFEN.data();
 
 // Sets MoveHistory for one test and restores it afterwards.
 class HistoryScope {

@@ -6,13 +6,14 @@
 #include <set>
 
 #include "chess/legal.h"
+#include "chess/variants.h"
 #include "select/random.h"
 #include "select/select_support.h"
 #include "support/log_capture.h"
 
 namespace {
 
-const char* const StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+const char* const StartFen = OrthodoxStartFEN.data();
 
 TEST(RandomMove, LogsGeneratedIllegalAndLegalCounts) {
   {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chess/makemove.h"
+#include "chess/variants.h"
 #include "select/select_support.h"
 
 namespace {
@@ -40,8 +41,8 @@ TEST(TacticalScore, MaterialScoresOfSmallPositions) {
       // An undefended pawn is won.
       {"4k3/8/8/3p4/8/8/8/3QK3 w - - 0 1", "d1d5", 900, "queen takes a free pawn"},
       // Quiet moves in a balanced position keep the balance.
-      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "e2e4", 0, "start position"},
-      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "g1f3", 0, "start position"},
+      {OrthodoxStartFEN.data(), "e2e4", 0, "start position"},
+      {OrthodoxStartFEN.data(), "g1f3", 0, "start position"},
       // A hanging knight is taken by the rook as a reply, and nothing takes back.
       {"4k3/8/8/8/8/8/r7/N3K3 w - - 0 1", "e1d1", -500, "the knight stays en prise: Rxa1"},
   };
@@ -54,9 +55,9 @@ TEST(TacticalScore, MaterialScoresOfSmallPositions) {
 }
 
 TEST(MaterialBalance, CountsForTheSideToMove) {
-  EXPECT_EQ(MaterialBalance(Fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1")), 0);
-  EXPECT_EQ(MaterialBalance(Fen("rnabqkbcnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNABQKBCNR w KQkq - 0 1")), 0);
-  EXPECT_EQ(MaterialBalance(Fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1")), 0);
+  EXPECT_EQ(MaterialBalance(Fen(OrthodoxStartFEN)), 0);
+  EXPECT_EQ(MaterialBalance(Fen(CapablancaStartFEN)), 0);
+  EXPECT_EQ(MaterialBalance(Fen(OrthodoxStartFEN)), 0);
   EXPECT_EQ(MaterialBalance(Fen("rnbqkbnr/pppppppp/8/8/8/3Q4/PPPPPPPP/RNBQKBNR w KQkq - 0 1")), 900);
   EXPECT_EQ(MaterialBalance(Fen("rnbqkbnr/pppppppp/8/8/8/3Q4/PPPPPPPP/RNBQKBNR b KQkq - 0 1")), -900);
   // Every piece value once, kings count nothing; the j-file counts on 10 files.
