@@ -18,7 +18,7 @@ struct TCastlingContext {
 };
 
 void LogRefusal(const char* format, Cell cell) {
-  if (LogEnabled()) LogAppend(Format(format, SquareName(cell).c_str()), true);
+  if (LogEnabled()) LogAppend(Format(format, SquareName(cell).c_str()), TLogTag::Trace);
 }
 
 // Appends the castling with the rook on rookFile when the stretch lo..hi is

@@ -45,7 +45,7 @@ bool PlayMove(TPosition& pos, std::string_view move, std::string_view variant) {
   if (!StrToMove(move, from, to, kind) || !IsBoardSquare(pos.Board[from]) || pos.Board[from] == EmptyCell ||
       !IsBoardSquare(pos.Board[to])) {
     LogAppend(Format(" ** Move %.*s refused: not a move on this board", static_cast<int>(move.size()), move.data()),
-              false);
+              TLogTag::Note);
     return false;
   }
   const char piece = pos.Board[from];
@@ -54,7 +54,7 @@ bool PlayMove(TPosition& pos, std::string_view move, std::string_view variant) {
     if (internal != move) {
       LogAppend(Format(" ** %.*s --> %.*s", static_cast<int>(move.size()), move.data(),
                        static_cast<int>(internal.size()), internal.data()),
-                false);
+                TLogTag::Note);
       StrToMove(internal, from, to, kind);
     }
   }

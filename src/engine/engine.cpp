@@ -56,7 +56,7 @@ void HandleOther(std::string_view line) {
   } else if (line == "isready") {
     Send("readyok", true);
   } else if (line == "stop") {
-    LogAppend(" ** Search stops by itself", false);
+    LogAppend(" ** Search stops by itself", TLogTag::Note);
   } else if (HandleSetOption(line)) {
     // handled: a line holding the set-option pattern is one, whatever it begins with
   } else if (line.substr(0, 8) == "position") {
@@ -66,7 +66,7 @@ void HandleOther(std::string_view line) {
   } else if (line == "board") {
     HandleBoard();
   } else {
-    LogAppend(Format(" ** Unknown command [%.*s]", static_cast<int>(line.size()), line.data()), false);
+    LogAppend(Format(" ** Unknown command [%.*s]", static_cast<int>(line.size()), line.data()), TLogTag::Note);
   }
 }
 
@@ -81,7 +81,7 @@ void StopThinking() {
 void StartEngine(const TProgram& program, bool waitMode) {
   Program = program;
   SeedRandom(StartUpSeed());
-  LogAppend(Banner(), false);
+  LogAppend(Banner(), TLogTag::Note);
   Variant = "chess";
   ThinkingThread.reset();
   ThinkEvent.Reset();
@@ -89,7 +89,7 @@ void StartEngine(const TProgram& program, bool waitMode) {
 }
 
 bool HandleCommand(std::string_view received) {
-  LogAppend(std::string(" -> ").append(received), false);
+  LogAppend(std::string(" -> ").append(received), TLogTag::Note);
   // UCI allows any blanks and tabs between tokens; the commands are tested in
   // one spelling.
   const std::string folded = FoldBlanks(received);
@@ -100,7 +100,7 @@ bool HandleCommand(std::string_view received) {
   try {
     HandleOther(line);
   } catch (...) {
-    LogAppend(CaughtErrorText(), false);
+    LogAppend(CaughtErrorText(), TLogTag::Note);
   }
   return true;
 }

@@ -64,7 +64,7 @@ void HandlePosition(std::string_view line) {
   } else if (ParseFenPos(line, fen, moves)) {
     LoadFEN(next, fen);
   } else {
-    LogAppend(Format(" ** Unknown command [%.*s]", static_cast<int>(line.size()), line.data()), false);
+    LogAppend(Format(" ** Unknown command [%.*s]", static_cast<int>(line.size()), line.data()), TLogTag::Note);
     return;
   }
   TStringArray history;
@@ -73,7 +73,7 @@ void HandlePosition(std::string_view line) {
     if (!PlayMove(next, move, Variant)) {
       LogAppend(Format(" ** Move %s cannot be played: it and the %zu moves after it are dropped", move.c_str(),
                        moves.size() - history.size() - 1),
-                false);
+                TLogTag::Note);
       break;
     }
     history.push_back(move);

@@ -33,13 +33,13 @@ std::string ChooseAnswer(std::int64_t start) {
     if (!moves.empty()) return Program.ChooseMove(CurrentPosition, limits);
     return "0000";
   } catch (...) {
-    LogAppend(CaughtErrorText(), false);
+    LogAppend(CaughtErrorText(), TLogTag::Note);
   }
   if (moves.empty()) {
     try {
       moves = LegalMoves(CurrentPosition, false);
     } catch (...) {
-      LogAppend(CaughtErrorText(), false);
+      LogAppend(CaughtErrorText(), TLogTag::Note);
     }
   }
   if (moves.empty()) return "0000";
@@ -51,7 +51,7 @@ std::string ChooseAnswer(std::int64_t start) {
 void WaitForBudget(std::int64_t elapsed) {
   const std::int64_t rest = HoldBack(MoveTime, OwnTime(GoParams, CurrentPosition.BlackToMove)) - elapsed;
   if (!WaitMode || rest <= 0) return;
-  LogAppend(Format("** Waiting for %lld ms", static_cast<long long>(rest)), true);
+  LogAppend(Format("** Waiting for %lld ms", static_cast<long long>(rest)), TLogTag::Trace);
   ThinkEvent.WaitFor(rest);
 }
 
@@ -72,20 +72,20 @@ void TProcessus::Execute() {
     answer = ChooseAnswer(start);
     if (answer != "0000") answer = OutputMove(CurrentPosition, answer, Variant);
   } catch (...) {
-    LogAppend(CaughtErrorText(), false);
+    LogAppend(CaughtErrorText(), TLogTag::Note);
   }
   try {
     const std::int64_t elapsed = TickMilliseconds() - start;
-    LogAppend("REM Time elapsed " + FormatElapsed(elapsed), true);
+    LogAppend("REM Time elapsed " + FormatElapsed(elapsed), TLogTag::Trace);
     WaitForBudget(elapsed);
   } catch (...) {
-    LogAppend(CaughtErrorText(), false);
+    LogAppend(CaughtErrorText(), TLogTag::Note);
   }
   try {
     Send("bestmove " + answer, true);
   } catch (...) {
     try {
-      LogAppend(CaughtErrorText(), false);
+      LogAppend(CaughtErrorText(), TLogTag::Note);
     } catch (...) {
     }
   }
@@ -108,7 +108,7 @@ void TProcessus::Start(std::size_t stackSize) {
     Joinable = true;
     return;
   }
-  LogAppend(Format(" ** No thinking thread (%s): thinking on the main thread", std::strerror(rc)), false);
+  LogAppend(Format(" ** No thinking thread (%s): thinking on the main thread", std::strerror(rc)), TLogTag::Note);
   Execute();
 }
 

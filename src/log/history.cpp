@@ -1,3 +1,3 @@
 #include "log/history.h"
 
-TStringArray MoveHistory;
+std::vector<std::string> MoveHistory;

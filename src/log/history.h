@@ -1,6 +1,7 @@
 // The move strings of the last accepted "position" command, as received.
 #pragma once
 
-#include "chess/board.h"
+#include <string>
+#include <vector>
 
-extern TStringArray MoveHistory;
+extern std::vector<std::string> MoveHistory;

@@ -19,13 +19,13 @@ void SetLogSink(TLogSink sink) {
   SinkInstalled.store(static_cast<bool>(Sink), std::memory_order_relaxed);
 }
 
-void LogAppend(std::string_view text, bool tag) {
+void LogAppend(std::string_view text, TLogTag tag) {
   if (!LogEnabled()) return;
   std::lock_guard lock(SinkMutex);
   if (Sink) Sink(text, tag);
 }
 
-void LogAppendLines(const std::vector<std::string>& lines, std::string_view prefix, bool tag) {
+void LogAppendLines(const std::vector<std::string>& lines, std::string_view prefix, TLogTag tag) {
   if (!LogEnabled()) return;
   std::lock_guard lock(SinkMutex);
   if (!Sink) return;

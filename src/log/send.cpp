@@ -61,9 +61,9 @@ void Send(std::string_view text, bool flush) {
   }
   if (!LogEnabled()) return;
   if (text.find('\n') != std::string_view::npos) {
-    LogAppendLines(SplitLines(text), " <- ", false);
+    LogAppendLines(SplitLines(text), " <- ", TLogTag::Note);
   } else {
-    LogAppend(std::string(" <- ").append(text), false);
+    LogAppend(std::string(" <- ").append(text), TLogTag::Note);
   }
 }
 

@@ -51,7 +51,7 @@ class TPattern {
       pcre2_get_error_message(rc, message.data(), message.size());
       LogAppend(Format(" ** Pattern [%s] gave up on a line of %zu characters: %s", Source, text.size(),
                        reinterpret_cast<const char*>(message.data())),
-                false);
+                TLogTag::Note);
     }
     return false;
   }

@@ -80,7 +80,7 @@ std::string BestMove(const TPosition& pos, const TSearchLimits& limits) {
 }
 
 std::string BestMove(const TPosition& pos, TSearchMode mode, const TSearchLimits& limits) {
-  if (LogEnabled()) LogAppend(BoardText(pos), true);
+  if (LogEnabled()) LogAppend(BoardText(pos), TLogTag::Trace);
   std::array<TMove, MaxMoves> moves;
   std::array<std::int32_t, MaxMoves> scores;
   std::array<bool, MaxMoves> complete;
@@ -98,7 +98,7 @@ std::string BestMove(const TPosition& pos, TSearchMode mode, const TSearchLimits
     // legal move was.
     const int scored = KeepMarked(moves.data(), scores.data(), complete.data(), count);
     SortByScore(moves.data(), scores.data(), scored);
-    LogAppend(Format(" ** Search cut after %d of %d root moves", scored, count), false);
+    LogAppend(Format(" ** Search cut after %d of %d root moves", scored, count), TLogTag::Note);
     if (scored == 0 || scores[0] == ScoreMin) return MaterialAfterOnePly(pos);
     count = scored;
   } else {
@@ -106,12 +106,12 @@ std::string BestMove(const TPosition& pos, TSearchMode mode, const TSearchLimits
   }
   // Only the leading scores are exact: the fast search stops at a bound for
   // the moves below the best.
-  if (LogEnabled()) LogAppend(ScoreListText(moves.data(), scores.data(), count), true);
+  if (LogEnabled()) LogAppend(ScoreListText(moves.data(), scores.data(), count), TLogTag::Trace);
   count = CountBest(scores.data(), count);
 
   for (int i = 0; i < count; ++i) scores[i] = PositionalScore(pos, moves[i]);
   SortByScore(moves.data(), scores.data(), count);
-  if (LogEnabled()) LogAppend(ScoreListText(moves.data(), scores.data(), count), true);
+  if (LogEnabled()) LogAppend(ScoreListText(moves.data(), scores.data(), count), TLogTag::Trace);
   count = CountBest(scores.data(), count);
 
   return MoveToStr(moves[Random(count)]);

@@ -20,8 +20,8 @@ inline std::uint64_t ExchangeKey(const TSearchNode& node, Cell cell) {
 
 }  // namespace
 
-std::int32_t ExchangeValue(TSearchNode& node, Cell cell, std::int32_t alpha, std::int32_t beta, const TTakeBack* last,
-                           bool safeBeforeLast, bool lastTested, TSearchContext& context) {
+std::int32_t ExchangeValue(TSearchNode& node, Cell cell, std::int32_t alpha, std::int32_t beta, TLastCapture last,
+                           TSearchContext& context) {
   if (SearchCut(context)) return 0;
   const std::int32_t alphaIn = alpha;
   const std::int32_t stand = MoverMaterial(node);
@@ -49,8 +49,8 @@ std::int32_t ExchangeValue(TSearchNode& node, Cell cell, std::int32_t alpha, std
   for (int i = 0; i < count; ++i) {
     if (stand + captures[i].Gain <= alpha) continue;
     if (inCheck < 0)
-      inCheck = (last != nullptr && safeBeforeLast ? KingAttackedAfter(node, *last, black)
-                                                   : NodeKingAttacked(node, black))
+      inCheck = (last.Move != nullptr && last.SafeBefore ? KingAttackedAfter(node, *last.Move, black)
+                                                         : NodeKingAttacked(node, black))
                     ? 1
                     : 0;
     TTakeBack takeBack;
@@ -59,7 +59,8 @@ std::int32_t ExchangeValue(TSearchNode& node, Cell cell, std::int32_t alpha, std
       TakeBack(node, takeBack);
       continue;
     }
-    const std::int32_t v = -ExchangeValue(node, cell, -beta, -alpha, &takeBack, lastTested, true, context);
+    const std::int32_t v =
+        -ExchangeValue(node, cell, -beta, -alpha, {.Move = &takeBack, .SafeBefore = last.Tested, .Tested = true}, context);
     TakeBack(node, takeBack);
     if (context.Stopped) return 0;
     if (v > best) {

@@ -203,6 +203,6 @@ std::string EvaluationLine(TMove move, const TPositionalTerms& terms) {
 
 std::int32_t PositionalScore(const TPosition& pos, TMove move) {
   const TPositionalTerms terms = PositionalTerms(pos, move);
-  if (LogEnabled()) LogAppend(EvaluationLine(move, terms), true);
+  if (LogEnabled()) LogAppend(EvaluationLine(move, terms), TLogTag::Trace);
   return terms.Sum();
 }

@@ -13,7 +13,7 @@ std::string RandomMove(const TPosition& pos) {
   std::array<TMove, MaxMoves> moves;
   int count = 0;
   GenMoves(moves, count, pos, goCastling);
-  if (LogEnabled()) LogAppend(Format("** %d moves generated", count), false);
+  if (LogEnabled()) LogAppend(Format("** %d moves generated", count), TLogTag::Note);
   // The legal moves are compacted to the front of the same buffer: the list
   // is complete (MaxMoves bounds every generation), so no legal move is lost.
   int n = 0;
@@ -22,12 +22,12 @@ std::string RandomMove(const TPosition& pos) {
     MakeMove(copy, moves[i]);
     copy.BlackToMove = !copy.BlackToMove;
     if (InCheck(copy)) {
-      if (LogEnabled()) LogAppend(Format("** Illegal move %s", MoveToStr(moves[i]).c_str()), false);
+      if (LogEnabled()) LogAppend(Format("** Illegal move %s", MoveToStr(moves[i]).c_str()), TLogTag::Note);
     } else {
       moves[n++] = moves[i];
     }
   }
-  if (LogEnabled()) LogAppend(Format("** %d legal moves", n), false);
+  if (LogEnabled()) LogAppend(Format("** %d legal moves", n), TLogTag::Note);
   if (n == 0) return "0000";
   return MoveToStr(moves[Random(n)]);
 }

@@ -90,7 +90,8 @@ std::int32_t ReplyValue(TSearchNode& node, Cell replyTo, bool inCheck, bool quie
     // tested only when the mover was in check.
     const std::int32_t low = std::max(floor, -WindowBound);
     const std::int32_t high = std::min(beta, WindowBound);
-    const std::int32_t v = -ExchangeValue(node, to, -high, -low, &takeBack, true, inCheck, context);
+    const TLastCapture followUp{.Move = &takeBack, .SafeBefore = true, .Tested = inCheck};
+    const std::int32_t v = -ExchangeValue(node, to, -high, -low, followUp, context);
     TakeBack(node, takeBack);
     if (context.Stopped) return false;
     if (v > best) best = v;
@@ -280,7 +281,7 @@ std::int32_t ExchangeScore(const TPosition& pos, Cell cell, TSearchMode mode) {
   if (mode == TSearchMode::Literal) return LiteralExchange(pos, cell);
   TSearchNode node = MakeSearchNode(pos);
   TSearchContext context = UnlimitedContext();
-  return ExchangeValue(node, cell, -WindowBound, WindowBound, nullptr, false, false, context);
+  return ExchangeValue(node, cell, -WindowBound, WindowBound, TLastCapture{}, context);
 }
 
 std::int32_t TacticalScore(const TPosition& pos, TMove move) { return TacticalScore(pos, move, GetSearchMode()); }

@@ -99,7 +99,7 @@ TEST(GenCastling, MovesAndLogNotes) {
     GenCastling(moves, count, pos, Sq(c.king));
     EXPECT_EQ(Texts(moves.data(), count), Words(c.moves)) << c.fen;
     EXPECT_EQ(log.Texts(), c.notes) << c.fen;
-    for (const TLogEntry& entry : log.Entries()) EXPECT_TRUE(entry.Tag) << c.fen;
+    for (const TLogEntry& entry : log.Entries()) EXPECT_EQ(entry.Tag, TLogTag::Trace) << c.fen;
   }
 }
 

@@ -72,7 +72,7 @@ TEST(PlayMove, CastlingNotationPerVariant) {
     std::vector<std::string> notes;
     if (c.conversion) notes.push_back(Conversion(c.move, c.conversion));
     EXPECT_EQ(log.Texts(), notes) << c.variant << " " << c.move;
-    for (const TLogEntry& entry : log.Entries()) EXPECT_FALSE(entry.Tag);
+    for (const TLogEntry& entry : log.Entries()) EXPECT_EQ(entry.Tag, TLogTag::Note);
   }
 }
 

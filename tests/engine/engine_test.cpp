@@ -331,7 +331,7 @@ TEST_F(EngineLoop, AnErrorAfterTheChoiceStillWritesTheAnswer) {
   Commands({"position fen 7k/8/8/8/8/8/8/K7 w - - 0 1"});
   // A log that fails while the thread reports its time: the thread must
   // still write its answer.
-  SetLogSink([](std::string_view text, bool) {
+  SetLogSink([](std::string_view text, TLogTag) {
     if (text.starts_with("REM Time elapsed")) throw std::runtime_error("log is full");
   });
   Commands({"go"});
@@ -350,8 +350,8 @@ TEST_F(EngineLoop, TheThreadLogsItsTimeAndItsWait) {
   const std::vector<TLogEntry> entries = log.Entries();
   bool elapsed = false, waiting = false;
   for (const TLogEntry& entry : entries) {
-    if (entry.Text.starts_with("REM Time elapsed 00:00:00:")) elapsed = entry.Tag;
-    if (entry.Text.starts_with("** Waiting for ") && entry.Text.ends_with(" ms")) waiting = entry.Tag;
+    if (entry.Text.starts_with("REM Time elapsed 00:00:00:")) elapsed = entry.Tag == TLogTag::Trace;
+    if (entry.Text.starts_with("** Waiting for ") && entry.Text.ends_with(" ms")) waiting = entry.Tag == TLogTag::Trace;
   }
   EXPECT_TRUE(elapsed);
   EXPECT_TRUE(waiting);
@@ -366,7 +366,7 @@ TEST_F(EngineLoop, AnErrorInACommandIsLoggedAndChangesNothing) {
   const TPosition before = CurrentPosition;
   // A log that fails on the move note of the castling conversion makes the
   // position command raise halfway through its moves.
-  SetLogSink([](std::string_view text, bool) {
+  SetLogSink([](std::string_view text, TLogTag) {
     if (text.find("-->") != std::string_view::npos) throw std::runtime_error("log is full");
   });
   Commands({"position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1"});

@@ -7,13 +7,13 @@
 
 TEST(Log, DiscardsWithoutSinkAndCapturesWithOne) {
   EXPECT_FALSE(LogEnabled());
-  LogAppend("nobody listens", false);
+  LogAppend("nobody listens", TLogTag::Note);
   {
     LogCapture capture;
-    LogAppend("one", true);
-    LogAppendLines({"a", "b"}, " <- ", false);
+    LogAppend("one", TLogTag::Trace);
+    LogAppendLines({"a", "b"}, " <- ", TLogTag::Note);
     EXPECT_EQ(capture.Texts(), (std::vector<std::string>{"one", " <- a", " <- b"}));
-    EXPECT_TRUE(capture.Entries()[0].Tag);
+    EXPECT_EQ(capture.Entries()[0].Tag, TLogTag::Trace);
   }
   EXPECT_FALSE(LogEnabled());
 }

@@ -71,7 +71,7 @@ TEST(BestMove, LogsBoardBothListingsAndEvaluationLines) {
   const std::string move = BestMove(pos);
   std::vector<std::string> tagged;
   for (const TLogEntry& entry : capture.Entries())
-    if (entry.Tag && entry.Text.find("castl") == std::string::npos && entry.Text.find("ccupied") == std::string::npos)
+    if (entry.Tag == TLogTag::Trace && entry.Text.find("castl") == std::string::npos && entry.Text.find("ccupied") == std::string::npos)
       tagged.push_back(entry.Text);
   ASSERT_EQ(tagged.size(), 1u + 1u + 20u + 1u);
   EXPECT_EQ(tagged[0], BoardText(pos));

@@ -182,7 +182,7 @@ TEST(PositionalScore, EvaluationLineFormat) {
   const auto entries = capture.Entries();
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].Text, "g1f3  - 04 - 01 + 00 + 00 + 00 + 00 + 06 + 33 - 00 - 00 = 34");
-  EXPECT_TRUE(entries[0].Tag);
+  EXPECT_EQ(entries[0].Tag, TLogTag::Trace);
 
   TPositionalTerms terms;
   terms.Term = {-5, 3, 10, 0, 35, 1, 123, 7, 1, 1};

@@ -25,9 +25,9 @@ TEST(RandomMove, LogsGeneratedIllegalAndLegalCounts) {
     EXPECT_EQ(entries[0].Text, "REM Castling impossible, occupied square (f1)");
     EXPECT_EQ(entries[1].Text, "REM Castling impossible, occupied square (b1)");
     EXPECT_EQ(entries[2].Text, "** 20 moves generated");
-    EXPECT_FALSE(entries[2].Tag);
+    EXPECT_EQ(entries[2].Tag, TLogTag::Note);
     EXPECT_EQ(entries[3].Text, "** 20 legal moves");
-    EXPECT_FALSE(entries[3].Tag);
+    EXPECT_EQ(entries[3].Tag, TLogTag::Note);
     const TStrArray legal = LegalMoves(pos, true);
     EXPECT_NE(std::find(legal.begin(), legal.end(), move), legal.end()) << move;
   }

@@ -3,7 +3,7 @@
 #include "log/log.h"
 
 LogCapture::LogCapture() {
-  SetLogSink([this](std::string_view text, bool tag) {
+  SetLogSink([this](std::string_view text, TLogTag tag) {
     std::lock_guard lock(Mutex);
     Captured.push_back({std::string(text), tag});
   });

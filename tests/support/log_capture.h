@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "log/log.h"
+
 struct TLogEntry {
   std::string Text;
-  bool Tag;
+  TLogTag Tag;
 };
 
 class LogCapture {
