@@ -25,10 +25,10 @@ tools/check-package.sh "$deb"
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TSAN=ON
 cmake --build build/tsan -j"$jobs" --target orvane orvane-random
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir build/tsan --output-on-failure -j"$jobs" -R '^(e2e_|referee_round$)'
+  ctest --test-dir build/tsan --output-on-failure -j"$jobs" -L '^e2e$'
 # libFuzzer targets (clang): replay of the seeds and kept inputs, then a
 # bounded run of each target (ORVANE_FUZZ_SECONDS, 60 by default).
 cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TESTS=OFF \
   -DORVANE_FUZZ=ON
 cmake --build build/fuzz -j"$jobs" --target fuzz_fen_moves fuzz_commands
-ctest --test-dir build/fuzz/fuzz --output-on-failure -j"$jobs"
+ctest --test-dir build/fuzz/fuzz --output-on-failure -j"$jobs" -L '^fuzz$'

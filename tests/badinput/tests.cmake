@@ -1,6 +1,6 @@
 # Hostile and malformed command lines against both programs, and the
 # isready/go/stop stress (tests/badinput/badinput.py). fairy-stockfish judges
-# the moves. Named e2e_* so that the ThreadSanitizer build can pick them out.
+# the moves. Labelled e2e so that the ThreadSanitizer build can pick them out.
 find_package(Python3 COMPONENTS Interpreter)
 find_program(ORVANE_FAIRY_STOCKFISH fairy-stockfish PATHS /usr/games)
 
@@ -19,10 +19,12 @@ elseif(TARGET orvane AND TARGET orvane-random)
   foreach(program orvane orvane-random)
     add_test(NAME e2e_badinput_${program}
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/badinput.py
-        --engine $<TARGET_FILE:${program}> --referee ${ORVANE_FAIRY_STOCKFISH} --slow ${slow})
+        --engine $<TARGET_FILE:${program}> --referee ${ORVANE_FAIRY_STOCKFISH} --slow ${slow}
+        --version ${PROJECT_VERSION})
     add_test(NAME e2e_stress_${program}
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/badinput.py
-        --engine $<TARGET_FILE:${program}> --referee ${ORVANE_FAIRY_STOCKFISH} --slow ${slow} --stress 150)
-    set_tests_properties(e2e_badinput_${program} e2e_stress_${program} PROPERTIES TIMEOUT 900)
+        --engine $<TARGET_FILE:${program}> --referee ${ORVANE_FAIRY_STOCKFISH} --slow ${slow} --stress 150
+        --version ${PROJECT_VERSION})
+    set_tests_properties(e2e_badinput_${program} e2e_stress_${program} PROPERTIES TIMEOUT 900 LABELS e2e)
   endforeach()
 endif()

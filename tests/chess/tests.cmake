@@ -17,6 +17,15 @@ set_tests_properties(chess.perft_tool.divide PROPERTIES
   PASS_REGULAR_EXPRESSION "f1i1: 1\nf1c1: 1\n.*Nodes searched: 28\n")
 add_test(NAME chess.perft_tool.illegal_move COMMAND ${ORVANE_PERFT} --moves "e2e4 e7e4" 1 startpos)
 set_tests_properties(chess.perft_tool.illegal_move PROPERTIES WILL_FAIL TRUE)
+# Scripts ask the tool for the start positions instead of keeping copies.
+add_test(NAME chess.perft_tool.start_fen COMMAND ${ORVANE_PERFT} --start-fen chess960)
+set_tests_properties(chess.perft_tool.start_fen PROPERTIES
+  PASS_REGULAR_EXPRESSION "^rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n$")
+add_test(NAME chess.perft_tool.start_fen_unknown COMMAND ${ORVANE_PERFT} --start-fen shogi)
+set_tests_properties(chess.perft_tool.start_fen_unknown PROPERTIES WILL_FAIL TRUE)
+get_property(ORVANE_PERFT_TOOL_TESTS DIRECTORY PROPERTY TESTS)
+list(FILTER ORVANE_PERFT_TOOL_TESTS INCLUDE REGEX "^chess\\.perft_tool\\.")
+set_tests_properties(${ORVANE_PERFT_TOOL_TESTS} PROPERTIES LABELS tool)
 
 # Differential test against fairy-stockfish: legal-move sets of random walks
 # in all five variants, perft 2 on a sample. In the sanitizer build every
@@ -34,4 +43,4 @@ add_test(NAME chess.referee_diff
                  --perft ${ORVANE_PERFT}
                  --starts ${CMAKE_SOURCE_DIR}/tests/data/perft.txt
                  --positions ${ORVANE_REFEREE_POSITIONS})
-set_tests_properties(chess.referee_diff PROPERTIES TIMEOUT 900)
+set_tests_properties(chess.referee_diff PROPERTIES TIMEOUT 900 LABELS referee)

@@ -13,7 +13,7 @@ else()
   if(NOT ORVANE_SANITIZE AND NOT ORVANE_TSAN)
     add_test(NAME referee_selftest
       COMMAND ${Python3_EXECUTABLE} ${ORVANE_REFEREE}/selftest.py ${ORVANE_FAIRY_STOCKFISH})
-    set_tests_properties(referee_selftest PROPERTIES TIMEOUT 600)
+    set_tests_properties(referee_selftest PROPERTIES TIMEOUT 600 LABELS referee)
   endif()
 
   if(TARGET orvane AND TARGET orvane-random)
@@ -28,7 +28,7 @@ else()
         --orvane $<TARGET_FILE:orvane> --random $<TARGET_FILE:orvane-random>
         --fsf ${ORVANE_FAIRY_STOCKFISH} ${round} --jobs 2
         --log-dir ${CMAKE_CURRENT_BINARY_DIR}/referee-logs)
-    set_tests_properties(referee_round PROPERTIES TIMEOUT 1200)
+    set_tests_properties(referee_round PROPERTIES TIMEOUT 1200 LABELS "referee;e2e")
     # A fresh process per game, as match runners start them, games following
     # each other closely (one variant, one pairing): games that repeat one
     # another fail it.
@@ -39,7 +39,7 @@ else()
           --fsf ${ORVANE_FAIRY_STOCKFISH} --fresh --variants chess --pairings orvane-random
           --games 24 --max-plies 60 --jobs 2 --quiet
           --log-dir ${CMAKE_CURRENT_BINARY_DIR}/referee-logs)
-      set_tests_properties(referee_fresh PROPERTIES TIMEOUT 600)
+      set_tests_properties(referee_fresh PROPERTIES TIMEOUT 600 LABELS "referee;e2e")
     endif()
   endif()
 endif()
