@@ -30,6 +30,7 @@
 #include "select/bestmove.h"
 #include "select/random.h"
 #include "select/randommove.h"
+#include "version.h"
 
 using fuzzcheck::Fail;
 using fuzzcheck::Require;
@@ -60,7 +61,7 @@ bool IsMoveString(std::string_view move) {
 bool IsKnownLine(std::string_view line, const TProgram& program) {
   static const std::regex Board(
       R"(|  \+   A B C D E F G H I J|  [1-8]  ( [#.PNBRACQKpnbracqk]){10}( <-)?|  \* Castling [A-Ja-j]+|  \* Castling -|  \* En passant [!-~]*)");
-  if (line == std::string("id name Orvane 0.1.4") + program.NameSuffix) return true;
+  if (line == "id name Orvane " + std::string(OrvaneVersion) + program.NameSuffix) return true;
   if (line == "id author Ebrantis" || line == "uciok" || line == "readyok") return true;
   if (line.starts_with("option name UCI_")) return true;
   return std::regex_match(line.begin(), line.end(), Board);

@@ -15,14 +15,14 @@
 #include "log/send.h"
 #include "parser/patterns.h"
 #include "select/random.h"
+#include "version.h"
 
 namespace {
 
 constexpr const char* EngineName = "Orvane";
-constexpr const char* EngineVersion = "0.1.4";
 constexpr const char* EngineAuthor = "Ebrantis";
 
-// " ** Orvane 0.1.4 yyyy/mm/dd hh:mm:ss <toolchain> x86_64-Linux"
+// " ** Orvane <version> yyyy/mm/dd hh:mm:ss <toolchain> x86_64-Linux"
 std::string Banner() {
   static constexpr const char* Months = "JanFebMarAprMayJunJulAugSepOctNovDec";
   const char* date = __DATE__;  // "Mmm dd yyyy"
@@ -33,30 +33,32 @@ std::string Banner() {
 #else
   const std::string toolchain = "GCC " __VERSION__;
 #endif
-  return Format(" ** %s %s %s/%02d/%02d %s %s x86_64-Linux", EngineName, EngineVersion, date + 7, month, day,
+  return Format(" ** %s %s %s/%02d/%02d %s %s x86_64-Linux", EngineName, OrvaneVersion.data(), date + 7, month, day,
                 __TIME__, toolchain.c_str());
 }
 
 void SendUciAnswer() {
-  Send(Format("id name %s %s%s", EngineName, EngineVersion, Program.NameSuffix), false);
-  Send(Format("id author %s", EngineAuthor), false);
-  Send("option name UCI_Chess960 type check default false", false);
-  Send("option name UCI_Capablanca type check default false", false);
-  Send("option name UCI_Caparandom type check default false", false);
-  Send("option name UCI_Gothic type check default false", false);
+  Send(Format("id name %s %s%s", EngineName, OrvaneVersion.data(), Program.NameSuffix), TFlush::Later);
+  Send(Format("id author %s", EngineAuthor), TFlush::Later);
+  Send("option name UCI_Chess960 type check default false", TFlush::Later);
+  Send("option name UCI_Capablanca type check default false", TFlush::Later);
+  Send("option name UCI_Caparandom type check default false", TFlush::Later);
+  Send("option name UCI_Gothic type check default false", TFlush::Later);
   Send("option name UCI_Variant type combo default chess var capablanca var caparandom var chess var fischerandom "
        "var gothic",
-       false);
-  Send("uciok", true);
+       TFlush::Later);
+  Send("uciok", TFlush::Now);
 }
 
-void HandleOther(std::string_view line) {
+// Hands a command to its handler; "stop" and "quit" have done their work
+// (ending a think) before they get here.
+void DispatchCommand(std::string_view line) {
   if (line == "uci") {
     SendUciAnswer();
   } else if (line == "isready") {
-    Send("readyok", true);
+    Send("readyok", TFlush::Now);
   } else if (line == "stop") {
-    LogAppend(" ** Search stops by itself", TLogTag::Note);
+    LogAppend(" ** Stop: no think is running any more", TLogTag::Note);
   } else if (HandleSetOption(line)) {
     // handled: a line holding the set-option pattern is one, whatever it begins with
   } else if (line.substr(0, 8) == "position") {
@@ -98,7 +100,7 @@ bool HandleCommand(std::string_view received) {
   if (line != "isready") StopThinking();
   if (line == "quit") return false;
   try {
-    HandleOther(line);
+    DispatchCommand(line);
   } catch (...) {
     LogAppend(CaughtErrorText(), TLogTag::Note);
   }

@@ -103,4 +103,4 @@ void HandleGo(std::string_view line) {
   ThinkingThread->Start();
 }
 
-void HandleBoard() { Send(BoardText(CurrentPosition), true); }
+void HandleBoard() { Send(BoardText(CurrentPosition), TFlush::Now); }

@@ -82,7 +82,7 @@ void TProcessus::Execute() {
     LogAppend(CaughtErrorText(), TLogTag::Note);
   }
   try {
-    Send("bestmove " + answer, true);
+    Send("bestmove " + answer, TFlush::Now);
   } catch (...) {
     try {
       LogAppend(CaughtErrorText(), TLogTag::Note);

@@ -52,12 +52,12 @@ std::vector<std::string> SplitLines(std::string_view text) {
 
 }  // namespace
 
-void Send(std::string_view text, bool flush) {
+void Send(std::string_view text, TFlush flush) {
   {
     std::lock_guard lock(OutputMutex);
     Pending.append(text);
     Pending.push_back('\n');
-    if (flush) WritePending();
+    if (flush == TFlush::Now) WritePending();
   }
   if (!LogEnabled()) return;
   if (text.find('\n') != std::string_view::npos) {

@@ -27,6 +27,7 @@
 #include "log/send.h"
 #include "select/randommove.h"
 #include "support/log_capture.h"
+#include "version.h"
 
 namespace {
 
@@ -277,15 +278,16 @@ TEST_F(EngineLoop, LogsEveryLineReadAndWhatItIgnores) {
   LogCapture log;
   StartEngine({"", &RandomMove}, false);
   ASSERT_FALSE(log.Texts().empty());
-  const std::string banner = log.Texts()[0];  // " ** Orvane 0.1.4 yyyy/mm/dd hh:mm:ss <toolchain> x86_64-Linux"
-  EXPECT_TRUE(banner.starts_with(" ** Orvane 0.1.4 20")) << banner;
-  EXPECT_EQ(banner[21], '/') << banner;
-  EXPECT_EQ(banner[27], ' ') << banner;
+  const std::string banner = log.Texts()[0];  // " ** Orvane <version> yyyy/mm/dd hh:mm:ss <toolchain> x86_64-Linux"
+  const std::string name = " ** Orvane " + std::string(OrvaneVersion) + " ";
+  EXPECT_TRUE(banner.starts_with(name + "20")) << banner;
+  EXPECT_EQ(banner[name.size() + 4], '/') << banner;
+  EXPECT_EQ(banner[name.size() + 10], ' ') << banner;
   EXPECT_EQ(banner[30], ':') << banner;
   EXPECT_TRUE(banner.ends_with(" x86_64-Linux")) << banner;
   Commands({"ucinewgame", "stop", "isready", "position nonsense"});
   const std::vector<std::string> texts = log.Texts();
-  for (const char* text : {" -> ucinewgame", " ** Unknown command [ucinewgame]", " ** Search stops by itself",
+  for (const char* text : {" -> ucinewgame", " ** Unknown command [ucinewgame]", " ** Stop: no think is running any more",
                            " -> isready", " <- readyok", " ** Unknown command [position nonsense]"})
     EXPECT_TRUE(Contains(texts, text)) << text;
   EXPECT_EQ(Output(), "readyok\n");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/engine_process.h"
+#include "version.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ const TProgramCase Programs[] = {{"orvane", ""}, {"orvane-random", " Random"}};
 void PrintTo(const TProgramCase& program, std::ostream* out) { *out << program.Name; }
 
 std::string UciAnswer(const std::string& suffix) {
-  return "id name Orvane 0.1.4" + suffix +
+  return "id name Orvane " + std::string(OrvaneVersion) + suffix +
          "\n"
          "id author Ebrantis\n"
          "option name UCI_Chess960 type check default false\n"
