@@ -21,7 +21,7 @@ int CapturesTo(const TPosition& pos, Cell cell, TCapture* out) {
   const int targetValue = MaterialValue(board[cell]);
   int count = 0;
   auto add = [&](Cell from, int kind) {
-    const int order = AttackerOrder(board[from]) * 4096 + (kind != 0 ? 2000 - KindValue[kind] : 0);
+    const int order = AttackerOrder(board[from]) * 4096 + (kind != Kind::None ? 2000 - KindValue[kind] : 0);
     out[count++] = {EncodeMove(from, cell, kind), targetValue + PromotionGain(kind), order};
   };
   // Pawns that reach cell with one of their capture steps.

@@ -7,6 +7,10 @@
 
 #include "chess/board.h"
 
+// Value of a piece kind, indexed by kind (a pawn is 100; no kind and the
+// king count nothing).
+constexpr std::array<int, 9> KindValue{0, 100, 300, 325, 500, 700, 850, 900, 0};
+
 struct TMaterialTables {
   std::array<int, 256> Either{};  // value of a letter of either colour
   std::array<int, 256> Signed{};  // white positive, black negative
@@ -14,14 +18,12 @@ struct TMaterialTables {
 
 constexpr TMaterialTables MakeMaterialTables() {
   TMaterialTables t{};
-  const char letters[] = {'P', 'N', 'B', 'R', 'A', 'C', 'Q', 'K'};
-  const int values[] = {100, 300, 325, 500, 700, 850, 900, 0};
-  for (int i = 0; i < 8; ++i) {
-    const auto upper = static_cast<unsigned char>(letters[i]);
-    const auto lower = static_cast<unsigned char>(letters[i] - 'A' + 'a');
-    t.Either[upper] = t.Either[lower] = values[i];
-    t.Signed[upper] = values[i];
-    t.Signed[lower] = -values[i];
+  for (int kind = Kind::Pawn; kind <= Kind::King; ++kind) {
+    const auto lower = static_cast<unsigned char>(KindLetters[kind]);
+    const auto upper = static_cast<unsigned char>(KindLetters[kind] - 'a' + 'A');
+    t.Either[upper] = t.Either[lower] = KindValue[kind];
+    t.Signed[upper] = KindValue[kind];
+    t.Signed[lower] = -KindValue[kind];
   }
   return t;
 }
@@ -33,15 +35,12 @@ inline int MaterialValue(char c) { return MaterialTables.Either[static_cast<unsi
 // The same, negative for black pieces.
 inline int SignedMaterialValue(char c) { return MaterialTables.Signed[static_cast<unsigned char>(c)]; }
 
-// Value of a piece kind (1 pawn .. 7 queen; 0 and the king count nothing).
-constexpr std::array<int, 9> KindValue{0, 100, 300, 325, 500, 700, 850, 900, 0};
-
 // What promoting to kind adds to the material (0 for no promotion).
-constexpr int PromotionGain(int kind) { return kind != 0 ? KindValue[kind] - KindValue[1] : 0; }
+constexpr int PromotionGain(int kind) { return kind != Kind::None ? KindValue[kind] - KindValue[Kind::Pawn] : 0; }
 
 // The largest material gain of one capture with promotion: a queen taken by
 // a pawn that becomes a queen.
-constexpr int MaxCaptureGain = 900 + 800;
+constexpr int MaxCaptureGain = KindValue[Kind::Queen] + PromotionGain(Kind::Queen);
 
 // White minus black over files 0..9, ranks 0..7.
 std::int32_t WhiteMaterial(const TPosition& pos);

@@ -30,7 +30,7 @@ std::int32_t ExchangeValue(TSearchNode& node, Cell cell, std::int32_t alpha, std
   if (stand > alpha) alpha = stand;
   // A capture is worth at most the material right after it, since the other
   // side may stand pat.
-  if (stand + MaterialValue(node.Pos.Board[cell]) + PromotionGain(7) <= alpha) return best;
+  if (stand + MaterialValue(node.Pos.Board[cell]) + PromotionGain(Kind::Queen) <= alpha) return best;
 
   std::uint64_t key = 0;
   if (context.Cache != nullptr) {
