@@ -48,22 +48,18 @@ int CapturesTo(const TPosition& pos, Cell cell, TCapture* out) {
     if (u == 'N' || u == 'A' || u == 'C') add(from, 0);
   }
   // Lines: the first piece on each line, and the king one step away.
-  for (int d : RookDirs) {
-    Cell from = cell + d;
-    while (board[from] == EmptyCell) from += d;
-    const char c = board[from];
-    if (!IsOwnPiece(c, black)) continue;
-    const char u = WhiteLetter(c);
-    if (u == 'R' || u == 'C' || u == 'Q' || (u == 'K' && from == cell + d)) add(from, 0);
-  }
-  for (int d : BishopDirs) {
-    Cell from = cell + d;
-    while (board[from] == EmptyCell) from += d;
-    const char c = board[from];
-    if (!IsOwnPiece(c, black)) continue;
-    const char u = WhiteLetter(c);
-    if (u == 'B' || u == 'A' || u == 'Q' || (u == 'K' && from == cell + d)) add(from, 0);
-  }
+  auto lines = [&](const auto& dirs, char slider, char compound) {
+    for (int d : dirs) {
+      Cell from = cell + d;
+      while (board[from] == EmptyCell) from += d;
+      const char c = board[from];
+      if (!IsOwnPiece(c, black)) continue;
+      const char u = WhiteLetter(c);
+      if (u == slider || u == compound || u == 'Q' || (u == 'K' && from == cell + d)) add(from, 0);
+    }
+  };
+  lines(RookDirs, 'R', 'C');
+  lines(BishopDirs, 'B', 'A');
   std::sort(out, out + count, [](const TCapture& x, const TCapture& y) { return x.Order < y.Order; });
   return count;
 }

@@ -25,6 +25,13 @@ inline char At(const TPosition& pos, std::string_view square) {
   return pos.Board[CellOf(square[0] - 'a', square[1] - '1')];
 }
 
+// The ten cells of one rank, a..j, as text.
+inline std::string RankText(const TPosition& pos, int rank) {
+  std::string text;
+  for (int file = 0; file < MaxFiles; file++) text += pos.Board[CellOf(file, rank)];
+  return text;
+}
+
 inline Cell Sq(std::string_view square) { return CellOf(square[0] - 'a', square[1] - '1'); }
 
 inline std::vector<std::string> Texts(const TMove* moves, int count) {

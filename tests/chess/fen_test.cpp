@@ -12,13 +12,6 @@ using namespace chesstest;
 
 namespace {
 
-// The ten cells of one rank, a..j, as text.
-std::string RankText(const TPosition& pos, int rank) {
-  std::string text;
-  for (int file = 0; file < MaxFiles; file++) text += pos.Board[CellOf(file, rank)];
-  return text;
-}
-
 // Every cell that is not one of the 80 squares of a 10x8 board.
 void ExpectOutsideIsBorder(const TPosition& pos, const std::string& what) {
   for (int cell = 0; cell < BoardCells; cell++) {

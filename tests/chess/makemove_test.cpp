@@ -25,13 +25,6 @@ TPosition After(std::string_view fen, std::string_view moves) {
   return pos;
 }
 
-// The cells of one rank, a..j.
-std::string RankText(const TPosition& pos, int rank) {
-  std::string text;
-  for (int file = 0; file < MaxFiles; file++) text += pos.Board[CellOf(file, rank)];
-  return text;
-}
-
 }  // namespace
 
 TEST(MakeMove, CastlingPlacesKingAndRook) {

@@ -14,12 +14,6 @@ using namespace chesstest;
 
 namespace {
 
-std::string RankText(const TPosition& pos, int rank) {
-  std::string text;
-  for (int file = 0; file < MaxFiles; file++) text += pos.Board[CellOf(file, rank)];
-  return text;
-}
-
 std::string Conversion(const char* received, const char* played) {
   return std::string(" ** ") + received + " --> " + played;
 }

@@ -7,7 +7,6 @@
 #include <set>
 
 #include "chess/fen.h"
-#include "chess/variants.h"
 #include "log/history.h"
 #include "select/positional.h"
 #include "select/random.h"
@@ -15,17 +14,6 @@
 #include "support/log_capture.h"
 
 namespace {
-
-const char* const StartFen = OrthodoxStartFEN.data();
-
-class HistoryScope {
- public:
-  explicit HistoryScope(TStringArray moves) : Saved(MoveHistory) { MoveHistory = std::move(moves); }
-  ~HistoryScope() { MoveHistory = Saved; }
-
- private:
-  TStringArray Saved;
-};
 
 TMove M(const char* text) {
   Cell from, to;

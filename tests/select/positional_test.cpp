@@ -2,24 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "chess/variants.h"
 #include "log/history.h"
 #include "select/select_support.h"
 #include "support/log_capture.h"
 
 namespace {
-
-const char* const StartFen = OrthodoxStartFEN.data();
-
-// Sets MoveHistory for one test and restores it afterwards.
-class HistoryScope {
- public:
-  explicit HistoryScope(TStringArray moves) : Saved(MoveHistory) { MoveHistory = std::move(moves); }
-  ~HistoryScope() { MoveHistory = Saved; }
-
- private:
-  TStringArray Saved;
-};
 
 using TTerms = std::array<std::int32_t, 10>;
 

@@ -6,14 +6,11 @@
 #include <set>
 
 #include "chess/legal.h"
-#include "chess/variants.h"
 #include "select/random.h"
 #include "select/select_support.h"
 #include "support/log_capture.h"
 
 namespace {
-
-const char* const StartFen = OrthodoxStartFEN.data();
 
 TEST(RandomMove, LogsGeneratedIllegalAndLegalCounts) {
   {

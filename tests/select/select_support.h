@@ -11,7 +11,21 @@
 #include "chess/board.h"
 #include "chess/fen.h"
 #include "chess/movegen.h"
+#include "chess/variants.h"
+#include "log/history.h"
 #include "support/positions.h"
+
+inline constexpr const char* StartFen = OrthodoxStartFEN.data();
+
+// Sets MoveHistory for one test and restores it afterwards.
+class HistoryScope {
+ public:
+  explicit HistoryScope(TStringArray moves) : Saved(MoveHistory) { MoveHistory = std::move(moves); }
+  ~HistoryScope() { MoveHistory = Saved; }
+
+ private:
+  TStringArray Saved;
+};
 
 // Every generated move, castling included, in generation order.
 inline std::vector<TMove> RootMoves(const TPosition& pos) {
