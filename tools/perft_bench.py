@@ -13,61 +13,20 @@ Usage: tools/perft_bench.py [--perft build/release/tools/orvane-perft] [--repeat
 
 import argparse
 import os
-import re
-import subprocess
 import sys
-import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "pylib"))
+
+from orvane_uci import Fairy, perft_command, start_fen  # noqa: E402
+
+# (name, variant, FEN or None for the variant's start position, depth)
 POSITIONS = [
-    ("orthodox start", "chess", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 6),
+    ("orthodox start", "chess", None, 6),
     ("kiwipete", "chess", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 5),
-    ("Capablanca start", "capablanca", "rnabqkbcnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNABQKBCNR w KQkq - 0 1", 5),
+    ("Capablanca start", "capablanca", None, 5),
     # Line 19 of tests/data/perft.txt: a Gothic middlegame with castling possible.
     ("Gothic middlegame", "gothic", "r1bq1kabnr/1pppppp1pp/2n4p2/p9/4c1PP2/5A2PN/PPPPPPB2P/RNBQCK3R w KQkq - 1 7", 4),
 ]
-
-
-def orvane(perft, variant, fen, depth):
-    result = subprocess.run([perft, "--variant", variant, str(depth), fen], capture_output=True, text=True)
-    if result.returncode != 0:
-        sys.exit("orvane-perft failed: " + result.stderr)
-    nodes = int(re.search(r"Nodes searched: (\d+)", result.stdout).group(1))
-    seconds = float(re.search(r"Time: ([0-9.]+)", result.stderr).group(1))
-    return nodes, seconds
-
-
-class Fairy:
-    def __init__(self, path):
-        self.proc = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.send("uci")
-        self.wait_for("uciok")
-
-    def send(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-
-    def wait_for(self, prefix):
-        while True:
-            line = self.proc.stdout.readline()
-            if not line:
-                sys.exit("fairy-stockfish ended")
-            if line.startswith(prefix):
-                return line
-
-    def perft(self, variant, fen, depth):
-        self.send("setoption name UCI_Variant value " + variant)
-        self.send("position fen " + fen)
-        self.send("isready")
-        self.wait_for("readyok")
-        start = time.perf_counter()
-        self.send("go perft %d" % depth)
-        line = self.wait_for("Nodes searched")
-        seconds = time.perf_counter() - start
-        return int(line.split(":")[1]), seconds
-
-    def close(self):
-        self.send("quit")
-        self.proc.wait()
 
 
 def main():
@@ -82,19 +41,21 @@ def main():
     rows = []
     print("%-18s %5s %12s %10s %10s %8s" % ("position", "depth", "nodes", "orvane s", "fairy s", "ratio"))
     for name, variant, fen, depth in POSITIONS:
-        ours = [orvane(args.perft, variant, fen, depth) for _ in range(args.repeat)]
-        theirs = [fairy.perft(variant, fen, depth) for _ in range(args.repeat)]
-        nodes = ours[0][0]
-        if any(n != nodes for n, _ in ours + theirs):
+        fen = fen or start_fen(args.perft, variant)
+        fairy.set_variant(variant, chess960=False)
+        ours = [perft_command(args.perft, variant, depth, fen, divide=False, timeout=None) for _ in range(args.repeat)]
+        theirs = [fairy.perft("fen " + fen, depth, timeout=600) for _ in range(args.repeat)]
+        nodes = ours[0].nodes
+        if any(answer.nodes != nodes for answer in ours + theirs):
             sys.exit("node counts differ on %s: orvane %s, fairy-stockfish %s"
-                     % (name, [n for n, _ in ours], [n for n, _ in theirs]))
-        our_time = min(t for _, t in ours)
-        their_time = min(t for _, t in theirs)
+                     % (name, [a.nodes for a in ours], [a.nodes for a in theirs]))
+        our_time = min(a.seconds for a in ours)
+        their_time = min(a.seconds for a in theirs)
         ratio = their_time / our_time
         rows.append(ratio)
         print("%-18s %5d %12d %10.3f %10.3f %7.2fx" % (name, depth, nodes, our_time, their_time, ratio))
         sys.stdout.flush()
-    fairy.close()
+    fairy.quit()
     slower = [name for (name, _, _, _), ratio in zip(POSITIONS, rows) if ratio < 1]
     if slower:
         print("Orvane slower than fairy-stockfish on: " + ", ".join(slower))

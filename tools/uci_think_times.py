@@ -8,12 +8,14 @@ Wall-clock times, as a GUI sees them; standard library only.
 """
 import argparse
 import os
-import re
-import select
 import statistics
-import subprocess
 import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "pylib"))
+
+from orvane_board import width  # noqa: E402
+from orvane_uci import EngineFault, Process  # noqa: E402
 
 
 def crowded_boards(path):
@@ -30,44 +32,28 @@ def crowded_boards(path):
     return boards
 
 
-class Engine:
+class Engine(Process):
     def __init__(self, path):
-        self.proc = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE, bufsize=0)
-        self.buffer = b""
-
-    def send(self, line):
-        self.proc.stdin.write((line + "\n").encode())
+        super().__init__([path], stderr="inherit")
 
     def read_line(self, timeout):
-        deadline = time.monotonic() + timeout
-        while b"\n" not in self.buffer:
-            left = deadline - time.monotonic()
-            if left <= 0:
-                return None
-            ready, _, _ = select.select([self.proc.stdout], [], [], left)
-            if ready:
-                chunk = os.read(self.proc.stdout.fileno(), 65536)
-                if not chunk:
-                    return None
-                self.buffer += chunk
-        line, self.buffer = self.buffer.split(b"\n", 1)
-        return line.decode()
+        """The next line, or None when none comes in time or the engine ended."""
+        try:
+            return self.line(timeout)
+        except EngineFault:
+            return None
 
     def close(self):
         try:
             self.send("quit")
-        except BrokenPipeError:
+        except EngineFault:
             pass
-        return self.proc.wait(timeout=10)
-
-
-def files(fen):
-    rank = fen.split()[0].split("/")[0]
-    return sum(int(n) for n in re.findall(r"\d+", rank)) + len(re.sub(r"\d+", "", rank))
+        self.close_input(10)
+        return self.wait_exit(10)
 
 
 def position(engine, fen):
-    engine.send("setoption name UCI_Variant value " + ("capablanca" if files(fen) == 10 else "chess"))
+    engine.send("setoption name UCI_Variant value " + ("capablanca" if width(fen) == 10 else "chess"))
     engine.send("position fen " + fen)
 
 
@@ -88,7 +74,7 @@ def cut_to_bestmove(path, fen, command, think_ms=300):
     engine.send(command)
     line = early or engine.read_line(30)
     ms = (time.monotonic() - start) * 1000
-    status = engine.proc.wait(timeout=10) if command == "quit" else engine.close()
+    status = engine.wait_exit(10) if command == "quit" else engine.close()
     return ms, line, status, early is not None
 
 
