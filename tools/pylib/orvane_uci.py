@@ -71,7 +71,7 @@ class Process:
         self.pump(0)
         return time.monotonic()
 
-    def close_input(self, timeout=60.0):
+    def close_input(self, timeout=120.0):
         """Writes what is queued, then closes the program's standard input."""
         deadline = time.monotonic() + timeout
         while self.unsent and time.monotonic() < deadline:

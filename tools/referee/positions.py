@@ -1,4 +1,4 @@
-"""Variants, random start positions and castling notation for the referee.
+"""Variants and castling notation for the referee (random setups: orvane_board).
 
 Castling on the wire: the orthodox variants (chess, capablanca, gothic) write
 the king's step (e1g1, f1i1, f1c1 ...), the random ones write the king moving
@@ -7,10 +7,9 @@ rook form everywhere, so its moves are mapped when it plays an orthodox variant
 in that mode.
 """
 
-import re
 from dataclasses import dataclass
 
-FILES = "abcdefghij"
+from orvane_board import FILES, placement
 
 
 @dataclass(frozen=True)
@@ -32,50 +31,6 @@ VARIANTS = {
     "gothic": Variant("gothic", 10, False, "gothic", _WIDE_CASTLING),
     "caparandom": Variant("caparandom", 10, True, "caparandom", {}),
 }
-
-
-def placement(fen):
-    """Square name -> piece letter for the occupied squares of a FEN."""
-    board = {}
-    ranks = fen.split()[0].split("/")
-    for row, text in enumerate(ranks):
-        rank = 8 - row
-        f = 0
-        for token in re.findall(r"\d+|.", text):
-            if token.isdigit():
-                f += int(token)
-            else:
-                board[f"{FILES[f]}{rank}"] = token
-                f += 1
-    return board
-
-
-def random_setup(files, rng):
-    """White's back rank of a random start: bishops on opposite colours, king
-    between the rooks; on ten files the archbishop and chancellor as well."""
-    rank = [None] * files
-    rank[rng.randrange(0, files, 2)] = "B"
-    rank[rng.randrange(1, files, 2)] = "B"
-    pieces = ["Q", "N", "N"] + (["A", "C"] if files == 10 else [])
-    rng.shuffle(pieces)
-    free = [f for f in range(files) if rank[f] is None]
-    rng.shuffle(free)
-    for piece, f in zip(pieces, free):
-        rank[f] = piece
-    rest = sorted(f for f in range(files) if rank[f] is None)
-    for piece, f in zip("RKR", rest):
-        rank[f] = piece
-    return "".join(rank)
-
-
-def start_fen(back_rank):
-    """Start FEN with Shredder castling letters (rook files), king side first."""
-    files = len(back_rank)
-    rooks = [f for f, p in enumerate(back_rank) if p == "R"]
-    field = FILES[rooks[1]].upper() + FILES[rooks[0]].upper() + FILES[rooks[1]] + FILES[rooks[0]]
-    empty = str(files)
-    return (f"{back_rank.lower()}/{'p' * files}/{empty}/{empty}/{empty}/{empty}/"
-            f"{'P' * files}/{back_rank} w {field} - 0 1")
 
 
 def kqkq_castling(fen):

@@ -30,12 +30,13 @@ import threading
 import time
 from dataclasses import dataclass, field
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "pylib")]
 
 from judge import Judge                     # noqa: E402
-from positions import (VARIANTS, kqkq_castling, placement, random_setup,  # noqa: E402
-                       start_fen, to_interface, to_king_onto_rook)
-from uci import Engine, EngineFault          # noqa: E402
+from orvane_board import placement, random_back_rank, setup_fen  # noqa: E402
+from orvane_uci import Engine, EngineFault   # noqa: E402
+from positions import VARIANTS, kqkq_castling, to_interface, to_king_onto_rook  # noqa: E402
 
 FAULT_KINDS = ("illegal", "malformed", "crash", "stall")
 PAIRINGS = {
@@ -200,7 +201,7 @@ def make_configs(args):
                     index=index, variant=variant, pairing=pairing, a_white=game % 2 == 0,
                     sides=sides, timing=timing,
                     middlegame=v.random and rng.random() < 0.3,
-                    back_rank=random_setup(v.files, rng) if v.random else "",
+                    back_rank=random_back_rank(v.files, rng) if v.random else "",
                     option_lines={k: variant_options(variant, rng) for k in "AB"},
                     debug={k: rng.random() < 0.2 for k in "AB"},
                     seed=seed))
@@ -280,7 +281,7 @@ class Worker:
         rng = random.Random(cfg.seed + "-play")
         self.judge.configure(variant)
         if variant.random:
-            fen = start_fen(cfg.back_rank)
+            fen = setup_fen(cfg.back_rank)
             if cfg.middlegame:
                 fen = self.middlegame(fen, rng)
             start = f"fen {fen}"

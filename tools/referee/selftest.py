@@ -17,7 +17,7 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "pylib")]
 
 from judge import Judge           # noqa: E402
 from positions import VARIANTS    # noqa: E402
