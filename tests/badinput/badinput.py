@@ -11,7 +11,7 @@ time-out, so a hang fails the case instead of blocking the run. The engine
 must end with status 0 on "quit" and write nothing on standard error (where
 the sanitizers report).
 
-    badinput.py --engine build/release/orvane [--slow 4] [--only WORD]
+    badinput.py --engine build/release/orvane [--slow 4] [--only WORD] [--version 1.2.3]
     badinput.py --engine build/release/orvane --stress 300
 
 --stress runs the isready/go/stop stress instead of the table.
@@ -21,18 +21,24 @@ import argparse
 import os
 import random
 import re
-import select
-import subprocess
 import sys
-import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "pylib"))
+
+from orvane_uci import EngineFault, Fairy, Process  # noqa: E402
 
 REFEREE = "/usr/games/fairy-stockfish"
 MIB = 1024 * 1024
 
-CHESS_START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
-CAPABLANCA_START = "rnabqkbcnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNABQKBCNR w KQkq - 0 1"
-GOTHIC_START = "rnbqckabnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNBQCKABNR w KQkq - 0 1"
+
+# A FEN after 1. d4 and the position line that reaches it: a well-formed FEN
+# whose acceptance shows on the board (the cases start after 1. e4).
+D4_FEN = "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 1"
+D4 = "position startpos moves d2d4"
+# The start positions of the 10x8 variants, as the engine sets them up.
+CAPABLANCA = ["setoption name UCI_Variant value capablanca", "position startpos"]
+GOTHIC = ["setoption name UCI_Variant value gothic", "position startpos"]
 
 MOVE = re.compile(r"[a-j][1-8][a-j][1-8][rnbqac]?")
 CELLS = set("#.PNBRACQKpnbracqk")
@@ -47,129 +53,32 @@ def check(condition, message):
         raise Failure(message)
 
 
-class Pipe:
-    """A child process spoken to over pipes without ever blocking for good."""
+class Pipe(Process):
+    """The engine under test; when it ends too early, its standard error is shown."""
 
-    def __init__(self, argv):
-        self.errors = tempfile.TemporaryFile()
-        self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=self.errors, bufsize=0)
-        os.set_blocking(self.proc.stdin.fileno(), False)
-        self.unsent = b""
-        self.received = b""
-        self.eof = False
-
-    def send(self, data):
-        self.unsent += data
-        self.pump(0)
-
-    def pump(self, timeout):
-        """Moves bytes both ways for at most timeout seconds; True when something came in."""
-        readers = [] if self.eof else [self.proc.stdout]
-        writers = [self.proc.stdin] if self.unsent else []
-        if not readers and not writers:
-            time.sleep(min(timeout, 0.05))
-            return False
-        ready_r, ready_w, _ = select.select(readers, writers, [], timeout)
-        if ready_w:
-            try:
-                sent = os.write(self.proc.stdin.fileno(), self.unsent[:65536])
-                self.unsent = self.unsent[sent:]
-            except BlockingIOError:
-                pass
-            except BrokenPipeError:
-                raise Failure("the engine closed its input (it ended)")
-        if ready_r:
-            chunk = os.read(self.proc.stdout.fileno(), 65536)
-            if not chunk:
-                self.eof = True
-            self.received += chunk
-            return bool(chunk)
-        return False
-
-    def line(self, timeout, waiting_for):
-        deadline = time.monotonic() + timeout
-        while b"\n" not in self.received:
-            left = deadline - time.monotonic()
-            if left <= 0:
-                raise Failure(f"no answer within {timeout:.0f} s while waiting for {waiting_for}")
-            if self.eof and not self.unsent:
-                try:
-                    status = self.proc.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    status = "none: it closed its output but runs on"
-                raise Failure(f"the engine ended while waiting for {waiting_for} (status {status})"
-                              + self.stderr_note())
-            self.pump(min(left, 0.5))
-        text, self.received = self.received.split(b"\n", 1)
-        return text.decode("latin-1")
-
-    def close_input(self):
-        self.pump(0)
-        while self.unsent:
-            self.pump(1)
-        self.proc.stdin.close()
-
-    def wait_exit(self, timeout):
-        deadline = time.monotonic() + timeout
-        while self.proc.poll() is None:
-            if time.monotonic() > deadline:
-                self.proc.kill()
-                self.proc.wait()
-                raise Failure(f"the engine did not end within {timeout:.0f} s")
-            if not self.eof:
-                self.pump(0.1)
-            else:
-                time.sleep(0.02)
-        while not self.eof:
-            self.pump(0.1)
-        return self.proc.returncode
-
-    def stderr_text(self):
-        self.errors.seek(0)
-        return self.errors.read().decode("latin-1")
-
-    def stderr_note(self):
-        text = self.stderr_text()
-        return "\n--- standard error ---\n" + text[:6000] if text else ""
-
-    def kill(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
+    def raw_line(self, timeout, waiting_for="an answer"):
+        try:
+            return super().raw_line(timeout, waiting_for)
+        except EngineFault as fault:
+            raise Failure(fault.detail + (self.stderr_note() if fault.kind == "crash" else "")) from None
 
 
 class Referee:
     """Legal moves from fairy-stockfish, cached by variant, notation and position."""
 
     def __init__(self, program):
-        self.pipe = Pipe([program])
-        self.pipe.send(b"uci\n")
-        while self.pipe.line(10, "the referee's uciok") != "uciok":
-            pass
+        self.fairy = Fairy(program, "the referee")
         self.cache = {}
 
     def legal(self, variant, chess960, position):
         key = (variant, chess960, position)
         if key not in self.cache:
-            self.pipe.send((f"setoption name UCI_Variant value {variant}\n"
-                            f"setoption name UCI_Chess960 value {'true' if chess960 else 'false'}\n"
-                            f"{position}\ngo perft 1\n").encode())
-            moves = set()
-            while True:
-                line = self.pipe.line(10, "the referee's perft")
-                if line.startswith("Nodes searched"):
-                    break
-                found = re.fullmatch(r"([a-j]\d+[a-j]\d+[a-z]?): 1", line)
-                if found:
-                    moves.add(found.group(1))
-            self.cache[key] = moves
+            self.fairy.set_variant(variant, chess960)
+            self.cache[key] = set(self.fairy.perft(position.split(" ", 1)[1], 1, timeout=10).counts)
         return self.cache[key]
 
     def close(self):
-        self.pipe.send(b"quit\n")
-        self.pipe.close_input()
-        self.pipe.wait_exit(10)
+        self.fairy.quit()
 
 
 def judge_mode(variant):
@@ -219,14 +128,15 @@ class Board:
 
 
 class Session:
+    version = ""    # the version the banner must name; any when empty
+
     def __init__(self, engine, args, slow):
         self.pipe = Pipe([engine, *args])
         self.slow = slow
         self.expected_ready = 0
 
     def send(self, lines):
-        for line in lines:
-            self.pipe.send(line if isinstance(line, bytes) else line.encode() + b"\n")
+        self.pipe.send(*lines)
 
     def uci(self):
         self.send(["uci"])
@@ -236,7 +146,7 @@ class Session:
             if line == "uciok":
                 break
             lines.append(line)
-        check(lines and lines[0].startswith("id name Orvane 0.1.4"), f"uci answer: {lines}")
+        check(lines and lines[0].startswith("id name Orvane " + self.version), f"uci answer: {lines}")
 
     def answers(self, bestmoves=0, readyoks=0, timeout=15, handshakes=0):
         """Sends "isready" and collects lines until every expected answer is in:
@@ -275,7 +185,7 @@ class Session:
         self.pipe.close_input()
         status = self.pipe.wait_exit(15 * self.slow)
         check(status == 0, f"exit status {status}" + self.pipe.stderr_note())
-        trailing = self.pipe.received.decode("latin-1")
+        trailing = self.pipe.unread()
         check(not trailing, f"output after quit: {trailing[:200]!r}")
         errors = self.pipe.stderr_text()
         check(not errors, "standard error:\n" + errors[:6000])
@@ -401,7 +311,7 @@ def run_ending(session, case):
     if case.ends == "eof":
         session.pipe.close_input()
     status = session.pipe.wait_exit(15 * session.slow)
-    lines = session.pipe.received.decode("latin-1").splitlines()
+    lines = session.pipe.unread().splitlines()
     moves = [line for line in lines if line.startswith("bestmove ")]
     ready = [line for line in lines if line == "readyok"]
     check(len(moves) == case.bestmoves and len(ready) == case.readyoks and len(lines) == len(moves) + len(ready),
@@ -490,7 +400,7 @@ def table():
         same_as=["position startpos moves e2e4 e7e5"])
     add("CR inside a word splits it", [b"posi\rtion startpos\n", b"is\rready\n", b"go\r\n"], bestmoves=1)
     add("CR-only setoption and position", [b"setoption name UCI_Variant value gothic\rposition startpos\r"],
-        same_as=[f"position fen {GOTHIC_START}"], variant="gothic")
+        same_as=GOTHIC, variant="gothic")
 
     # Lines of a mebibyte.
     add("1 MiB of one letter", [b"x" * MIB + b"\n"])
@@ -505,7 +415,7 @@ def table():
     add("1 MiB set-option name", ["setoption name " + "N" * MIB + " value true"])
     add("1 MiB set-option value", ["setoption name UCI_Variant value " + "v" * MIB, "position startpos"],
         same_as=["position startpos"], variant="v" * 8)
-    add("1 MiB after a FEN", [f"position fen {CHESS_START} " + "moves " * (MIB // 6)], same_as=["position startpos"])
+    add("1 MiB after a FEN", [f"position fen {D4_FEN} " + "moves " * (MIB // 6)], same_as=[D4])
     add("1 MiB FEN placement", ["position fen " + "rnbqkbnr/" * (MIB // 9) + " w - - 0 1"], same_as=None, judge=None,
         answer="0000")
     add("1 MiB go line", ["go " + "wtime 1 btime " * (MIB // 14)], bestmoves=1)
@@ -518,8 +428,8 @@ def table():
         "position fen ",
         "position startpo",
         "position fen moves e2e4",
-        f"position fen {CHESS_START[:-4]}",                         # no counters
-        f"position fen {CHESS_START[:-2]}",                         # no full-move number
+        f"position fen {D4_FEN[:-4]}",                              # no counters
+        f"position fen {D4_FEN[:-2]}",                              # no full-move number
         "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq",
         "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR",
         "position fen w KQkq - 0 1",
@@ -537,13 +447,13 @@ def table():
     add("refused position lines", refused)
 
     # FENs with missing, extra or garbled fields that the recogniser takes.
-    add("extra FEN fields", [f"position fen {CHESS_START} 7 8 9 moves e2e4"], same_as=["position startpos"])
-    add("text between FEN and moves", [f"position fen {CHESS_START} x moves e2e4"], same_as=["position startpos"])
-    add("FEN after words", [f"position something position fen {CHESS_START} moves d2d4"],
-        same_as=["position startpos moves d2d4"])
-    add("FEN after words that are no FEN", [f"position something fen {CHESS_START} moves d2d4"])
-    add("two FENs on one line", [f"position fen {CHESS_START} moves d2d4 position fen 8/8/8/8/8/8/8/8 w - - 0 1"],
-        same_as=["position startpos moves d2d4"])
+    add("extra FEN fields", [f"position fen {D4_FEN} 7 8 9 moves d7d5"], same_as=[D4])
+    add("text between FEN and moves", [f"position fen {D4_FEN} x moves d7d5"], same_as=[D4])
+    add("FEN after words", [f"position something position fen {D4_FEN} moves d7d5"],
+        same_as=[D4 + " d7d5"])
+    add("FEN after words that are no FEN", [f"position something fen {D4_FEN} moves d7d5"])
+    add("two FENs on one line", [f"position fen {D4_FEN} moves d7d5 position fen 8/8/8/8/8/8/8/8 w - - 0 1"],
+        same_as=[D4 + " d7d5"])
     add("startpos and moves run together", ["position startposmovese2e4e7e5g1f3"],
         same_as=["position startpos moves e2e4 e7e5 g1f3"])
     add("counters of 30 digits", [fen_line("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR",
@@ -649,11 +559,11 @@ def table():
         same_as=["position startpos"])
     add("option names in any case", ["setoption name uci_variant value capablanca", "setoption name UCI_GOTHIC value true",
                                      "setoption name uci_capablanca value FALSE", "position startpos"],
-        same_as=[f"position fen {GOTHIC_START}"], variant="gothic")
+        same_as=GOTHIC, variant="gothic")
     add("empty option values", ["setoption name UCI_Variant value ", "setoption name UCI_Variant value",
                                 "setoption name UCI_Variant", "setoption name", "setoption", "setoption name value x",
                                 "setoption name UCI_Gothic value ", "position startpos"],
-        setup=("setoption name UCI_Variant value gothic",), same_as=[f"position fen {GOTHIC_START}"], variant="gothic")
+        setup=("setoption name UCI_Variant value gothic",), same_as=GOTHIC, variant="gothic")
     add("option name of 10 KiB", ["setoption name " + "UCI_Variant" * 931 + " value gothic", "position startpos"],
         same_as=["position startpos"])
     add("option value of 10 KiB", ["setoption name UCI_Variant value " + "g" * 10240, "position startpos"],
@@ -662,7 +572,7 @@ def table():
         same_as=["position startpos"])
     add("check option with odd values", ["setoption name UCI_Gothic value TRUE", "setoption name UCI_Capablanca value no",
                                          "setoption name UCI_Chess960 value tru", "position startpos"],
-        same_as=[f"position fen {GOTHIC_START}"], variant="gothic")
+        same_as=GOTHIC, variant="gothic")
     add("unknown variant name", ["setoption name UCI_Variant value xiangqi", "position startpos"],
         same_as=["position startpos"], variant="xiangqi")
     add("variant name in capitals", ["setoption name UCI_Variant value Gothic", "position startpos"],
@@ -671,7 +581,7 @@ def table():
         same_as=["position startpos"], variant="9_9")
     add("variant with the value cut at a blank", ["setoption name UCI_Variant value capablanca chess",
                                                   "position startpos"],
-        same_as=[f"position fen {CAPABLANCA_START}"], variant="capablanca")
+        same_as=CAPABLANCA, variant="capablanca")
     add("unknown variant, interface castling passes unchanged",
         ["setoption name UCI_Variant value xyz", "position startpos moves e2e4 e7e5 g1f3 g8f6 f1c4 f8c5 e1h1"],
         same_as=[fen_line("rnbqk2r/pppp1ppp/5n2/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQ1RK1", "b kq - 5 4")],
@@ -690,14 +600,14 @@ def run_table(engine, referee, slow, only):
         try:
             run_case(case, engine, referee, reference, slow)
             print(f"ok    {case.name}  ({time.monotonic() - begin:.2f} s)", flush=True)
-        except Failure as failure:
+        except (Failure, EngineFault) as failure:
             failures += 1
             print(f"FAIL  {case.name}: {failure}", flush=True)
             if reference.session is not None and reference.session.pipe.proc.poll() is not None:
                 reference = Reference(engine, slow)
     try:
         reference.close()
-    except Failure as failure:
+    except (Failure, EngineFault) as failure:
         failures += 1
         print(f"FAIL  reference engine: {failure}", flush=True)
     print(f"{len(rows) - failures} of {len(rows)} cases passed in {time.monotonic() - started:.1f} s")
@@ -761,13 +671,15 @@ def main():
     parser.add_argument("--slow", type=float, default=1.0, help="multiplies every time-out (sanitizer builds)")
     parser.add_argument("--only", help="run the cases whose name holds this text")
     parser.add_argument("--stress", type=int, metavar="ROUNDS", help="run the isready/go/stop stress instead")
+    parser.add_argument("--version", default="", help="the version the banner must name (default: any)")
     options = parser.parse_args()
+    Session.version = options.version
     referee = Referee(options.referee)
     try:
         if options.stress:
             try:
                 ok = run_stress(options.engine, referee, options.slow, options.stress)
-            except Failure as failure:
+            except (Failure, EngineFault) as failure:
                 print(f"FAIL  stress: {failure}")
                 ok = False
         else:
