@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "checks.h"
 #include "chess/attack.h"
 #include "chess/fen.h"
 #include "chess/legal.h"
@@ -18,7 +19,6 @@
 #include "chess/movegen.h"
 #include "chess/notation.h"
 #include "chess/variants.h"
-#include "checks.h"
 
 using fuzzcheck::CheckPosition;
 using fuzzcheck::Require;

@@ -191,10 +191,11 @@ int main(int argc, char** argv) {
   if (literal) {
     std::printf("literal BestMove: median %.3f ms, max %.3f ms, total %.3f ms\n", Median(literalTimes),
                 *std::max_element(literalTimes.begin(), literalTimes.end()), Sum(literalTimes));
-    std::printf("ratio literal / fast in total: %.1f; without crowded cells (%zu positions): %.1f  (target: >= 30); "
-                "of the medians: %.1f\n",
-                Sum(literalTimes) / Sum(fastTimes), fastPlain.size(), Sum(literalPlain) / Sum(fastPlain),
-                Median(literalTimes) / Median(fastTimes));
+    std::printf(
+        "ratio literal / fast in total: %.1f; without crowded cells (%zu positions): %.1f  (target: >= 30); "
+        "of the medians: %.1f\n",
+        Sum(literalTimes) / Sum(fastTimes), fastPlain.size(), Sum(literalPlain) / Sum(fastPlain),
+        Median(literalTimes) / Median(fastTimes));
   }
   if (check) std::printf("positions whose choice differs: %d\n", mismatches);
 

@@ -79,7 +79,8 @@ struct TRequest {
 // Answers one request: divide lines (when asked) and the node count on out.
 // Returns an error message, empty on success.
 std::string Run(const TRequest& request, TPerftBuffers& buffers, std::string& out, std::uint64_t& nodes) {
-  if (request.Depth < 0 || request.Depth > MaxDepth) return "DEPTH must be a number from 0 to " + std::to_string(MaxDepth);
+  if (request.Depth < 0 || request.Depth > MaxDepth)
+    return "DEPTH must be a number from 0 to " + std::to_string(MaxDepth);
   const std::string variant = EngineVariant(request.Variant);
   TPosition pos{};
   try {

@@ -50,8 +50,10 @@ bool RayAttack(const TPosition& pos, Cell king, int step, bool byBlack) {
   const bool straight = step == 1 || step == -1 || step == 15 || step == -15;
   switch (WhiteLetter(c)) {
     case 'Q': return true;
-    case 'R': case 'C': return straight;
-    case 'B': case 'A': return !straight;
+    case 'R':
+    case 'C': return straight;
+    case 'B':
+    case 'A': return !straight;
     case 'K': return x == king + step;
     case 'P':
       // The pawn stands one capture step back from the king.

@@ -87,14 +87,22 @@ constexpr std::string_view KindLetters = "?pnbracqk";
 // The kind of a piece letter of either colour; Kind::None for anything else.
 constexpr int PieceKind(char c) {
   switch (c) {
-    case 'P': case 'p': return Kind::Pawn;
-    case 'N': case 'n': return Kind::Knight;
-    case 'B': case 'b': return Kind::Bishop;
-    case 'R': case 'r': return Kind::Rook;
-    case 'A': case 'a': return Kind::Archbishop;
-    case 'C': case 'c': return Kind::Chancellor;
-    case 'Q': case 'q': return Kind::Queen;
-    case 'K': case 'k': return Kind::King;
+    case 'P':
+    case 'p': return Kind::Pawn;
+    case 'N':
+    case 'n': return Kind::Knight;
+    case 'B':
+    case 'b': return Kind::Bishop;
+    case 'R':
+    case 'r': return Kind::Rook;
+    case 'A':
+    case 'a': return Kind::Archbishop;
+    case 'C':
+    case 'c': return Kind::Chancellor;
+    case 'Q':
+    case 'q': return Kind::Queen;
+    case 'K':
+    case 'k': return Kind::King;
     default: return Kind::None;
   }
 }

@@ -64,8 +64,8 @@ void GenCastling(std::span<TMove> moves, int& count, const TPosition& pos, Cell 
   const std::int32_t kingSide = pos.CastlingFiles[first];
   const std::int32_t queenSide = pos.CastlingFiles[first + 1];
   if (kingSide != NoCastling && RookStands(ctx, kingSide, true))
-    TryCastling(ctx, kingSide, std::min(ctx.KingFile, KingSideRookFile[w]), std::max<int>(kingSide, KingSideKingFile[w]),
-                KingSideKingFile[w]);
+    TryCastling(ctx, kingSide, std::min(ctx.KingFile, KingSideRookFile[w]),
+                std::max<int>(kingSide, KingSideKingFile[w]), KingSideKingFile[w]);
   if (queenSide != NoCastling && RookStands(ctx, queenSide, false))
     TryCastling(ctx, queenSide, std::min<int>(queenSide, QueenSideKingFile), std::max(ctx.KingFile, QueenSideRookFile),
                 QueenSideKingFile);

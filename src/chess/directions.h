@@ -17,7 +17,7 @@ constexpr const std::array<int, 3>& PawnDirs(bool black) { return black ? BlackP
 
 // Queen, rook, bishop, knight; archbishop and chancellor on ten files only.
 constexpr std::array<int, 6> PromotionKinds{Kind::Queen,  Kind::Rook,       Kind::Bishop,
-                                           Kind::Knight, Kind::Archbishop, Kind::Chancellor};
+                                            Kind::Knight, Kind::Archbishop, Kind::Chancellor};
 
 // Castling destinations by board width (index 0: 8 files, 1: 10 files).
 constexpr std::array<int, 2> KingSideKingFile{6, 8};

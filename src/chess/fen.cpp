@@ -53,12 +53,12 @@ std::int32_t ReadCounter(std::string_view text, const char* name) {
 }
 
 struct TSideLetters {
-  char King;            // 'K' or 'k'
-  char Rook;            // 'R' or 'r'
-  int HomeRank;         // 0 or 7
-  char KingSideLetter;  // 'K' or 'k'
-  char QueenSideLetter; // 'Q' or 'q'
-  char FirstFile;       // 'A' or 'a'
+  char King;             // 'K' or 'k'
+  char Rook;             // 'R' or 'r'
+  int HomeRank;          // 0 or 7
+  char KingSideLetter;   // 'K' or 'k'
+  char QueenSideLetter;  // 'Q' or 'q'
+  char FirstFile;        // 'A' or 'a'
 };
 
 int FindKingFile(const TPosition& pos, const TSideLetters& side) {

@@ -5,8 +5,7 @@
 
 namespace {
 
-void GenPieceAt(std::span<TMove> moves, int& count, const TPosition& pos, Cell from, char piece,
-                TGenOptions options) {
+void GenPieceAt(std::span<TMove> moves, int& count, const TPosition& pos, Cell from, char piece, TGenOptions options) {
   const int kind = PieceKind(piece);
   if (kind == Kind::Pawn) {
     GenPawnMoves(moves, count, pos, from, PawnDirs(IsBlackPiece(piece)), options);

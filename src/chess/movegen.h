@@ -28,8 +28,8 @@ void GenPieceMoves(std::span<TMove> moves, int& count, const TPosition& pos, Cel
 
 // Moves of one pawn; pawnDirs is WhitePawnDirs or BlackPawnDirs (options:
 // goPawnAttacks, goOwnPieces).
-void GenPawnMoves(std::span<TMove> moves, int& count, const TPosition& pos, Cell from,
-                  std::span<const int, 3> pawnDirs, TGenOptions options);
+void GenPawnMoves(std::span<TMove> moves, int& count, const TPosition& pos, Cell from, std::span<const int, 3> pawnDirs,
+                  TGenOptions options);
 
 // Castling moves of the king on kingCell (king onto its own rook), logging refusals.
 void GenCastling(std::span<TMove> moves, int& count, const TPosition& pos, Cell kingCell);

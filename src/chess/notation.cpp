@@ -15,10 +15,10 @@ struct TCastlingForm {
 };
 
 // King steps of the interface and king-onto-rook moves of the engine.
-constexpr std::array<TCastlingForm, 4> ChessForms{{
-    {"e1g1", "e1h1"}, {"e1c1", "e1a1"}, {"e8g8", "e8h8"}, {"e8c8", "e8a8"}}};
-constexpr std::array<TCastlingForm, 4> TenFileForms{{
-    {"f1i1", "f1j1"}, {"f1c1", "f1a1"}, {"f8i8", "f8j8"}, {"f8c8", "f8a8"}}};
+constexpr std::array<TCastlingForm, 4> ChessForms{
+    {{"e1g1", "e1h1"}, {"e1c1", "e1a1"}, {"e8g8", "e8h8"}, {"e8c8", "e8a8"}}};
+constexpr std::array<TCastlingForm, 4> TenFileForms{
+    {{"f1i1", "f1j1"}, {"f1c1", "f1a1"}, {"f8i8", "f8j8"}, {"f8c8", "f8a8"}}};
 
 // The variants that write castling as a king step; all others (Chess960,
 // Capablanca random, unknown names) use king onto rook on both sides.

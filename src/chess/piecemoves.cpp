@@ -52,8 +52,8 @@ bool IsPawnDiagonalTarget(const TPosition& pos, Cell to, bool white, bool pawnAt
 
 }  // namespace
 
-void GenPawnMoves(std::span<TMove> moves, int& count, const TPosition& pos, Cell from,
-                  std::span<const int, 3> pawnDirs, TGenOptions options) {
+void GenPawnMoves(std::span<TMove> moves, int& count, const TPosition& pos, Cell from, std::span<const int, 3> pawnDirs,
+                  TGenOptions options) {
   const bool pawnAttacks = (options & goPawnAttacks) != 0;
   const bool ownPieces = (options & goOwnPieces) != 0;
   const int forward = pawnDirs[0];

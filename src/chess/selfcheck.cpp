@@ -5,9 +5,7 @@
 #include "chess/directions.h"
 #include "chess/side.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 Cell OnlyKing(const TPosition& pos, bool black) {
   Cell found = -1;

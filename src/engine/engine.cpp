@@ -44,9 +44,10 @@ void SendUciAnswer() {
   Send("option name UCI_Capablanca type check default false", TFlush::Later);
   Send("option name UCI_Caparandom type check default false", TFlush::Later);
   Send("option name UCI_Gothic type check default false", TFlush::Later);
-  Send("option name UCI_Variant type combo default chess var capablanca var caparandom var chess var fischerandom "
-       "var gothic",
-       TFlush::Later);
+  Send(
+      "option name UCI_Variant type combo default chess var capablanca var caparandom var chess var fischerandom "
+      "var gothic",
+      TFlush::Later);
   Send("uciok", TFlush::Now);
 }
 

@@ -19,7 +19,6 @@ void HandleBoard();
 // value returns to "chess" when variantName is the current variant.
 void SetVariantOption(std::string_view variantName, std::string_view value);
 
-
 // The move-time budget of a go line, from the clock of the side to move.
 std::uint32_t GoMoveTime(std::string_view line, bool blackToMove);
 

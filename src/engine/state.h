@@ -9,8 +9,8 @@
 #include "chess/board.h"
 #include "engine/event.h"
 #include "engine/processus.h"
-#include "select/searchlimits.h"
 #include "parser/patterns.h"
+#include "select/searchlimits.h"
 
 // What the two programs differ in.
 using TMoveChoice = std::string (*)(const TPosition& pos, const TSearchLimits& limits);

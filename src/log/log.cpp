@@ -6,7 +6,7 @@
 namespace {
 
 std::mutex SinkMutex;
-TLogSink Sink;                       // guarded by SinkMutex
+TLogSink Sink;  // guarded by SinkMutex
 std::atomic<bool> SinkInstalled{false};
 
 }  // namespace

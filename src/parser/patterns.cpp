@@ -24,8 +24,7 @@ class TPattern {
   explicit TPattern(const char* source) : Source(source) {
     int error = 0;
     PCRE2_SIZE offset = 0;
-    Code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source), PCRE2_ZERO_TERMINATED, 0, &error, &offset,
-                         nullptr);
+    Code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source), PCRE2_ZERO_TERMINATED, 0, &error, &offset, nullptr);
     if (Code == nullptr) throw std::logic_error(Format("pattern %s does not compile", source));
     Data = pcre2_match_data_create_from_pattern(Code, nullptr);
     Context = pcre2_match_context_create(nullptr);
@@ -43,8 +42,7 @@ class TPattern {
   // Searches text from start on; true when the pattern is found there.
   bool Search(std::string_view text, std::size_t start = 0) {
     Subject = text;
-    const int rc = pcre2_match(Code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start, 0, Data,
-                               Context);
+    const int rc = pcre2_match(Code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start, 0, Data, Context);
     if (rc >= 0) return true;
     if (rc != PCRE2_ERROR_NOMATCH) {
       std::array<PCRE2_UCHAR, 120> message{};
@@ -142,9 +140,8 @@ TGoParams ParseGo(std::string_view line) {
     std::optional<std::int32_t> TGoParams::*Field;
   };
   static constexpr TKeyword Keywords[] = {
-      {"wtime", &TGoParams::WhiteTime},      {"btime", &TGoParams::BlackTime},
-      {"winc", &TGoParams::WhiteIncrement},  {"binc", &TGoParams::BlackIncrement},
-      {"movestogo", &TGoParams::MovesToGo},  {"movetime", &TGoParams::MoveTime},
+      {"wtime", &TGoParams::WhiteTime},     {"btime", &TGoParams::BlackTime},     {"winc", &TGoParams::WhiteIncrement},
+      {"binc", &TGoParams::BlackIncrement}, {"movestogo", &TGoParams::MovesToGo}, {"movetime", &TGoParams::MoveTime},
   };
   TGoParams go;
   std::string_view previous;

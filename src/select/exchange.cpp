@@ -15,7 +15,8 @@ constexpr std::uint64_t Mix(std::uint64_t x) {
 // The state an exchange value depends on: the cells, the side to move and
 // the exchange cell (castling rights and en passant play no part in it).
 inline std::uint64_t ExchangeKey(const TSearchNode& node, Cell cell) {
-  return node.Hash ^ Mix(0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(2 * cell + (node.Pos.BlackToMove ? 1 : 0) + 1));
+  return node.Hash ^
+         Mix(0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(2 * cell + (node.Pos.BlackToMove ? 1 : 0) + 1));
 }
 
 }  // namespace
@@ -59,8 +60,8 @@ std::int32_t ExchangeValue(TSearchNode& node, Cell cell, std::int32_t alpha, std
       TakeBack(node, takeBack);
       continue;
     }
-    const std::int32_t v =
-        -ExchangeValue(node, cell, -beta, -alpha, {.Move = &takeBack, .SafeBefore = last.Tested, .Tested = true}, context);
+    const std::int32_t v = -ExchangeValue(node, cell, -beta, -alpha,
+                                          {.Move = &takeBack, .SafeBefore = last.Tested, .Tested = true}, context);
     TakeBack(node, takeBack);
     if (context.Stopped) return 0;
     if (v > best) {

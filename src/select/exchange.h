@@ -14,8 +14,8 @@ constexpr std::int32_t WindowBound = 1 << 29;
 // What is known of the capture that led to a node.
 struct TLastCapture {
   const TTakeBack* Move = nullptr;  // null when unknown
-  bool SafeBefore = false;  // the side to move was not in check before it: only it can have given check
-  bool Tested = false;      // it was tested for legality: the side that made it is not in check now
+  bool SafeBefore = false;          // the side to move was not in check before it: only it can have given check
+  bool Tested = false;              // it was tested for legality: the side that made it is not in check now
 };
 
 // The exchange value for the side to move in node, where a piece of the

@@ -197,8 +197,7 @@ TPositionalTerms PositionalTerms(const TPosition& pos, TMove move) {
 std::string EvaluationLine(TMove move, const TPositionalTerms& terms) {
   const auto& t = terms.Term;
   return Format("%-5s - %.2d - %.2d + %.2d + %.2d + %.2d + %.2d + %.2d + %.2d - %.2d - %.2d = %-.2d",
-                MoveToStr(move).c_str(), t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9],
-                terms.Sum());
+                MoveToStr(move).c_str(), t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], terms.Sum());
 }
 
 std::int32_t PositionalScore(const TPosition& pos, TMove move) {

@@ -224,7 +224,8 @@ int RootKey(const TPosition& pos, TMove move) {
   const char target = pos.Board[to];
   if (IsCastlingMove(pos, move)) return 0;
   int key = MaterialValue(target) + PromotionGain(MoveKind(move));
-  if (IsCellAttacked(pos, to, !pos.BlackToMove)) key -= MoveKind(move) != Kind::None ? KindValue[MoveKind(move)] : MaterialValue(mover);
+  if (IsCellAttacked(pos, to, !pos.BlackToMove))
+    key -= MoveKind(move) != Kind::None ? KindValue[MoveKind(move)] : MaterialValue(mover);
   return key;
 }
 
@@ -242,8 +243,9 @@ bool FastScores(const TPosition& pos, const TMove* moves, std::int32_t* scores, 
     order[i] = {i, RootKey(pos, moves[i])};
     complete[i] = false;
   }
-  std::sort(order.begin(), order.begin() + count,
-            [](const TRootEntry& x, const TRootEntry& y) { return x.Key > y.Key || (x.Key == y.Key && x.Index < y.Index); });
+  std::sort(order.begin(), order.begin() + count, [](const TRootEntry& x, const TRootEntry& y) {
+    return x.Key > y.Key || (x.Key == y.Key && x.Index < y.Index);
+  });
   const TSearchNode root = MakeSearchNode(pos);
   std::int32_t best = ScoreMin;
   TMove killer = 0;

@@ -15,7 +15,7 @@ TEST(Board, SquareNamesOfCells) {
     Cell cell;
     const char* name;
   };
-  const Case cases[] = {{35, "a1"}, {42, "a8"}, {95, "e1"}, {96, "e2"},  {98, "e4"},  {102, "e8"},
+  const Case cases[] = {{35, "a1"},  {42, "a8"},  {95, "e1"},  {96, "e2"},  {98, "e4"}, {102, "e8"},
                         {140, "h1"}, {147, "h8"}, {155, "i1"}, {170, "j1"}, {177, "j8"}};
   for (const Case& c : cases) {
     EXPECT_EQ(SquareName(c.cell), c.name) << c.cell;
@@ -50,10 +50,10 @@ TEST(Board, StrToMoveReadsSquaresAndPromotion) {
     int kind;
   };
   const Case cases[] = {
-      {"e2e4", 96, 98, 0},    {"e7e8q", 101, 102, 7}, {"e7e8Q", 101, 102, 7}, {"e7e8k", 101, 102, 0},
+      {"e2e4", 96, 98, 0},    {"e7e8q", 101, 102, 7},  {"e7e8Q", 101, 102, 7}, {"e7e8k", 101, 102, 0},
       {"e7e8p", 101, 102, 0}, {"e7e8qq", 101, 102, 0}, {"e7e8x", 101, 102, 0}, {"b7b8c", 56, 57, 6},
-      {"b7b8C", 56, 57, 6},   {"b7b8a", 56, 57, 5},   {"a2a1n", 36, 35, 2},   {"a2a1B", 36, 35, 3},
-      {"a2a1r", 36, 35, 4},   {"j7j8q", 176, 177, 7}, {"e1h1", 95, 140, 0},   {"e2e4q ", 96, 98, 0},
+      {"b7b8C", 56, 57, 6},   {"b7b8a", 56, 57, 5},    {"a2a1n", 36, 35, 2},   {"a2a1B", 36, 35, 3},
+      {"a2a1r", 36, 35, 4},   {"j7j8q", 176, 177, 7},  {"e1h1", 95, 140, 0},   {"e2e4q ", 96, 98, 0},
   };
   for (const Case& c : cases) {
     Cell from = -1, to = -1;

@@ -39,13 +39,13 @@ TEST(LoadPlacement, DigitsAndRankLengths) {
   const Case cases[] = {
       {"8/8", "........##", "........##"},
       {"10/10", "..........", ".........."},
-      {"19/p", "..........", "p#########"},      // 1 then 9
-      {"0/0", "##########", "##########"},       // "0" names no square
-      {"1/1p", ".#########", ".p########"},       // a final '1' is one square
-      {"r0n/4", "rn########", "....######"},      // a lone '0' between pieces
+      {"19/p", "..........", "p#########"},   // 1 then 9
+      {"0/0", "##########", "##########"},    // "0" names no square
+      {"1/1p", ".#########", ".p########"},   // a final '1' is one square
+      {"r0n/4", "rn########", "....######"},  // a lone '0' between pieces
       {"rnabqkbcnr/PPPPPPPPPP", "rnabqkbcnr", "PPPPPPPPPP"},
       {"3x4/pp?pp", ".......###", "pppp######"},  // other characters are skipped
-      {"110/2", "..........", "..########"},     // '1' then "10": eleven squares, the last ignored
+      {"110/2", "..........", "..########"},      // '1' then "10": eleven squares, the last ignored
       {"k", "k#########", "##########"},
   };
   for (const Case& c : cases) {

@@ -32,8 +32,8 @@ reference::Options RefOptions(TGenOptions options) {
 // Compares everything the engine says about pos with the reference generator.
 void ExpectAgreesWithReference(const TPosition& pos, const std::string& what) {
   const reference::Board ref = reference::FromPosition(pos);
-  for (TGenOptions options : {TGenOptions{0}, goCastling, goPawnAttacks, TGenOptions{goPawnAttacks | goOwnPieces},
-                              goOwnPieces}) {
+  for (TGenOptions options :
+       {TGenOptions{0}, goCastling, goPawnAttacks, TGenOptions{goPawnAttacks | goOwnPieces}, goOwnPieces}) {
     ASSERT_EQ(Generated(pos, options), reference::Texts(reference::Generate(ref, RefOptions(options))))
         << what << " options " << options;
   }
@@ -73,7 +73,8 @@ TPosition RandomPosition(std::mt19937& rng, int files, int density) {
     for (int file = 0; file < files; file++) {
       if (static_cast<int>(rng() % 100) < density) {
         char c = pieces[rng() % pieces.size()];
-        if (files == 8 && (PieceKind(c) == Kind::Archbishop || PieceKind(c) == Kind::Chancellor)) c = c == 'A' || c == 'C' ? 'Q' : 'q';
+        if (files == 8 && (PieceKind(c) == Kind::Archbishop || PieceKind(c) == Kind::Chancellor))
+          c = c == 'A' || c == 'C' ? 'Q' : 'q';
         placement += c;
       } else {
         placement += '1';
@@ -111,23 +112,23 @@ TEST(InCheck, Cases) {
   };
   const Case cases[] = {
       {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", false},
-      {"8/8/8/8/8/8/8/R7 w - - 0 1", false},          // no king of the side to move
-      {"4k3/8/8/8/8/8/8/R7 b - - 0 1", false},        // a rook on another line
+      {"8/8/8/8/8/8/8/R7 w - - 0 1", false},    // no king of the side to move
+      {"4k3/8/8/8/8/8/8/R7 b - - 0 1", false},  // a rook on another line
       {"r3k3/8/8/8/8/8/8/4K3 b - - 0 1", false},
       {"4k3/8/8/8/8/8/8/r3K3 w - - 0 1", true},
-      {"4k3/8/8/8/8/8/3p4/4K3 w - - 0 1", true},       // pawn diagonal
-      {"4k3/8/8/8/8/8/4p3/4K3 w - - 0 1", false},      // pawn in front gives no check
+      {"4k3/8/8/8/8/8/3p4/4K3 w - - 0 1", true},   // pawn diagonal
+      {"4k3/8/8/8/8/8/4p3/4K3 w - - 0 1", false},  // pawn in front gives no check
       {"4k3/8/8/8/8/8/4P3/4K3 b - - 0 1", false},
       {"4k3/3P4/8/8/8/8/8/4K3 b - - 0 1", true},
       {"4k3/8/8/8/8/3n4/8/4K3 w - - 0 1", true},
-      {"4k3/8/8/8/8/8/8/r2NK3 w - - 0 1", false},      // blocked line
+      {"4k3/8/8/8/8/8/8/r2NK3 w - - 0 1", false},       // blocked line
       {"5k4/10/10/10/10/4a5/10/5K4 w - - 0 1", true},   // archbishop jump
       {"5k4/10/10/10/10/10/2c7/5K4 w - - 0 1", false},  // chancellor: no diagonal
       {"5k4/10/10/10/10/6c3/10/5K4 w - - 0 1", true},   // chancellor jump
       {"5k4/10/10/10/10/10/10/c4K4 w - - 0 1", true},   // chancellor line
       {"5k4/10/10/10/10/10/10/5K3b w - - 0 1", false},
       {"5k4/10/10/10/10/10/9b/5K4 w - - 0 1", false},
-      {"5k4/10/10/10/10/10/10/5Kk3 w - - 0 1", true},   // king next to king
+      {"5k4/10/10/10/10/10/10/5Kk3 w - - 0 1", true},  // king next to king
       // Two kings of the side to move: any one attacked is check.
       {"4k3/8/8/8/8/8/8/K3K2r w - - 0 1", true},
       {"4k3/8/8/8/8/8/8/K2BK2r w - - 0 1", true},

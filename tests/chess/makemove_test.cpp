@@ -114,7 +114,7 @@ TEST(MakeMove, ClocksAndEnPassantText) {
       {OrthodoxStart, "e2e3", 0, 1, "-"},
       {"4k3/8/8/8/8/8/8/4K3 w - - 10 5", "e1e2", 11, 5, "-"},
       {"4k3/8/8/8/8/8/8/4K3 b - - 10 5", "e8e7", 11, 6, "-"},
-      {"4k3/8/8/3p4/8/8/8/3RK3 w - - 10 5", "d1d5", 0, 5, "-"},  // capture resets
+      {"4k3/8/8/3p4/8/8/8/3RK3 w - - 10 5", "d1d5", 0, 5, "-"},   // capture resets
       {"4k3/8/8/8/8/8/8/R3K2R w KQ - 10 5", "e1h1", 11, 5, "-"},  // castling counts as a quiet move
       {CapablancaStart, "j2j4", 0, 1, "j3"},
       {CapablancaStart, "j2j4 a7a5", 0, 2, "a6"},

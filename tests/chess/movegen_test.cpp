@@ -105,17 +105,16 @@ TEST(PawnMoves, PushesCapturesPromotions) {
   };
   const Case cases[] = {
       {"8/8/8/8/8/8/4P3/8 w - - 0 1", "e2", false, false, "e2e3 e2e4"},
-      {"8/8/8/8/8/4n3/4P3/8 w - - 0 1", "e2", false, false, ""},          // blocked: no double step either
+      {"8/8/8/8/8/4n3/4P3/8 w - - 0 1", "e2", false, false, ""},  // blocked: no double step either
       {"8/8/8/8/4n3/8/4P3/8 w - - 0 1", "e2", false, false, "e2e3"},
       {"8/8/8/8/8/3n1n2/4P3/8 w - - 0 1", "e2", false, false, "e2e3 e2e4 e2d3 e2f3"},
-      {"8/8/8/8/8/4P3/8/8 w - - 0 1", "e3", false, false, "e3e4"},        // no double step off its rank
+      {"8/8/8/8/8/4P3/8/8 w - - 0 1", "e3", false, false, "e3e4"},  // no double step off its rank
       {"8/3p4/8/8/8/8/8/8 b - - 0 1", "d7", false, false, "d7d6 d7d5"},
       {"8/8/8/8/8/8/3p4/2N1N3 b - - 0 1", "d2", false, false,
        "d2d1q d2d1r d2d1b d2d1n d2e1q d2e1r d2e1b d2e1n d2c1q d2c1r d2c1b d2c1n"},
       {"8/8/8/8/8/8/3p4/8 b - - 0 1", "d2", false, false, "d2d1q d2d1r d2d1b d2d1n"},
       {"10/10/10/10/10/10/3p6/10 b - - 0 1", "d2", false, false, "d2d1q d2d1r d2d1b d2d1n d2d1a d2d1c"},
-      {"3r4/4P3/8/8/8/8/8/8 w - - 0 1", "e7", false, false,
-       "e7e8q e7e8r e7e8b e7e8n e7d8q e7d8r e7d8b e7d8n"},
+      {"3r4/4P3/8/8/8/8/8/8 w - - 0 1", "e7", false, false, "e7e8q e7e8r e7e8b e7e8n e7d8q e7d8r e7d8b e7d8n"},
       {"10/4P5/10/10/10/10/10/10 w - - 0 1", "e7", false, false, "e7e8q e7e8r e7e8b e7e8n e7e8a e7e8c"},
       // Black captures toward the higher file first: the reverse of White's order.
       {"8/8/8/3p4/2N1N3/8/8/8 b - - 0 1", "d5", false, false, "d5d4 d5e4 d5c4"},
@@ -206,8 +205,7 @@ TEST(GenMoves, OptionsAndOrder) {
        "a2a3 a2a4 b1c1 b1d1 b1e1 b1f1 b1g1 b1h1 b2c2 b2d2 b2e2 b2f2 b2g2 b2h2 b2a3 b2c3 b2d4 b2e5 b2f6 b2g7 b2h8 "
        "b2c1 b3b4"},
       {"10/10/10/10/10/10/10/A9 w - - 0 1", 0, "a1b3 a1c2 a1b2 a1c3 a1d4 a1e5 a1f6 a1g7 a1h8"},
-      {"10/10/10/10/10/10/P9/C9 w - - 0 1", 0,
-       "a1b1 a1c1 a1d1 a1e1 a1f1 a1g1 a1h1 a1i1 a1j1 a1b3 a1c2 a2a3 a2a4"},
+      {"10/10/10/10/10/10/P9/C9 w - - 0 1", 0, "a1b1 a1c1 a1d1 a1e1 a1f1 a1g1 a1h1 a1i1 a1j1 a1b3 a1c2 a2a3 a2a4"},
       {"10/10/10/10/10/10/P9/C9 w - - 0 1", goOwnPieces,
        "a1a2 a1b1 a1c1 a1d1 a1e1 a1f1 a1g1 a1h1 a1i1 a1j1 a1b3 a1c2 a2a3 a2a4"},
       {"4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", goCastling,
@@ -252,8 +250,7 @@ TEST(GenMoves, AppendsBehindTheCountAndRespectsCapacity) {
 
 TEST(GenMoves, BorderCellsAndNonPiecesProduceNothing) {
   // A placement whose ranks are short leaves border cells: pieces treat them as the edge.
-  EXPECT_EQ(Generated(Fen("8/8/8/8/8/8/8/R2 w - - 0 1"), 0),
-            Words("a1a2 a1a3 a1a4 a1a5 a1a6 a1a7 a1a8 a1b1 a1c1"));
+  EXPECT_EQ(Generated(Fen("8/8/8/8/8/8/8/R2 w - - 0 1"), 0), Words("a1a2 a1a3 a1a4 a1a5 a1a6 a1a7 a1a8 a1b1 a1c1"));
   EXPECT_EQ(Generated(Fen("1/1/1/1/1/1/1/R2 w - - 0 1"), 0), Words("a1a2 a1a3 a1a4 a1a5 a1a6 a1a7 a1a8 a1b1 a1c1"));
   EXPECT_EQ(Generated(Fen("1/1/1/1/1/1/1/N2 w - - 0 1"), 0), Strings{});
   EXPECT_EQ(Generated(Fen("8/8/8/8/8/8/8/8 w - - 0 1"), 0), Strings{});

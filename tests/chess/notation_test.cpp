@@ -26,8 +26,8 @@ TEST(PlayMove, CastlingNotationPerVariant) {
     const char* fen;
     const char* move;
     int rank;
-    const char* expected;        // that rank afterwards
-    const char* conversion;      // internal form logged, or nullptr
+    const char* expected;    // that rank afterwards
+    const char* conversion;  // internal form logged, or nullptr
   };
   const Case cases[] = {
       {"chess", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", 0, "R....RK.##", "e1h1"},
@@ -106,17 +106,17 @@ TEST(PlayMove, RefusesMovesOffTheBoardOrFromAnEmptySquare) {
     const char* move;
   };
   const Case cases[] = {
-      {OrthodoxStart, "e3e4"},   // empty from-square
-      {OrthodoxStart, "i1i2"},   // i-file is border on 8 files
-      {OrthodoxStart, "h1i1"},   // to the border
+      {OrthodoxStart, "e3e4"},  // empty from-square
+      {OrthodoxStart, "i1i2"},  // i-file is border on 8 files
+      {OrthodoxStart, "h1i1"},  // to the border
       {OrthodoxStart, "g1i2"},
-      {OrthodoxStart, "e0e1"},   // rank 0
+      {OrthodoxStart, "e0e1"},  // rank 0
       {OrthodoxStart, "e2e0"},
-      {OrthodoxStart, "e8e9"},   // rank 9
+      {OrthodoxStart, "e8e9"},  // rank 9
       {OrthodoxStart, "a2a0q"},
       {OrthodoxStart, "j1j2"},
-      {OrthodoxStart, "a1z1"},   // outside the cell array
-      {OrthodoxStart, "e2"},     // too short to name two squares
+      {OrthodoxStart, "a1z1"},  // outside the cell array
+      {OrthodoxStart, "e2"},    // too short to name two squares
       {OrthodoxStart, ""},
       {CapablancaStart, "j0j1"},
       {CapablancaStart, "j8j9"},

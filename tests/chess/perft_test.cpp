@@ -153,7 +153,8 @@ struct Walk {
       ASSERT_NE(next.BlackToMove, pos.BlackToMove);
       const Cell theirs = OnlyKing(next, next.BlackToMove);
       if (theirs >= 0) {
-        ASSERT_EQ(InCheck(next), IsCellAttacked(next, theirs, pos.BlackToMove)) << "gives check " << MoveToStr(legal[i]);
+        ASSERT_EQ(InCheck(next), IsCellAttacked(next, theirs, pos.BlackToMove))
+            << "gives check " << MoveToStr(legal[i]);
       }
     }
 

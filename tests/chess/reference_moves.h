@@ -41,8 +41,8 @@ struct Move {
   char Promotion;  // 0 or a lower-case letter
 
   std::string Text() const {
-    std::string s{static_cast<char>('a' + FromFile), static_cast<char>('1' + FromRank),
-                  static_cast<char>('a' + ToFile), static_cast<char>('1' + ToRank)};
+    std::string s{static_cast<char>('a' + FromFile), static_cast<char>('1' + FromRank), static_cast<char>('a' + ToFile),
+                  static_cast<char>('1' + ToRank)};
     if (Promotion) s += Promotion;
     return s;
   }
@@ -147,8 +147,7 @@ inline void PawnMoves(const Board& b, int f, int r, const Options& o, std::vecto
     const std::string name{static_cast<char>('a' + tf), static_cast<char>('1' + tr)};
     // En passant: the named square, on the capturer's sixth rank, with the
     // double-stepped enemy pawn right behind it.
-    const bool passant = c == '.' && name == b.EnPassant && tr == (white ? 5 : 2) &&
-                         b.At(tf, r) == (white ? 'p' : 'P');
+    const bool passant = c == '.' && name == b.EnPassant && tr == (white ? 5 : 2) && b.At(tf, r) == (white ? 'p' : 'P');
     if (enemy || (o.OwnPieces && mine) || passant || (c == '.' && o.PawnAttacks)) PawnTo(b, f, r, tf, tr, out);
   }
 }

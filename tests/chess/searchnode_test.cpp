@@ -14,8 +14,8 @@
 #include "chess/attack.h"
 #include "chess/attackafter.h"
 #include "chess/makemove.h"
-#include "chess/movetype.h"
 #include "chess/material.h"
+#include "chess/movetype.h"
 #include "chess_test_util.h"
 
 using namespace chesstest;
@@ -38,7 +38,8 @@ TPosition KingsAndPieces(std::mt19937& rng, int files, int density) {
       if (static_cast<int>(rng() % 100) >= density) continue;
       char c = pieces[rng() % pieces.size()];
       if (PieceKind(c) == Kind::Pawn && (rank == 0 || rank == 7)) continue;
-      if (files == 8 && (PieceKind(c) == Kind::Archbishop || PieceKind(c) == Kind::Chancellor)) c = IsWhitePiece(c) ? 'Q' : 'q';
+      if (files == 8 && (PieceKind(c) == Kind::Archbishop || PieceKind(c) == Kind::Chancellor))
+        c = IsWhitePiece(c) ? 'Q' : 'q';
       board[static_cast<std::size_t>(rank)][static_cast<std::size_t>(file)] = c;
     }
   board[rng() % 8][rng() % static_cast<unsigned>(files)] = 'K';

@@ -85,8 +85,8 @@ class TEngineProcess {
   // The next whole line (without its LF), or nothing at the end of output or
   // after the time-out.
   std::optional<std::string> ReadLine(double timeoutSeconds = ReadTimeoutSeconds) {
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                             std::chrono::duration<double>(timeoutSeconds));
+    const auto deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutSeconds));
     for (;;) {
       const std::size_t end = Buffer.find('\n');
       if (end != std::string::npos) {
@@ -100,8 +100,8 @@ class TEngineProcess {
 
   // Every byte until the child closes its output.
   std::string ReadAll(double timeoutSeconds = ReadTimeoutSeconds) {
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                             std::chrono::duration<double>(timeoutSeconds));
+    const auto deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutSeconds));
     while (Fill(deadline)) {
     }
     std::string all;
@@ -111,8 +111,8 @@ class TEngineProcess {
 
   // Bytes that arrive within the given time, without waiting for more.
   std::string ReadFor(double seconds) {
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                             std::chrono::duration<double>(seconds));
+    const auto deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     while (Fill(deadline)) {
     }
     std::string all;
@@ -122,8 +122,8 @@ class TEngineProcess {
 
   // The exit status as waitpid gives it, or nothing after the time-out.
   std::optional<int> Wait(double timeoutSeconds = ReadTimeoutSeconds) {
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                             std::chrono::duration<double>(timeoutSeconds));
+    const auto deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutSeconds));
     for (;;) {
       int status = 0;
       const pid_t r = waitpid(Pid, &status, WNOHANG);

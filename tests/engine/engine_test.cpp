@@ -144,7 +144,8 @@ TEST(HoldBack, StaysInsideTheOwnClock) {
       {"go wtime 500", false, 450},
       {"go wtime 500", true, 900},
   };
-  for (const TCase& c : cases) EXPECT_EQ(HoldBack(ParseGo(c.Line), c.Black), c.HoldBack) << c.Line << " black " << c.Black;
+  for (const TCase& c : cases)
+    EXPECT_EQ(HoldBack(ParseGo(c.Line), c.Black), c.HoldBack) << c.Line << " black " << c.Black;
   // With no clock on the line the budget is not cut; with one it is.
   EXPECT_EQ(HoldBack(5000, std::nullopt), 4900);
   EXPECT_EQ(HoldBack(5000, 3000), 2950);
@@ -160,9 +161,12 @@ TEST(SetVariantOption, TrueSelectsAndOtherValuesOnlyLeaveTheirOwnVariant) {
     const char* After;
   };
   const TCase cases[] = {
-      {"chess", "fischerandom", "TRUE", "fischerandom"}, {"chess", "fischerandom", "True", "fischerandom"},
-      {"fischerandom", "fischerandom", "false", "chess"}, {"capablanca", "gothic", "false", "capablanca"},
-      {"gothic", "gothic", "no", "chess"},                {"Gothic", "gothic", "false", "Gothic"},
+      {"chess", "fischerandom", "TRUE", "fischerandom"},
+      {"chess", "fischerandom", "True", "fischerandom"},
+      {"fischerandom", "fischerandom", "false", "chess"},
+      {"capablanca", "gothic", "false", "capablanca"},
+      {"gothic", "gothic", "no", "chess"},
+      {"Gothic", "gothic", "false", "Gothic"},
       {"capablanca", "caparandom", "true", "caparandom"},
   };
   for (const TCase& c : cases) {
@@ -287,8 +291,9 @@ TEST_F(EngineLoop, LogsEveryLineReadAndWhatItIgnores) {
   EXPECT_TRUE(banner.ends_with(" x86_64-Linux")) << banner;
   Commands({"ucinewgame", "stop", "isready", "position nonsense"});
   const std::vector<std::string> texts = log.Texts();
-  for (const char* text : {" -> ucinewgame", " ** Unknown command [ucinewgame]", " ** Stop: no think is running any more",
-                           " -> isready", " <- readyok", " ** Unknown command [position nonsense]"})
+  for (const char* text :
+       {" -> ucinewgame", " ** Unknown command [ucinewgame]", " ** Stop: no think is running any more", " -> isready",
+        " <- readyok", " ** Unknown command [position nonsense]"})
     EXPECT_TRUE(Contains(texts, text)) << text;
   EXPECT_EQ(Output(), "readyok\n");
 }

@@ -19,7 +19,8 @@ using Clock = std::chrono::steady_clock;
 
 // 76 queens on 10x8, each king walled in by its own queens: the exact search
 // needs seconds here.
-const char* const LongThinkFen = "kqqqqQqQqQ/qqQqqqQ2Q/QqQqQqqQqq/QqQQQQQQQq/qqqqQQQQqq/qQQqqqqQQq/qQqQQQQqQQ/QQQqQqqQQK b - - 0 1";
+const char* const LongThinkFen =
+    "kqqqqQqQqQ/qqQqqqQ2Q/QqQqQqqQqq/QqQQQQQQQq/qqqqQQQQqq/qQQqqqqQQq/qQqQQQQqQQ/QQQqQqqQQK b - - 0 1";
 
 // What the answer may take beyond the cap, or beyond "stop": the search polls
 // every thousand nodes, so a few milliseconds; the rest is room for a loaded

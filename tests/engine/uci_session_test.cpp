@@ -46,10 +46,10 @@ std::string BoardAnswer(const std::vector<std::string>& ranks, const std::string
   return text + "\n  * Castling " + castling + "\n  * En passant " + enPassant + "\n\n";
 }
 
-const std::string ChessStartBoard = BoardAnswer({"r n b q k b n r # #", "p p p p p p p p # #", ". . . . . . . . # #",
-                                                 ". . . . . . . . # #", ". . . . . . . . # #", ". . . . . . . . # #",
-                                                 "P P P P P P P P # #", "R N B Q K B N R # # <-"},
-                                                "HAha", "-");
+const std::string ChessStartBoard =
+    BoardAnswer({"r n b q k b n r # #", "p p p p p p p p # #", ". . . . . . . . # #", ". . . . . . . . # #",
+                 ". . . . . . . . # #", ". . . . . . . . # #", "P P P P P P P P # #", "R N B Q K B N R # # <-"},
+                "HAha", "-");
 const std::string CapablancaStartBoard =
     BoardAnswer({"r n a b q k b c n r", "p p p p p p p p p p", ". . . . . . . . . .", ". . . . . . . . . .",
                  ". . . . . . . . . .", ". . . . . . . . . .", "P P P P P P P P P P", "R N A B Q K B C N R <-"},
@@ -167,9 +167,9 @@ TEST_P(BothPrograms, AnySpacingBetweenTokens) {
 
 TEST_P(BothPrograms, OtherLinesWriteNothing) {
   const TRun run = RunSession(GetParam().Name,
-                       "ucinewgame\ndebug on\nUCI\n Isready\n\n \t \nponderhit\nregister later\n"
-                       "setoption name UCI_Gothic\nsetoption name Hash value 64\nstop\nBoard\nb oard\n"
-                       "position\nposition fen nonsense\nGo\nquitx\nisready\n");
+                              "ucinewgame\ndebug on\nUCI\n Isready\n\n \t \nponderhit\nregister later\n"
+                              "setoption name UCI_Gothic\nsetoption name Hash value 64\nstop\nBoard\nb oard\n"
+                              "position\nposition fen nonsense\nGo\nquitx\nisready\n");
   EXPECT_EQ(run.Output, "readyok\n");
   EXPECT_TRUE(EndedCleanly(run.Status));
 }
@@ -177,17 +177,16 @@ TEST_P(BothPrograms, OtherLinesWriteNothing) {
 TEST_P(BothPrograms, BeforeAnyPositionGoAnswersNullMoveAndBoardIsPrintable) {
   const std::string empty = "# # # # # # # # # #";
   const TRun run = RunSession(GetParam().Name, "go\nboard\n");
-  EXPECT_EQ(run.Output, "bestmove 0000\n" + BoardAnswer({empty, empty, empty, empty, empty, empty, empty,
-                                                           empty + " <-"},
-                                                          "-", "-"));
+  EXPECT_EQ(run.Output, "bestmove 0000\n" +
+                            BoardAnswer({empty, empty, empty, empty, empty, empty, empty, empty + " <-"}, "-", "-"));
   for (char c : run.Output) EXPECT_TRUE(c == '\n' || (c >= ' ' && c <= '~')) << static_cast<int>(c);
 }
 
 TEST_P(BothPrograms, MateAndStalemateAnswerNullMove) {
   const TRun run = RunSession(GetParam().Name,
-                       "position startpos moves f2f3 e7e5 g2g4 d8h4\ngo\n"
-                       "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1\ngo\n"
-                       "position fen 7k/5Q2/6K1/8/8/8/8/8 w - - 0 1\ngo movetime 10\n");
+                              "position startpos moves f2f3 e7e5 g2g4 d8h4\ngo\n"
+                              "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1\ngo\n"
+                              "position fen 7k/5Q2/6K1/8/8/8/8/8 w - - 0 1\ngo movetime 10\n");
   const std::vector<std::string> lines = Lines(run.Output);
   ASSERT_EQ(lines.size(), 3u) << run.Output;
   EXPECT_EQ(lines[0], "bestmove 0000");
@@ -196,9 +195,10 @@ TEST_P(BothPrograms, MateAndStalemateAnswerNullMove) {
 }
 
 TEST_P(BothPrograms, BoardShowsTheExamples) {
-  const TRun run = RunSession(GetParam().Name,
-                       "position startpos\nboard\n"
-                       "position fen rnabqkbcnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNABQKBCNR b KQ - 0 1\nboard\n");
+  const TRun run =
+      RunSession(GetParam().Name,
+                 "position startpos\nboard\n"
+                 "position fen rnabqkbcnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNABQKBCNR b KQ - 0 1\nboard\n");
   const std::string capablancaBlack =
       BoardAnswer({"r n a b q k b c n r <-", "p p p p p p p p p p", ". . . . . . . . . .", ". . . . . . . . . .",
                    ". . . . . . . . . .", ". . . . . . . . . .", "P P P P P P P P P P", "R N A B Q K B C N R"},
@@ -224,9 +224,13 @@ TEST_P(BothPrograms, StopQuitAndEndOfInputComeAfterBestmove) {
     const char* Ending;
     const char* Expected;  // after the bestmove line
   };
-  const TCase cases[] = {{"stop\nisready\n", "readyok\n"}, {"quit\nisready\n", ""}, {"", ""},
-                         {"stop \nisready\n", "readyok\n"}, {"\tstop\nisready\n", "readyok\n"},
-                         {" quit\nisready\n", ""}, {"quit \t\nisready\n", ""}};
+  const TCase cases[] = {{"stop\nisready\n", "readyok\n"},
+                         {"quit\nisready\n", ""},
+                         {"", ""},
+                         {"stop \nisready\n", "readyok\n"},
+                         {"\tstop\nisready\n", "readyok\n"},
+                         {" quit\nisready\n", ""},
+                         {"quit \t\nisready\n", ""}};
   for (const TCase& c : cases) {
     const std::string input = std::string("position startpos\ngo movetime 60000\n") + c.Ending;
     const TRun run = RunSession(GetParam().Name, input, {"-w"});
@@ -326,7 +330,7 @@ TEST(GoBudget, WaitModeComesFromTheFirstArgumentOnly) {
     std::vector<std::string> Args;
     bool Waits;
   };
-  const TCase cases[] = {{{"-w"}, true}, {{"--wait"}, true}, {{"-w", "x"}, true}, {{"x", "-w"}, false},
+  const TCase cases[] = {{{"-w"}, true},  {{"--wait"}, true},   {{"-w", "x"}, true}, {{"x", "-w"}, false},
                          {{"-W"}, false}, {{"--wait="}, false}, {{}, false}};
   for (const TCase& c : cases) {
     TEngineProcess engine("orvane-random", c.Args);
@@ -471,9 +475,8 @@ TEST(Castling, BestmoveUsesTheVariantsNotation) {
     for (const std::string& line : Lines(RunSession("orvane-random", input).Output)) seen.insert(line.substr(9));
     EXPECT_EQ(seen, c.Moves) << c.Setup;
     // orvane's choice is one of them, in the same notation.
-    const std::vector<std::string> best = Lines(RunSession("orvane", std::string(c.Setup) + "\nposition fen " + c.Fen +
-                                                                "\ngo\n")
-                                                    .Output);
+    const std::vector<std::string> best =
+        Lines(RunSession("orvane", std::string(c.Setup) + "\nposition fen " + c.Fen + "\ngo\n").Output);
     ASSERT_EQ(best.size(), 1u);
     EXPECT_TRUE(c.Moves.contains(best[0].substr(9))) << c.Setup << ": " << best[0];
   }
@@ -487,23 +490,22 @@ TEST(Position, StopsAtTheFirstMoveThatCannotBePlayed) {
     const std::string& Board;
   };
   const TCase cases[] = {
-      {"position startpos moves e2e4 e3e4 d7d5\n", afterE4},     // empty from-square
-      {"position startpos moves e2e4 i7i5 d7d5\n", afterE4},     // off an 8-file board
-      {"position startpos moves e2e4 d7d9 d7d5\n", afterE4},     // off the board
+      {"position startpos moves e2e4 e3e4 d7d5\n", afterE4},          // empty from-square
+      {"position startpos moves e2e4 i7i5 d7d5\n", afterE4},          // off an 8-file board
+      {"position startpos moves e2e4 d7d9 d7d5\n", afterE4},          // off the board
       {"position startpos moves e2e4\nposition fen bad\n", afterE4},  // no shape: nothing changes
-      {"position startpos moves e2e4\nposition fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0\n",
-       afterE4},
+      {"position startpos moves e2e4\nposition fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0\n", afterE4},
       {"position startpos moves e2e4\nposition startpos\n", ChessStartBoard},
   };
-  for (const TCase& c : cases) EXPECT_EQ(RunSession("orvane-random", std::string(c.Input) + "board\n").Output, c.Board)
-      << c.Input;
+  for (const TCase& c : cases)
+    EXPECT_EQ(RunSession("orvane-random", std::string(c.Input) + "board\n").Output, c.Board) << c.Input;
 }
 
 TEST(Numbers, TooLargeForThirtyTwoBitsAreClamped) {
   const TRun run = RunSession("orvane-random",
-                       "position fen 4k3/8/8/8/8/8/4P3/4K3 w - - 99999999999 99999999999\n"
-                       "go wtime 99999999999 btime 99999999999 winc 99999999999 binc 1\n"
-                       "go movetime 99999999999999999999\nstop\nisready\n");
+                              "position fen 4k3/8/8/8/8/8/4P3/4K3 w - - 99999999999 99999999999\n"
+                              "go wtime 99999999999 btime 99999999999 winc 99999999999 binc 1\n"
+                              "go movetime 99999999999999999999\nstop\nisready\n");
   const std::vector<std::string> lines = Lines(run.Output);
   ASSERT_EQ(lines.size(), 3u) << run.Output;
   EXPECT_TRUE(IsBestMoveLine(lines[0]));
@@ -536,8 +538,8 @@ TEST_P(BothPrograms, EndsQuietlyWhenItsOutputIsClosed) {
 // line whole, one bestmove per go.
 TEST_P(BothPrograms, ThousandAlternatingLinesKeepEveryLineWhole) {
   // orvane gets an ending with few moves so that 500 searches stay quick.
-  std::string input = GetParam().Suffix[0] == '\0' ? "position fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\n"
-                                                   : "position startpos\n";
+  std::string input =
+      GetParam().Suffix[0] == '\0' ? "position fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\n" : "position startpos\n";
   for (int i = 0; i < 500; ++i) input += "isready\ngo\n";
   const TRun run = RunSession(GetParam().Name, input);
   int ready = 0;

@@ -33,13 +33,13 @@ TEST(CollectMoves, FindsEveryMoveLeftToRight) {
   const TMovesCase cases[] = {
       {"", {}},
       {"e2e4 e7e5", {"e2e4", "e7e5"}},
-      {"a1b2d3d4", {"a1b2", "d3d4"}},                   // run together
+      {"a1b2d3d4", {"a1b2", "d3d4"}},  // run together
       // Greedy: the c of the second square is taken as a chancellor promotion.
       {"a1b2c3d4", {"a1b2c"}},
-      {"e7e8Q", {"e7e8"}},                              // capital letter is not a promotion
+      {"e7e8Q", {"e7e8"}},  // capital letter is not a promotion
       {"e7e8q b7b8a c2c1c d7d8k", {"e7e8q", "b7b8a", "c2c1c", "d7d8"}},
       {"words a2a4 between h7h5 them", {"a2a4", "h7h5"}},
-      {"j9a0", {"j9a0"}},                               // shape only, not sense
+      {"j9a0", {"j9a0"}},  // shape only, not sense
       {"k1k2 E2E4 e2-e4", {}},
       {"e2e4qq", {"e2e4q"}},
   };

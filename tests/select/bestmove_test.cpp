@@ -59,7 +59,8 @@ TEST(BestMove, LogsBoardBothListingsAndEvaluationLines) {
   const std::string move = BestMove(pos);
   std::vector<std::string> tagged;
   for (const TLogEntry& entry : capture.Entries())
-    if (entry.Tag == TLogTag::Trace && entry.Text.find("castl") == std::string::npos && entry.Text.find("ccupied") == std::string::npos)
+    if (entry.Tag == TLogTag::Trace && entry.Text.find("castl") == std::string::npos &&
+        entry.Text.find("ccupied") == std::string::npos)
       tagged.push_back(entry.Text);
   ASSERT_EQ(tagged.size(), 1u + 1u + 20u + 1u);
   EXPECT_EQ(tagged[0], BoardText(pos));
@@ -84,9 +85,9 @@ TEST(BestMove, PrefersMaterialAndMate) {
     std::set<std::string> Moves;
   };
   const TCase cases[] = {
-      {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", {"a1a8"}},             // mate
-      {"4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1", {"d1d5"}},              // wins the queen
-      {"4k3/8/8/8/8/8/r7/K7 w - - 0 1", {"a1a2", "a1b1"}},          // king: take or step aside
+      {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", {"a1a8"}},      // mate
+      {"4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1", {"d1d5"}},       // wins the queen
+      {"4k3/8/8/8/8/8/r7/K7 w - - 0 1", {"a1a2", "a1b1"}},  // king: take or step aside
       {"k3r3/8/8/8/8/8/4R3/4K3 w - - 0 1", {"e2e3", "e2e4", "e2e5", "e2e6", "e2e7", "e2e8"}},  // pinned rook
   };
   for (const TCase& c : cases) {

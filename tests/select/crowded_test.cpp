@@ -97,7 +97,9 @@ std::string ColourMirror(const std::string& fen) {
   for (const std::string& rank : ranks) {
     if (!mirrored.empty()) mirrored += '/';
     for (char c : rank)
-      mirrored += IsWhitePiece(c) ? static_cast<char>(c - 'A' + 'a') : IsBlackPiece(c) ? static_cast<char>(c - 'a' + 'A') : c;
+      mirrored += IsWhitePiece(c)   ? static_cast<char>(c - 'A' + 'a')
+                  : IsBlackPiece(c) ? static_cast<char>(c - 'a' + 'A')
+                                    : c;
   }
   return mirrored + (side == "w" ? " b" : " w") + " - - 0 1";
 }

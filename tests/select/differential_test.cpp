@@ -152,8 +152,10 @@ std::vector<TPosition> CrowdedPositions(std::uint32_t seed, int count) {
       }
     }
     // Kings away from the crowd, then a few pawns.
-    while (!put(std::uniform_int_distribution<int>(0, files - 1)(rng), 0, 'K')) {}
-    while (!put(std::uniform_int_distribution<int>(0, files - 1)(rng), 7, 'k')) {}
+    while (!put(std::uniform_int_distribution<int>(0, files - 1)(rng), 0, 'K')) {
+    }
+    while (!put(std::uniform_int_distribution<int>(0, files - 1)(rng), 7, 'k')) {
+    }
     for (int i = 0; i < 3; ++i) {
       put(std::uniform_int_distribution<int>(0, files - 1)(rng), std::uniform_int_distribution<int>(1, 6)(rng), 'P');
       put(std::uniform_int_distribution<int>(0, files - 1)(rng), std::uniform_int_distribution<int>(1, 6)(rng), 'p');
@@ -215,8 +217,8 @@ TEST(Differential, RandomGamesOfAllVariants) {
   TStats stats;
   for (const TPosition& pos : RandomGamePositions(20240611)) Compare(pos, stats);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("random games: %d positions, %d root moves, %d mismatches, %.1f s\n", stats.Positions,
-              stats.RootMoves, stats.Mismatches, seconds);
+  std::printf("random games: %d positions, %d root moves, %d mismatches, %.1f s\n", stats.Positions, stats.RootMoves,
+              stats.Mismatches, seconds);
   EXPECT_GE(stats.Positions, ORVANE_SANITIZED ? 400 : 2000);
 }
 
@@ -235,8 +237,8 @@ TEST(Differential, CrowdedExchangeCells) {
   };
   for (const char* fen : made) Compare(Fen(fen), stats);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("crowded cells: %d positions, %d root moves, %d mismatches, %.1f s\n", stats.Positions,
-              stats.RootMoves, stats.Mismatches, seconds);
+  std::printf("crowded cells: %d positions, %d root moves, %d mismatches, %.1f s\n", stats.Positions, stats.RootMoves,
+              stats.Mismatches, seconds);
 }
 
 TEST(Differential, WorkedExamplesAndSpecialCases) {

@@ -111,8 +111,8 @@ TEST(PositionalScore, MoveTerms) {
   };
   for (const TCase& c : cases) {
     const TPosition pos = Fen(c.Fen);
-    EXPECT_EQ(PositionalTerms(pos, FindMove(pos, c.Move)).Term[c.Index], c.Value) << c.Fen << " " << c.Move << ": "
-                                                                                 << c.Why;
+    EXPECT_EQ(PositionalTerms(pos, FindMove(pos, c.Move)).Term[c.Index], c.Value)
+        << c.Fen << " " << c.Move << ": " << c.Why;
   }
 }
 

@@ -36,10 +36,10 @@ TEST(RandomMove, LogsGeneratedIllegalAndLegalCounts) {
     RandomMove(pos);
     std::vector<std::string> texts = capture.Texts();
     // Generation order: the king e1 before the rook e2, lines leftward first.
-    std::vector<std::string> expected = {"** 17 moves generated",  "** Illegal move e1d1", "** Illegal move e1d2",
-                                         "** Illegal move e2d2", "** Illegal move e2c2", "** Illegal move e2b2",
-                                         "** Illegal move e2a2", "** Illegal move e2f2", "** Illegal move e2g2",
-                                         "** Illegal move e2h2", "** 8 legal moves"};
+    std::vector<std::string> expected = {"** 17 moves generated", "** Illegal move e1d1", "** Illegal move e1d2",
+                                         "** Illegal move e2d2",  "** Illegal move e2c2", "** Illegal move e2b2",
+                                         "** Illegal move e2a2",  "** Illegal move e2f2", "** Illegal move e2g2",
+                                         "** Illegal move e2h2",  "** 8 legal moves"};
     EXPECT_EQ(texts, expected);
   }
 }

@@ -29,15 +29,16 @@ TEST(TacticalScore, SpecialScoresOfTheWorkedExamples) {
   for (const TScoreCase& c : cases) {
     const TPosition pos = Fen(c.Fen);
     for (TSearchMode mode : BothModes)
-      EXPECT_EQ(TacticalScore(pos, FindMove(pos, c.Move), mode), c.Score) << c.Fen << " " << c.Move << " ("
-                                                                        << c.Why << ", " << ModeName(mode) << ")";
+      EXPECT_EQ(TacticalScore(pos, FindMove(pos, c.Move), mode), c.Score)
+          << c.Fen << " " << c.Move << " (" << c.Why << ", " << ModeName(mode) << ")";
   }
 }
 
 TEST(TacticalScore, MaterialScoresOfSmallPositions) {
   const TScoreCase cases[] = {
       // The queen takes a pawn that a pawn defends and is taken back.
-      {"4k3/8/4p3/3p4/8/8/8/3QK3 w - - 0 1", "d1d5", -100, "queen takes a defended pawn: exd5 leaves a pawn against nothing"},
+      {"4k3/8/4p3/3p4/8/8/8/3QK3 w - - 0 1", "d1d5", -100,
+       "queen takes a defended pawn: exd5 leaves a pawn against nothing"},
       // An undefended pawn is won.
       {"4k3/8/8/3p4/8/8/8/3QK3 w - - 0 1", "d1d5", 900, "queen takes a free pawn"},
       // Quiet moves in a balanced position keep the balance.
@@ -49,8 +50,8 @@ TEST(TacticalScore, MaterialScoresOfSmallPositions) {
   for (const TScoreCase& c : cases) {
     const TPosition pos = Fen(c.Fen);
     for (TSearchMode mode : BothModes)
-      EXPECT_EQ(TacticalScore(pos, FindMove(pos, c.Move), mode), c.Score) << c.Fen << " " << c.Move << " ("
-                                                                        << c.Why << ", " << ModeName(mode) << ")";
+      EXPECT_EQ(TacticalScore(pos, FindMove(pos, c.Move), mode), c.Score)
+          << c.Fen << " " << c.Move << " (" << c.Why << ", " << ModeName(mode) << ")";
   }
 }
 
