@@ -77,41 +77,28 @@ int MaterialMoves(const TPosition& pos, TMove* moves) {
       if (IsEnemyPiece(board[c], black)) AppendMove(buffer, count, EncodeMove(from, c, 0));
     }
   };
-  for (int file = 0; file < MaxFiles; ++file) {
-    for (int rank = 0; rank < MaxRanks; ++rank) {
-      const Cell cell = CellOf(file, rank);
-      const char c = board[cell];
-      if (!IsOwnPiece(c, black)) continue;
-      const int kind = PieceKind(c);
-      if (kind == Kind::Pawn) {
-        GenPawnMoves(buffer, count, pos, cell, PawnDirs(black), 0);
-        continue;
-      }
-      const TPieceSteps& steps = PieceSteps[kind];
-      for (int i = 0; i < steps.Count; ++i) captures(cell, steps.Sets[i].Dirs, steps.Sets[i].Slide);
+  ForEachOwnPiece(pos, black, [&](Cell cell, char piece) {
+    const int kind = PieceKind(piece);
+    if (kind == Kind::Pawn) {
+      GenPawnMoves(buffer, count, pos, cell, PawnDirs(black), 0);
+      return;
     }
-  }
+    const TPieceSteps& steps = PieceSteps[kind];
+    for (int i = 0; i < steps.Count; ++i) captures(cell, steps.Sets[i].Dirs, steps.Sets[i].Slide);
+  });
   return count;
 }
 
 bool HasQuietMove(const TPosition& pos) {
   const bool black = pos.BlackToMove;
   const auto& board = pos.Board;
-  for (int file = 0; file < MaxFiles; ++file) {
-    for (int rank = 0; rank < MaxRanks; ++rank) {
-      const Cell cell = CellOf(file, rank);
-      const char c = board[cell];
-      if (!IsOwnPiece(c, black)) continue;
-      const int kind = PieceKind(c);
-      if (kind == Kind::Pawn) {
-        if (board[cell + PawnDirs(black)[0]] == EmptyCell) return true;
-        continue;
-      }
-      const TPieceSteps& steps = PieceSteps[kind];
-      for (int i = 0; i < steps.Count; ++i)
-        for (int d : steps.Sets[i].Dirs)
-          if (board[cell + d] == EmptyCell) return true;
-    }
-  }
-  return false;
+  return AnyOwnPiece(pos, black, [&](Cell cell, char piece) {
+    const int kind = PieceKind(piece);
+    if (kind == Kind::Pawn) return board[cell + PawnDirs(black)[0]] == EmptyCell;
+    const TPieceSteps& steps = PieceSteps[kind];
+    for (int i = 0; i < steps.Count; ++i)
+      for (int d : steps.Sets[i].Dirs)
+        if (board[cell + d] == EmptyCell) return true;
+    return false;
+  });
 }

@@ -19,12 +19,6 @@ void GenPieceAt(std::span<TMove> moves, int& count, const TPosition& pos, Cell f
 }  // namespace
 
 void GenMoves(std::span<TMove> moves, int& count, const TPosition& pos, TGenOptions options) {
-  // All ten files always: a FEN may name i and j squares on some ranks only.
-  for (int file = 0; file < MaxFiles; ++file) {
-    for (int rank = 0; rank < MaxRanks; ++rank) {
-      const Cell cell = CellOf(file, rank);
-      const char piece = pos.Board[cell];
-      if (IsOwnPiece(piece, pos.BlackToMove)) GenPieceAt(moves, count, pos, cell, piece, options);
-    }
-  }
+  ForEachOwnPiece(pos, pos.BlackToMove,
+                  [&](Cell cell, char piece) { GenPieceAt(moves, count, pos, cell, piece, options); });
 }

@@ -34,6 +34,15 @@ std::uint32_t MoveBudget(const TGoParams& go, bool blackToMove) {
   return static_cast<std::uint32_t>(budget);
 }
 
+std::uint32_t MaxThinkTime(const TGoParams& go, bool blackToMove) {
+  constexpr std::int64_t longest = 1000;
+  if (go.MoveTime) return static_cast<std::uint32_t>(*go.MoveTime);
+  // The own clock bounds the think even when the opponent's time is missing.
+  const std::optional<std::int32_t> own = OwnTime(go, blackToMove);
+  if (own) return static_cast<std::uint32_t>(std::min<std::int64_t>(longest, *own / 10));
+  return longest;
+}
+
 std::int64_t HoldBack(std::uint32_t budget, std::optional<std::int32_t> ownTime) {
   std::int64_t hold = std::int64_t{budget} - BudgetReserve;
   if (ownTime) {

@@ -16,6 +16,10 @@ std::optional<std::int32_t> OwnTime(const TGoParams& go, bool blackToMove);
 // a move time: that time; anything else: 1000.
 std::uint32_t MoveBudget(const TGoParams& go, bool blackToMove);
 
+// How long the move choice may think at most: movetime when the line gives
+// it, else the smaller of 1 s and a tenth of the own clock, else 1 s.
+std::uint32_t MaxThinkTime(const TGoParams& go, bool blackToMove);
+
 // Milliseconds from the start of the thinking thread until a held-back answer
 // goes out: about 100 ms before the budget is used up, but never later than
 // the own remaining time less a safety margin (50 ms, or a tenth of that time

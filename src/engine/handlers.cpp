@@ -82,22 +82,14 @@ void HandlePosition(std::string_view line) {
   MoveHistory = std::move(history);
 }
 
-std::uint32_t GoThinkCap(std::string_view line, bool blackToMove) {
-  constexpr std::int64_t longest = 1000;
-  const TGoParams go = ParseGo(line);
-  if (go.MoveTime) return static_cast<std::uint32_t>(*go.MoveTime);
-  // The own clock bounds the think even when the opponent's time is missing.
-  const std::optional<std::int32_t> own = OwnTime(go, blackToMove);
-  if (own) return static_cast<std::uint32_t>(std::min<std::int64_t>(longest, *own / 10));
-  return longest;
-}
+std::uint32_t GoThinkCap(std::string_view line, bool blackToMove) { return MaxThinkTime(ParseGo(line), blackToMove); }
 
 std::uint32_t GoMoveTime(std::string_view line, bool blackToMove) { return MoveBudget(ParseGo(line), blackToMove); }
 
 void HandleGo(std::string_view line) {
   GoParams = ParseGo(line);
   MoveTime = MoveBudget(GoParams, CurrentPosition.BlackToMove);
-  ThinkCap = GoThinkCap(line, CurrentPosition.BlackToMove);
+  ThinkCap = MaxThinkTime(GoParams, CurrentPosition.BlackToMove);
   ThinkEvent.Reset();
   ThinkingThread = std::make_unique<TProcessus>();
   ThinkingThread->Start();

@@ -97,43 +97,38 @@ std::int32_t ActivityScore(const TPosition& pos) {
   const bool black = pos.BlackToMove;
   const auto& b = pos.Board;
   std::int32_t sum = 0;
-  for (int file = 0; file < MaxFiles; ++file) {
-    for (int rank = 0; rank < MaxRanks; ++rank) {
-      const Cell c = CellOf(file, rank);
-      const char piece = b[c];
-      if (!IsOwnPiece(piece, black)) continue;
-      const int kind = PieceKind(piece);
-      auto gain = [&](int t) {
-        const int targetKind = PieceKind(b[t]);
-        return 1 + ((kind < targetKind || !map[t]) ? targetKind : 0);
-      };
-      if (kind == Kind::Knight || kind == Kind::Archbishop || kind == Kind::Chancellor) {
-        for (int o : KnightDirs) {
-          const int t = c + o;
-          if (!CellInRange(t)) continue;
-          const char ct = b[t];
-          if (!(ct == EmptyCell || (IsEnemyPiece(ct, black) && PieceKind(ct) != Kind::King))) continue;
-          sum += gain(t);
-          if (map[t]) continue;
-          for (int o2 : KnightDirs) {
-            const int u = t + o2;
-            if (!CellInRange(u)) continue;
-            const char cu = b[u];
-            if (cu == EmptyCell || IsEnemyPiece(cu, black)) sum += gain(u);
-          }
-        }
-      }
-      if (kind == Kind::Bishop || kind == Kind::Archbishop || kind == Kind::Queen) {
-        for (int s : BishopDirs) {
-          for (int x = c + s; CellInRange(x); x += s) {
-            const char cx = b[x];
-            if (!(cx == EmptyCell || (IsEnemyPiece(cx, black) && PieceKind(cx) != Kind::King))) break;
-            sum += gain(x);
-          }
+  ForEachOwnPiece(pos, black, [&](Cell c, char piece) {
+    const int kind = PieceKind(piece);
+    auto gain = [&](int t) {
+      const int targetKind = PieceKind(b[t]);
+      return 1 + ((kind < targetKind || !map[t]) ? targetKind : 0);
+    };
+    if (kind == Kind::Knight || kind == Kind::Archbishop || kind == Kind::Chancellor) {
+      for (int o : KnightDirs) {
+        const int t = c + o;
+        if (!CellInRange(t)) continue;
+        const char ct = b[t];
+        if (!(ct == EmptyCell || (IsEnemyPiece(ct, black) && PieceKind(ct) != Kind::King))) continue;
+        sum += gain(t);
+        if (map[t]) continue;
+        for (int o2 : KnightDirs) {
+          const int u = t + o2;
+          if (!CellInRange(u)) continue;
+          const char cu = b[u];
+          if (cu == EmptyCell || IsEnemyPiece(cu, black)) sum += gain(u);
         }
       }
     }
-  }
+    if (kind == Kind::Bishop || kind == Kind::Archbishop || kind == Kind::Queen) {
+      for (int s : BishopDirs) {
+        for (int x = c + s; CellInRange(x); x += s) {
+          const char cx = b[x];
+          if (!(cx == EmptyCell || (IsEnemyPiece(cx, black) && PieceKind(cx) != Kind::King))) break;
+          sum += gain(x);
+        }
+      }
+    }
+  });
   return sum;
 }
 
