@@ -10,6 +10,13 @@ constexpr std::int64_t BudgetReserve = 100;
 constexpr std::int64_t AlmostNoTime = 100;
 constexpr std::int64_t ClockMargin = 50;
 
+// What is left of the own clock once the margin for the pipe and the
+// scheduler is kept.
+std::int64_t ClockRoom(std::int64_t left) {
+  left = std::max<std::int64_t>(left, 0);
+  return left - std::min(ClockMargin, left / 10);
+}
+
 }  // namespace
 
 std::optional<std::int32_t> OwnTime(const TGoParams& go, bool blackToMove) {
@@ -34,13 +41,21 @@ std::uint32_t MoveBudget(const TGoParams& go, bool blackToMove) {
   return static_cast<std::uint32_t>(budget);
 }
 
-std::uint32_t MaxThinkTime(const TGoParams& go, bool blackToMove) {
-  constexpr std::int64_t longest = 1000;
-  if (go.MoveTime) return static_cast<std::uint32_t>(*go.MoveTime);
+std::optional<std::int64_t> ClockLimit(const TGoParams& go, bool blackToMove) {
   // The own clock bounds the think even when the opponent's time is missing.
   const std::optional<std::int32_t> own = OwnTime(go, blackToMove);
-  if (own) return static_cast<std::uint32_t>(std::min<std::int64_t>(longest, *own / 10));
-  return longest;
+  if (!own) return std::nullopt;
+  return ClockRoom(*own);
+}
+
+std::uint32_t MaxThinkTime(const TGoParams& go, bool blackToMove) {
+  constexpr std::int64_t longest = 1000;
+  const std::optional<std::int32_t> own = OwnTime(go, blackToMove);
+  std::int64_t cap = longest;
+  if (go.MoveTime) cap = *go.MoveTime;
+  else if (own) cap = std::min<std::int64_t>(longest, *own / 10);
+  if (const std::optional<std::int64_t> limit = ClockLimit(go, blackToMove)) cap = std::min(cap, *limit);
+  return static_cast<std::uint32_t>(std::max<std::int64_t>(cap, 0));
 }
 
 std::int64_t HoldBack(std::uint32_t budget, std::optional<std::int32_t> ownTime) {
@@ -48,7 +63,7 @@ std::int64_t HoldBack(std::uint32_t budget, std::optional<std::int32_t> ownTime)
   if (ownTime) {
     const std::int64_t left = *ownTime;
     if (left <= AlmostNoTime) return 0;
-    hold = std::min(hold, left - std::min(ClockMargin, left / 10));
+    hold = std::min(hold, ClockRoom(left));
   }
   return std::max<std::int64_t>(hold, 0);
 }

@@ -16,8 +16,15 @@ std::optional<std::int32_t> OwnTime(const TGoParams& go, bool blackToMove);
 // a move time: that time; anything else: 1000.
 std::uint32_t MoveBudget(const TGoParams& go, bool blackToMove);
 
-// How long the move choice may think at most: movetime when the line gives
-// it, else the smaller of 1 s and a tenth of the own clock, else 1 s.
+// How long the move choice may think at most by the own clock, whatever else
+// the line says: the own remaining time less the margin wait mode keeps
+// (50 ms, or a tenth of that time when smaller), 0 when it is 0 or less;
+// empty when the line gives no own time.
+std::optional<std::int64_t> ClockLimit(const TGoParams& go, bool blackToMove);
+
+// The cap of the move choice: movetime when the line gives it, else the
+// smaller of 1 s and a tenth of the own clock, else 1 s; never above the
+// clock limit.
 std::uint32_t MaxThinkTime(const TGoParams& go, bool blackToMove);
 
 // Milliseconds from the start of the thinking thread until a held-back answer

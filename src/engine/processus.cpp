@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 
 #include "chess/legal.h"
 #include "chess/notation.h"
@@ -22,7 +23,8 @@ std::int64_t TickMilliseconds() {
 
 // The protected move choice: the program's choice, or after an error a random
 // legal move (without castling when the castling list itself failed), or "0000".
-// The choice ends by the cap of the last "go", or at once on "stop" or "quit".
+// The choice ends by the cap of the last "go", or on "stop" or "quit", once
+// the search's grace is spent; never past what the own clock allows.
 std::string ChooseAnswer(std::int64_t start) {
   TStrArray moves;
   try {
@@ -30,6 +32,8 @@ std::string ChooseAnswer(std::int64_t start) {
     TSearchLimits limits;
     limits.Deadline = TSearchLimits::Clock::time_point(std::chrono::milliseconds(start + ThinkCap));
     limits.Stop = &ThinkEvent.SignalledFlag();
+    if (const std::optional<std::int64_t> room = ClockLimit(GoParams, CurrentPosition.BlackToMove))
+      limits.HardDeadline = TSearchLimits::Clock::time_point(std::chrono::milliseconds(start + *room));
     if (!moves.empty()) return Program.ChooseMove(CurrentPosition, limits);
     return "0000";
   } catch (...) {

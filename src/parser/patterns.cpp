@@ -138,22 +138,29 @@ TGoParams ParseGo(std::string_view line) {
   struct TKeyword {
     std::string_view Name;
     std::optional<std::int32_t> TGoParams::*Field;
+    bool Time;  // a time takes a minus sign, and then counts as 0
   };
   static constexpr TKeyword Keywords[] = {
-      {"wtime", &TGoParams::WhiteTime},     {"btime", &TGoParams::BlackTime},     {"winc", &TGoParams::WhiteIncrement},
-      {"binc", &TGoParams::BlackIncrement}, {"movestogo", &TGoParams::MovesToGo}, {"movetime", &TGoParams::MoveTime},
+      {"wtime", &TGoParams::WhiteTime, true},      {"btime", &TGoParams::BlackTime, true},
+      {"winc", &TGoParams::WhiteIncrement, true},  {"binc", &TGoParams::BlackIncrement, true},
+      {"movestogo", &TGoParams::MovesToGo, false}, {"movetime", &TGoParams::MoveTime, true},
+  };
+  auto isDigits = [](std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
   };
   TGoParams go;
   std::string_view previous;
   for (std::size_t at = 0; at < line.size();) {
     const std::size_t end = std::min(line.find(' ', at), line.size());
     const std::string_view token = line.substr(at, end - at);
-    const bool number = !token.empty() && token.find_first_not_of("0123456789") == std::string_view::npos;
-    if (number) {
-      for (const TKeyword& keyword : Keywords) {
-        std::optional<std::int32_t>& field = go.*keyword.Field;
-        if (previous == keyword.Name && !field) field = ClampedNumber(token);
-      }
+    const bool number = isDigits(token);
+    // A clock that has run out, as some GUIs send it.
+    const bool negative = token.starts_with('-') && isDigits(token.substr(1));
+    for (const TKeyword& keyword : Keywords) {
+      std::optional<std::int32_t>& field = go.*keyword.Field;
+      if (previous != keyword.Name || field) continue;
+      if (number) field = ClampedNumber(token);
+      else if (negative && keyword.Time) field = 0;
     }
     previous = token;
     at = end + 1;

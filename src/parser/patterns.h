@@ -41,8 +41,9 @@ struct TGoParams {
 
 // The clock keywords wtime, btime, winc, binc, movestogo and movetime, each
 // followed by a digit string, wherever they stand in a go line; other tokens
-// are skipped. The first occurrence of a keyword counts; a keyword without a
-// digit string after it gives nothing.
+// are skipped. The five times also take a minus sign before the digits, and
+// a negative time counts as 0. The first occurrence of a keyword counts; a
+// keyword without a number after it gives nothing.
 TGoParams ParseGo(std::string_view line);
 
 // The line as it is dispatched: without leading and trailing blanks and tabs,

@@ -14,10 +14,13 @@
 std::string BestMove(const TPosition& pos);
 std::string BestMove(const TPosition& pos, TSearchMode mode);
 
-// The same under limits. When they cut the search, the choice is made among
-// the root moves scored so far (the best of them, the positional stage among
-// those that tie); when no legal move was scored, it is the legal move that
-// leaves the most material after it. The answer is legal either way.
+// The same under limits (select/searchlimits.h): the search gets its grace,
+// then ends at the cap less a small share kept for the positional stage, or
+// at a stop request, or at the clock's hard limit. When they cut it, the
+// choice is made among the root moves scored so far (the best of them, the
+// positional stage among those that tie); when no legal move was scored, it
+// is the legal move that keeps the most material once the exchange on its
+// target cell is played out. The answer is legal either way.
 std::string BestMove(const TPosition& pos, const TSearchLimits& limits);
 std::string BestMove(const TPosition& pos, TSearchMode mode, const TSearchLimits& limits);
 

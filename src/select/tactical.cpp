@@ -187,6 +187,9 @@ std::int32_t FastTactical(const TSearchNode& root, TMove move, std::int32_t alph
   const std::int32_t lo = alpha == ScoreMin ? ScoreMin : alpha - 1;
   std::int32_t result = ScoreMax;
   for (int i = 0; i < count; ++i) {
+    // Every reply counts as a node, searched further or not, so that the
+    // count follows the work the grace and the polls measure.
+    if (SearchCut(context)) return 0;
     TTakeBack takeBack;
     PlayWithTakeBack(after, replies[i].Move, takeBack);
     // The mover's king is safe before the reply; only the reply can attack it.

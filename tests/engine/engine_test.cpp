@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -75,7 +76,7 @@ TEST(GoMoveTime, FollowsTheFirstShapeThatMatches) {
   for (const TCase& c : cases) EXPECT_EQ(GoMoveTime(c.Line, c.Black), c.Budget) << c.Line << " black " << c.Black;
 }
 
-TEST(GoThinkCap, MoveTimeElseATenthOfTheOwnClockAtMostOneSecond) {
+TEST(GoThinkCap, MoveTimeElseATenthOfTheOwnClockAtMostOneSecondNeverPastTheClock) {
   struct TCase {
     const char* Line;
     bool Black;
@@ -97,8 +98,46 @@ TEST(GoThinkCap, MoveTimeElseATenthOfTheOwnClockAtMostOneSecond) {
       {"go depth 5 movetime 300", false, 300},
       {"go wtime 3000", false, 300},
       {"go wtime 3000", true, 1000},
+      // A move time beyond the own clock: the clock less its margin.
+      {"go btime 500 wtime 500 movetime 3000", true, 450},
+      {"go movetime 3000 wtime 100", false, 90},
+      {"go movetime 3000 wtime 100", true, 3000},
+      {"go wtime 5000 btime 5000 movetime 4960", false, 4950},
+      {"go wtime 5000 btime 5000 movetime 4900", false, 4900},
+      // A clock that has run out: no think at all.
+      {"go btime -100 wtime 5000", true, 0},
+      {"go btime -100 wtime 5000 movetime 3000", true, 0},
+      {"go btime -100 wtime 5000", false, 500},
+      {"go movetime -5", false, 0},
   };
   for (const TCase& c : cases) EXPECT_EQ(GoThinkCap(c.Line, c.Black), c.Cap) << c.Line << " black " << c.Black;
+}
+
+// The hard limit of a think, which the search's grace never passes: the own
+// time less the margin wait mode keeps, none without an own time.
+TEST(ClockLimit, TheOwnTimeLessItsMargin) {
+  struct TCase {
+    const char* Line;
+    bool Black;
+    std::optional<std::int64_t> Limit;
+  };
+  const TCase cases[] = {
+      {"go", false, std::nullopt},
+      {"go movetime 5", false, std::nullopt},
+      {"go btime 500", false, std::nullopt},
+      {"go btime 500", true, 450},
+      {"go wtime 5000 btime 100", false, 4950},
+      {"go wtime 5000 btime 100", true, 90},
+      {"go wtime 50 btime 50 winc 1000 binc 1000", false, 45},
+      {"go wtime 0 btime 0", false, 0},
+      {"go wtime -100 btime 5000", false, 0},
+      {"go wtime 2147483647", false, 2147483647 - 50},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(ClockLimit(ParseGo(c.Line), c.Black), c.Limit) << c.Line << " black " << c.Black;
+  TGoParams negative;
+  negative.WhiteTime = -100;
+  EXPECT_EQ(ClockLimit(negative, false), 0);
 }
 
 // When a held-back answer goes out, counted from the start of the thinking
@@ -143,6 +182,10 @@ TEST(HoldBack, StaysInsideTheOwnClock) {
       // The own time alone still bounds the wait.
       {"go wtime 500", false, 450},
       {"go wtime 500", true, 900},
+      // A clock that has run out: at once.
+      {"go wtime -100", false, 0},
+      {"go btime 5000 wtime -100", false, 0},
+      {"go wtime -100 btime 5000 movetime 60000", false, 0},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(HoldBack(ParseGo(c.Line), c.Black), c.HoldBack) << c.Line << " black " << c.Black;

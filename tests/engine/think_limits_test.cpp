@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "chess/fen.h"
 #include "chess/legal.h"
@@ -89,6 +90,68 @@ TEST(ThinkLimits, StopAndQuitEndALongThinkAtOnce) {
       engine.Line("isready");
       EXPECT_EQ(engine.ReadLine(), "readyok");
     }
+  }
+}
+
+// A queen that may take a pawn defended by a pawn: the full search plays
+// d1d4 or d1d5, never d1d6. A short cap or a stop right after "go" must not
+// change that: the search gets its grace first.
+TEST(ThinkLimits, ShortCapsAndEarlyStopsKeepTheFullSearchsAnswer) {
+  const std::vector<std::vector<std::string>> lines = {
+      {"go movetime 0"},
+      {"go movetime 5"},
+      {"go movetime 10"},
+      {"go wtime 100 btime 100"},
+      {"go wtime 50 btime 50 winc 1000 binc 1000"},
+      {"go", "stop"},
+      {"go", "quit"},
+  };
+  for (const std::vector<std::string>& go : lines) {
+    for (int run = 0; run < 3; ++run) {
+      TEngineProcess engine("orvane");
+      engine.Line("position fen 4k3/4p3/3p4/8/8/8/8/3QK3 w - - 0 1");
+      std::string sent;
+      for (const std::string& line : go) sent += line + "\n";
+      engine.Write(sent);
+      const std::optional<std::string> answer = engine.ReadLine();
+      EXPECT_TRUE(answer == "bestmove d1d4" || answer == "bestmove d1d5") << go[0] << ": " << answer.value_or("<none>");
+      if (go.back() != "quit") engine.Line("quit");
+      const std::optional<int> status = engine.Wait();
+      EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << go[0];
+    }
+  }
+}
+
+// Whatever the go line says, the think stays inside the own clock, and a
+// clock that has run out gets its answer at once. Each line would have
+// thought or waited for a minute or more before; the bound only separates
+// the two.
+TEST(ThinkLimits, TheOwnClockBoundsTheThinkWhateverTheGoLineSays) {
+  struct TCase {
+    const char* Args;
+    const char* Position;
+    const char* Go;
+  };
+  const std::string crowded = std::string("position fen ") + LongThinkFen;
+  const TCase cases[] = {
+      {"", crowded.c_str(), "go btime 500 wtime 500 movetime 60000"},
+      {"", crowded.c_str(), "go btime -100 wtime 5000 movetime 60000"},
+      {"-w", "position startpos", "go wtime -100 btime 5000 movetime 60000"},
+  };
+  for (const TCase& c : cases) {
+    TEngineProcess engine("orvane", *c.Args ? std::vector<std::string>{c.Args} : std::vector<std::string>{});
+    engine.Line("setoption name UCI_Variant value capablanca");
+    engine.Line(c.Position);
+    const auto start = Clock::now();
+    engine.Line(c.Go);
+    const std::optional<std::string> answer = engine.ReadLine();
+    const double ms = MillisecondsSince(start);
+    std::printf("%s %s: bestmove after %.0f ms\n", c.Args, c.Go, ms);
+    ASSERT_TRUE(answer && answer->starts_with("bestmove ")) << c.Go << ": " << answer.value_or("<none>");
+    if (c.Position == crowded) {
+      EXPECT_TRUE(IsLegalAnswer(answer)) << c.Go << ": " << *answer;
+    }
+    EXPECT_LT(ms, 5000) << c.Args << " " << c.Go;
   }
 }
 

@@ -163,8 +163,12 @@ TEST(ParseGo, ReadsEachKeywordWhereverItStands) {
       {"go binc 7 searchmoves e2e4 d2d4 btime 9 wtime 8 nodes 5", 8, 9, U, 7, U, U},
       // The first of a repeated keyword counts.
       {"go wtime 1 wtime 2", 1, U, U, U, U, U},
-      // A keyword needs digits right after it.
-      {"go wtime -5 btime 1000", U, 1000, U, U, U, U},
+      // A time that has run out counts as 0; moves to go take no sign.
+      {"go wtime -5 btime 1000", 0, 1000, U, U, U, U},
+      {"go btime -100 wtime -99999999999 binc -1 winc -0 movetime -7", 0, 0, 0, 0, U, 0},
+      {"go movestogo -3 wtime 500 btime 500", 500, 500, U, U, U, U},
+      {"go wtime - btime --5 movetime -5x", U, U, U, U, U, U},
+      // A keyword needs a number right after it.
       {"go wtime btime 5", U, 5, U, U, U, U},
       {"go wtime 5x btime 5", U, 5, U, U, U, U},
       {"go movetime", U, U, U, U, U, U},

@@ -1,0 +1,172 @@
+// The move choice under limits: the grace that every search gets before it
+// honours the cap or a stop request, the clock's hard limit, and the choice
+// when the limits cut the search before any root move was scored.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "chess/legal.h"
+#include "chess/makemove.h"
+#include "chess/movetype.h"
+#include "log/history.h"
+#include "select/bestmove.h"
+#include "select/random.h"
+#include "select/select_support.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using Clock = TSearchLimits::Clock;
+
+struct TBenchBoard {
+  std::string Name;
+  std::string Fen;
+  bool Crowded;
+};
+
+std::vector<TBenchBoard> BenchBoards() {
+  std::ifstream in(std::string(ORVANE_SOURCE_DIR) + "/tests/data/bench_positions.txt");
+  std::vector<TBenchBoard> boards;
+  bool crowded = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line == "[crowded]") crowded = true;
+    const std::size_t semicolon = line.find(';');
+    if (line.empty() || line[0] == '#' || semicolon == std::string::npos) continue;
+    boards.push_back({line.substr(0, semicolon), line.substr(semicolon + 1), crowded});
+  }
+  return boards;
+}
+
+// The moves BestMove draws its answer from: the leading run of its last
+// listing, the positional one (or the fallback's).
+std::set<std::string> Candidates(const LogCapture& capture) {
+  std::string listing;
+  for (const TLogEntry& entry : capture.Entries())
+    if (entry.Tag == TLogTag::Trace) listing = entry.Text;
+  std::istringstream in(listing);
+  std::set<std::string> moves;
+  std::string move, first;
+  for (std::string score; in >> move >> score;) {
+    if (first.empty()) first = score;
+    if (score != first) break;
+    moves.insert(move);
+  }
+  return moves;
+}
+
+TEST(SearchLimits, TheGraceComesBeforeTheCapAndTheStopButNotBeforeTheClock) {
+  // A middlegame whose exact search counts about two thousand nodes, and a
+  // board whose search takes seconds.
+  const char* const ordinary = "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10";
+  const char* const crowded =
+      "kqqqqQqQqQ/qqQqqqQ2Q/QqQqQqqQqq/QqQQQQQQQq/qqqqQQQQqq/qQQqqqqQQq/qQqQQQQqQQ/QQQqQqqQQK b - - 0 1";
+  const std::atomic<bool> stopped{true};
+  const Clock::time_point past = Clock::now() - std::chrono::seconds(1);
+  struct TCase {
+    const char* Fen;
+    const char* What;
+    TSearchLimits Limits;
+    bool Complete;
+  };
+  const TCase cases[] = {
+      {ordinary, "stop requested", {.Stop = &stopped}, true},
+      {ordinary, "cap passed", {.Deadline = past}, true},
+      {ordinary, "stop requested, no grace", {.Stop = &stopped, .GraceNodes = 0}, false},
+      {ordinary, "cap passed, no grace", {.Deadline = past, .GraceNodes = 0}, false},
+      {ordinary, "clock's limit passed", {.HardDeadline = past}, false},
+      {crowded, "stop requested", {.Stop = &stopped}, false},
+  };
+  for (const TCase& c : cases) {
+    const TPosition pos = Fen(c.Fen);
+    const std::vector<TMove> moves = RootMoves(pos);
+    const int count = static_cast<int>(moves.size());
+    std::array<std::int32_t, MaxMoves> scores;
+    std::array<bool, MaxMoves> complete;
+    const bool done =
+        TacticalScores(pos, moves.data(), scores.data(), complete.data(), count, TSearchMode::Fast, c.Limits);
+    EXPECT_EQ(done, c.Complete) << c.Fen << ": " << c.What;
+    const int scored = static_cast<int>(std::count(complete.begin(), complete.begin() + count, true));
+    if (c.Complete) {
+      EXPECT_EQ(scored, count) << c.Fen << ": " << c.What;
+    } else if (c.Fen == ordinary) {
+      // Cut before the first root move: nothing was scored.
+      EXPECT_EQ(scored, 0) << c.What;
+    }
+  }
+}
+
+// On every ordinary board of the bench the exact search fits in the grace:
+// a short cap, or a stop requested at once, leaves the answer to the moves
+// the search without limits draws from.
+TEST(SearchLimits, ShortCapsAndEarlyStopsKeepTheAnswersOfTheFullSearch) {
+  const HistoryScope history({});
+  const std::atomic<bool> stopped{true};
+  int ordinary = 0;
+  for (const TBenchBoard& board : BenchBoards()) {
+    if (board.Crowded) continue;
+    ++ordinary;
+    const TPosition pos = Fen(board.Fen);
+    std::set<std::string> expected;
+    {
+      LogCapture capture;
+      BestMove(pos, TSearchMode::Fast, TSearchLimits{});
+      expected = Candidates(capture);
+    }
+    ASSERT_FALSE(expected.empty()) << board.Name;
+    for (int cap : {0, 1, 5, 10, -1}) {
+      TSearchLimits limits;
+      if (cap >= 0) limits.Deadline = Clock::now() + std::chrono::milliseconds(cap);
+      else limits.Stop = &stopped;
+      LogCapture capture;
+      const std::string answer = BestMove(pos, TSearchMode::Fast, limits);
+      EXPECT_EQ(Candidates(capture), expected) << board.Name << (cap >= 0 ? " cap " : " stop ") << cap;
+      EXPECT_TRUE(expected.contains(answer)) << board.Name << " cap " << cap << ": " << answer;
+    }
+  }
+  EXPECT_GT(ordinary, 70);
+}
+
+// What a legal move keeps once the exchange on its target cell is played out.
+std::int32_t AfterExchange(const TPosition& pos, TMove move) {
+  TPosition after = pos;
+  MakeMove(after, move);
+  if (IsCastlingMove(pos, move)) return -MaterialBalance(after);
+  return -ExchangeScore(after, MoveTo(move), TSearchMode::Fast);
+}
+
+// Cut before any root move is scored, the choice hands no material to a
+// recapture: the queen does not take a pawn that a pawn defends, and on the
+// crowded boards the answer keeps the most material any legal move keeps.
+TEST(SearchLimits, WithNothingScoredTheChoiceWeighsTheExchangeOnTheTargetCell) {
+  const HistoryScope history({});
+  const std::atomic<bool> stopped{true};
+  const TSearchLimits nothingScored{.Stop = &stopped, .GraceNodes = 0};
+  const TPosition queen = Fen("4k3/4p3/3p4/8/8/8/8/3QK3 w - - 0 1");
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    SeedRandom(seed);
+    EXPECT_NE(BestMove(queen, TSearchMode::Fast, nothingScored), "d1d6") << "seed " << seed;
+  }
+  for (const TBenchBoard& board : BenchBoards()) {
+    if (!board.Crowded) continue;
+    const TPosition pos = Fen(board.Fen);
+    std::array<TMove, MaxMoves> legal;
+    const int count = GenLegalMoves(legal, pos, true);
+    std::int32_t best = ScoreMin;
+    for (int i = 0; i < count; ++i) best = std::max(best, AfterExchange(pos, legal[i]));
+    const std::string answer = BestMove(pos, TSearchMode::Fast, nothingScored);
+    const auto chosen =
+        std::find_if(legal.begin(), legal.begin() + count, [&](TMove m) { return MoveToStr(m) == answer; });
+    ASSERT_NE(chosen, legal.begin() + count) << board.Name << ": " << answer << " is not legal";
+    EXPECT_EQ(AfterExchange(pos, *chosen), best) << board.Name << ": " << answer;
+  }
+}
+
+}  // namespace
