@@ -5,9 +5,10 @@
 #include <chrono>
 #include <utility>
 
+#include "chess/attack.h"
 #include "chess/fen.h"
 #include "chess/legal.h"
-#include "chess/makemove.h"
+#include "chess/material.h"
 #include "chess/movegen.h"
 #include "chess/movetype.h"
 #include "chess/searchnode.h"
@@ -24,6 +25,10 @@ namespace {
 constexpr int PositionalShare = 20;
 constexpr auto PositionalReserve = std::chrono::milliseconds(10);
 
+// Exchange nodes the choice with nothing scored may count: it answers when
+// the search had no time, so it must not take long itself (a few ms at most).
+constexpr std::uint32_t FallbackNodes = 1u << 14;
+
 // Keeps the entries whose flag is set, in their order; returns their number.
 int KeepMarked(TMove* moves, std::int32_t* scores, const bool* keep, int count) {
   int n = 0;
@@ -36,30 +41,55 @@ int KeepMarked(TMove* moves, std::int32_t* scores, const bool* keep, int count) 
   return n;
 }
 
+// What a legal move keeps at worst without an exchange search (after: the
+// node after it): the material, less the moved piece when the other side
+// attacks its cell, and less a promotion too on the first and last ranks.
+std::int32_t ValueAtWorst(const TSearchNode& after, Cell to) {
+  const std::int32_t material = -MoverMaterial(after);
+  if (!IsCellAttacked(after.Pos, to, after.Pos.BlackToMove)) return material;
+  const bool edge = RankOf(to) == 0 || RankOf(to) == MaxRanks - 1;
+  return material - MaterialValue(after.Pos.Board[to]) - (edge ? PromotionGain(Kind::Queen) : 0);
+}
+
 // The legal move that keeps the most material once the exchange on its
 // target cell is played out (the other side recaptures only where that pays
 // it), drawn at random among equals; "0000" when there is none. A castling
 // move is judged by the material it leaves: its target is the rook's cell.
+// The exchange searches count FallbackNodes at most in all; the moves left
+// then are judged at worst, which never rates a move above what it keeps.
 std::string ExchangeFallback(const TPosition& pos) {
   std::array<TMove, MaxMoves> moves;
+  std::array<std::int32_t, MaxMoves> upper;
   std::array<std::int32_t, MaxMoves> scores;
   const int count = GenLegalMoves(moves, pos, true);
   if (count == 0) return "0000";
+  const TSearchNode root = MakeSearchNode(pos);
+  // The material right after a move bounds its value: the other side may
+  // leave the exchange alone. Highest bounds first.
+  for (int i = 0; i < count; ++i) {
+    TSearchNode after = root;
+    PlayOnNode(after, moves[i]);
+    upper[i] = -MoverMaterial(after);
+  }
+  SortByScore(moves.data(), upper.data(), count);
   TSearchContext context;
   context.Cache = ThreadExchangeCache();
-  const TSearchNode root = MakeSearchNode(pos);
   std::int32_t best = ScoreMin;
   for (int i = 0; i < count; ++i) {
     TSearchNode after = root;
     PlayOnNode(after, moves[i]);
-    if (IsCastlingMove(pos, moves[i])) {
-      scores[i] = -MoverMaterial(after);
-    } else {
+    const Cell to = MoveTo(moves[i]);
+    if (IsCastlingMove(pos, moves[i]) || upper[i] < best) {
+      // Exact for castling; below the best for the others, which is all
+      // that the choice needs of them.
+      scores[i] = upper[i];
+    } else if (context.Nodes < FallbackNodes) {
       // Only a move that reaches the best so far needs its exact value; a
-      // bound below the best does for the others, and is far cheaper on a
-      // crowded cell.
+      // bound below the best does for the others.
       const std::int32_t beta = best == ScoreMin ? WindowBound : 1 - best;
-      scores[i] = -ExchangeValue(after, MoveTo(moves[i]), -WindowBound, beta, TLastCapture{}, context);
+      scores[i] = -ExchangeValue(after, to, -WindowBound, beta, TLastCapture{}, context);
+    } else {
+      scores[i] = ValueAtWorst(after, to);
     }
     best = std::max(best, scores[i]);
   }
