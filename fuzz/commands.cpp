@@ -4,9 +4,10 @@
 // (LF, CR or CRLF). Each line goes through HandleCommand exactly as the
 // program's loop passes it, "go" starting a real thinking thread with the
 // program's move choice: BestMove for inputs of even length, RandomMove for
-// odd ones. Every answer is read back from the output and checked: each
-// "go" gets exactly one "bestmove", legal in the position it was asked for,
-// each "isready" one "readyok", and nothing else but the known answers.
+// odd ones; the lines the loop handles during a think run while it runs.
+// Every answer is read back from the output and checked: each "go" gets
+// exactly one "bestmove", legal in the position it was asked for, each
+// "isready" one "readyok", and nothing else but the known answers.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "checks.h"
 #include "chess/legal.h"
 #include "chess/notation.h"
+#include "engine/commandkind.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/state.h"
@@ -54,6 +56,12 @@ const int InputFile = MemoryFile("orvane-input");
 
 bool IsMoveString(std::string_view move) {
   static const std::regex Move("[a-j][1-8][a-j][1-8][rnbqac]?");
+  return std::regex_match(move.begin(), move.end(), Move);
+}
+
+// A move of a position line as received: the promotion letter in either case.
+bool IsReceivedMove(std::string_view move) {
+  static const std::regex Move("[a-j][1-8][a-j][1-8][rnbqacRNBQAC]?");
   return std::regex_match(move.begin(), move.end(), Move);
 }
 
@@ -154,7 +162,7 @@ void ResetEngine(const TProgram& program) {
 
 void CheckState() {
   fuzzcheck::CheckPosition(CurrentPosition, "CurrentPosition");
-  for (const std::string& move : MoveHistory) Require(IsMoveString(move), "move history entry", move);
+  for (const std::string& move : MoveHistory) Require(IsReceivedMove(move), "move history entry", move);
 }
 
 }  // namespace
@@ -177,7 +185,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t count = 0;
   while (++count <= MaxLines && input.ReadLine(line)) {
     const std::string command = FoldBlanks(line);  // as the loop dispatches it
-    if (command != "isready") {
+    // The loop waits for the think only before these lines; the state is
+    // checked only then, as the think reads it without locks.
+    if (!HandledWithoutWaiting(command)) {
       StopThinking();
       session.SettleGo();
       CheckState();

@@ -13,7 +13,8 @@
 // answers many questions from one process, for scripts that ask thousands:
 // each input line "VARIANT;DEPTH;FEN;MOVES" (MOVES may be empty, FEN may be
 // startpos) is answered with its divide lines and "Nodes searched: N", or
-// with one line "Error: ...".
+// with one line "Error: ...": every line, an empty one too, gets exactly one
+// answer, so that a client can wait for it.
 //
 //   orvane-perft --start-fen VARIANT
 //
@@ -42,8 +43,6 @@ namespace {
 
 // Deeper than anyone will wait for.
 constexpr int MaxDepth = PerftMaxDepth;
-
-std::string EngineVariant(std::string variant) { return variant == "chess960" ? "fischerandom" : variant; }
 
 std::vector<std::string> SplitBlanks(std::string_view text) {
   std::vector<std::string> words;
@@ -81,7 +80,9 @@ struct TRequest {
 std::string Run(const TRequest& request, TPerftBuffers& buffers, std::string& out, std::uint64_t& nodes) {
   if (request.Depth < 0 || request.Depth > MaxDepth)
     return "DEPTH must be a number from 0 to " + std::to_string(MaxDepth);
-  const std::string variant = EngineVariant(request.Variant);
+  const TVariant* known = FindVariant(request.Variant);
+  if (known == nullptr) return "unknown variant '" + request.Variant + "'";
+  const std::string variant(known->Name);
   TPosition pos{};
   try {
     LoadFEN(pos, request.Fen == "startpos" ? StartFEN(variant) : request.Fen);
@@ -125,7 +126,6 @@ int Batch(TPerftBuffers& buffers) {
   std::string line;
   while (std::getline(std::cin, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
     std::vector<std::string> fields;
     std::size_t start = 0;
     for (std::size_t semi; (semi = line.find(';', start)) != std::string::npos; start = semi + 1)
@@ -136,7 +136,9 @@ int Batch(TPerftBuffers& buffers) {
     std::uint64_t nodes = 0;
     TRequest request;
     request.Divide = true;
-    if (fields.size() != 4) {
+    if (line.empty()) {
+      error = "empty request";
+    } else if (fields.size() != 4) {
       error = "expected VARIANT;DEPTH;FEN;MOVES";
     } else if (!ParseDepth(fields[1], request.Depth)) {
       error = "DEPTH must be a number from 0 to " + std::to_string(MaxDepth);

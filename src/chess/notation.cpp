@@ -49,6 +49,13 @@ bool PlayMove(TPosition& pos, std::string_view move, std::string_view variant) {
     return false;
   }
   const char piece = pos.Board[from];
+  if (kind == Kind::None && IsPawn(piece) && RankOf(to) == (piece == 'P' ? MaxRanks - 1 : 0)) {
+    // A pawn never stays on its last rank: the board would be no position of the game.
+    kind = Kind::Queen;
+    LogAppend(Format(" ** Move %.*s reaches the last rank without a promotion letter: promoted to a queen",
+                     static_cast<int>(move.size()), move.data()),
+              TLogTag::Note);
+  }
   if (piece == 'K' || piece == 'k') {
     const std::string_view internal = ToInternal(move, piece, variant);
     if (internal != move) {

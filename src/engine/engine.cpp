@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/commandkind.h"
 #include "engine/errors.h"
 #include "engine/handlers.h"
 #include "engine/input.h"
@@ -62,9 +63,9 @@ void DispatchCommand(std::string_view line) {
     LogAppend(" ** Stop: no think is running any more", TLogTag::Note);
   } else if (HandleSetOption(line)) {
     // handled: a line holding the set-option pattern is one, whatever it begins with
-  } else if (line.substr(0, 8) == "position") {
+  } else if (IsPositionLine(line)) {
     HandlePosition(line);
-  } else if (line.substr(0, 2) == "go") {
+  } else if (IsGoLine(line)) {
     HandleGo(line);
   } else if (line == "board") {
     HandleBoard();
@@ -98,7 +99,9 @@ bool HandleCommand(std::string_view received) {
   const std::string folded = FoldBlanks(received);
   const std::string_view line = folded;
   if (line == "stop" || line == "quit") ThinkEvent.Signal();
-  if (line != "isready") StopThinking();
+  // Input is read while a think runs: only the lines that touch the state it
+  // reads wait for its answer.
+  if (!HandledWithoutWaiting(line)) StopThinking();
   if (line == "quit") return false;
   try {
     DispatchCommand(line);

@@ -12,8 +12,10 @@ int RunEngine(int argc, char** argv, const TProgram& program);
 // The pieces of RunEngine, for tests that drive the loop in-process.
 void StartEngine(const TProgram& program, bool waitMode);
 // Handles one command line, its blanks and tabs folded first; false when it
-// was "quit". An error raised while a command is handled is logged and the
-// command has no effect.
+// was "quit". While a think runs, a line that HandledWithoutWaiting accepts
+// is handled at once; any other line waits for the think's answer ("stop" and
+// "quit" end the think first). An error raised while a command is handled is
+// logged and the command has no effect.
 bool HandleCommand(std::string_view line);
 // Signals the think event, as "quit" does, and waits for the thinking thread.
 void StopEngine();

@@ -55,16 +55,29 @@ bool HandleSetOption(std::string_view line) {
   return true;
 }
 
+// The state goes first, so that a failing log cannot leave the old position.
+void ClearPosition(std::string_view reason) {
+  CurrentPosition = NoPosition();
+  MoveHistory.clear();
+  LogAppend(Format(" ** Position refused (%.*s): no position until the next one", static_cast<int>(reason.size()),
+                   reason.data()),
+            TLogTag::Note);
+}
+
 void HandlePosition(std::string_view line) {
   TStringArray moves;
   std::string fen;
-  TPosition next = CurrentPosition;
   if (ParseStartPos(line, moves)) {
-    LoadFEN(next, StartFEN(Variant));
-  } else if (ParseFenPos(line, fen, moves)) {
-    LoadFEN(next, fen);
-  } else {
-    LogAppend(Format(" ** Unknown command [%.*s]", static_cast<int>(line.size()), line.data()), TLogTag::Note);
+    fen = StartFEN(Variant);
+  } else if (!ParseFenPos(line, fen, moves)) {
+    ClearPosition("no startpos and no well-formed FEN");
+    return;
+  }
+  TPosition next{};
+  try {
+    next = PositionFromFEN(fen);
+  } catch (const TFenError& error) {
+    ClearPosition(error.what());
     return;
   }
   TStringArray history;

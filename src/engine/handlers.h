@@ -10,7 +10,13 @@
 bool HandleSetOption(std::string_view line);
 // Loads the position on a copy; the state changes only once the FEN has loaded.
 // The first move that cannot be played is dropped with every move after it.
+// A line that is neither "position startpos" nor "position fen" with a FEN the
+// recogniser and LoadFEN take leaves no position at all (ClearPosition): the
+// engine must never answer for a position the interface did not send.
 void HandlePosition(std::string_view line);
+// Goes back to the state before the first "position" command, logging why:
+// "go" answers 0000 and "board" shows the empty frame until the next position.
+void ClearPosition(std::string_view reason);
 // Sets the move-time budget and starts a thinking thread.
 void HandleGo(std::string_view line);
 void HandleBoard();

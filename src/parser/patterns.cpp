@@ -83,8 +83,12 @@ struct TPatterns {
   // too), so results are the same, but a long line of repeated prefixes costs
   // one backtracking pass instead of one per prefix.
   TPattern SetOption{R"(^(?>.*?setoption name )(.+) value (\w+))"};
-  TPattern Move{R"([a-j]\d[a-j]\d[rnbqac]?)"};
-  TPattern Fen{R"(position fen ([0-9ABCKNPQRabcknpqr/]+ [wb] [KQkqA-Ja-j\-]+ [a-j36\-]+ \d+ \d+)( moves .+)?)"};
+  TPattern Move{R"([a-j]\d[a-j]\d[rnbqacRNBQAC]?)"};
+  // The counters may be left out, both or the last one (as EPD-style tools
+  // write a FEN), but only where the FEN ends: "- -3 1" is no FEN without
+  // counters followed by text.
+  TPattern Fen{R"(position fen ([0-9ABCKNPQRabcknpqr/]+ [wb] [KQkqA-Ja-j\-]+ [a-j36\-]+))"
+               R"((?: (\d+) (\d+)| (\d+)(?=$| moves\b)|(?=$| moves\b))( moves .+)?)"};
 };
 
 TPatterns Patterns;
@@ -129,8 +133,14 @@ bool ParseStartPos(std::string_view line, TStringArray& moves) {
 bool ParseFenPos(std::string_view line, std::string& fen, TStringArray& moves) {
   fen.clear();
   if (!Patterns.Fen.Search(line)) return false;
-  fen = Patterns.Fen.Group(1);
-  moves = CollectMoves(Patterns.Fen.Group(2));
+  const std::string_view halfMoves = !Patterns.Fen.Group(2).empty() ? Patterns.Fen.Group(2) : Patterns.Fen.Group(4);
+  const std::string_view fullMoves = Patterns.Fen.Group(3);
+  fen.append(Patterns.Fen.Group(1))
+      .append(" ")
+      .append(halfMoves.empty() ? "0" : halfMoves)
+      .append(" ")
+      .append(fullMoves.empty() ? "1" : fullMoves);
+  moves = CollectMoves(Patterns.Fen.Group(5));
   return true;
 }
 

@@ -25,8 +25,10 @@ bool ParseSetOption(std::string_view line, std::string& name, std::string& value
 // moves becomes every move string found in the whole line, left to right.
 bool ParseStartPos(std::string_view line, TStringArray& moves);
 
-// "position fen <six fields>( moves ...)?": fen is emptied first; on a match it
-// holds the six fields and moves the move strings after " moves ". Without a
+// "position fen <four to six fields>( moves ...)?": fen is emptied first; on a
+// match it holds six fields, the counters a four- or five-field FEN leaves out
+// written as 0 and 1, and moves the move strings after " moves ". A FEN
+// without its counters must end the line or stand before " moves". Without a
 // match moves keeps its content.
 bool ParseFenPos(std::string_view line, std::string& fen, TStringArray& moves);
 
@@ -51,7 +53,8 @@ TGoParams ParseGo(std::string_view line);
 std::string FoldBlanks(std::string_view line);
 
 // Every move string in text (file a..j, digit, file a..j, digit, optional
-// lower-case r n b q a c), left to right, matches not overlapping.
+// promotion letter r n b q a c in either case), left to right, matches not
+// overlapping.
 TStringArray CollectMoves(std::string_view text);
 
 // A decimal digit string as a signed 32-bit number, clamped to INT32_MAX.

@@ -222,11 +222,16 @@ class Case:
     go:       the go command sent on the resulting position (None: none)
     ends:     "quit" when the lines end the engine, "eof" to close its input
               after them; it must then write its answers and end by itself
+    cleared:  the lines leave no position, as before the first "position":
+              "board" shows only border cells and "go" answers 0000
     """
 
     def __init__(self, name, lines, setup=("position startpos moves e2e4",), readyoks=0, bestmoves=0, handshakes=0,
                  same_as="setup", judge="auto", answer=None, variant="chess", args=(), go="go wtime 1000 btime 1000",
-                 timeout=15, ends=None):
+                 timeout=15, ends=None, cleared=False):
+        if cleared:
+            same_as, judge, answer = None, None, "0000"
+        self.cleared = cleared
         self.name = name
         self.lines = list(lines)
         self.setup = list(setup)
@@ -288,6 +293,8 @@ def run_case(case, engine, referee, reference, slow):
         session.answers(bestmoves=case.bestmoves, readyoks=case.readyoks, timeout=case.timeout,
                         handshakes=case.handshakes)
         board = session.board()
+        if case.cleared:
+            check(set(board.cells.values()) == {"#"}, "a position is left:\n" + "\n".join(board.lines))
         if case.same_as is not None:
             expected = reference.board(case.setup + case.same_as)
             check(board == expected, "board after the lines:\n" + "\n".join(board.lines)
@@ -420,7 +427,8 @@ def table():
         answer="0000")
     add("1 MiB go line", ["go " + "wtime 1 btime " * (MIB // 14)], bestmoves=1)
 
-    # Position lines the recognisers refuse: the position stays as it was.
+    # Position lines the recognisers refuse: no position is left, so that the
+    # old one is never answered for.
     refused = [
         "position",
         "position ",
@@ -428,13 +436,12 @@ def table():
         "position fen ",
         "position startpo",
         "position fen moves e2e4",
-        f"position fen {D4_FEN[:-4]}",                              # no counters
-        f"position fen {D4_FEN[:-2]}",                              # no full-move number
         "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq",
         "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR",
         "position fen w KQkq - 0 1",
         "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1",
         "position fen rnbqkbnr/pppp?ppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        "position fen rnbqkbnr/ppppEppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
         "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 -1",
         "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - -3 1",
         "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - x 1",
@@ -444,14 +451,17 @@ def table():
         "position FEN rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
         "positionfen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
     ]
-    add("refused position lines", refused)
+    for line in refused:
+        add(f"refused [{line}]", [line], cleared=True)
 
     # FENs with missing, extra or garbled fields that the recogniser takes.
+    add("FEN without counters", [f"position fen {D4_FEN[:-4]}"], same_as=[D4])
+    add("FEN without full-move number", [f"position fen {D4_FEN[:-2]} moves d7d5"], same_as=[D4 + " d7d5"])
     add("extra FEN fields", [f"position fen {D4_FEN} 7 8 9 moves d7d5"], same_as=[D4])
     add("text between FEN and moves", [f"position fen {D4_FEN} x moves d7d5"], same_as=[D4])
     add("FEN after words", [f"position something position fen {D4_FEN} moves d7d5"],
         same_as=[D4 + " d7d5"])
-    add("FEN after words that are no FEN", [f"position something fen {D4_FEN} moves d7d5"])
+    add("FEN after words that are no FEN", [f"position something fen {D4_FEN} moves d7d5"], cleared=True)
     add("two FENs on one line", [f"position fen {D4_FEN} moves d7d5 position fen 8/8/8/8/8/8/8/8 w - - 0 1"],
         same_as=[D4 + " d7d5"])
     add("startpos and moves run together", ["position startposmovese2e4e7e5g1f3"],
@@ -520,10 +530,13 @@ def table():
         same_as=[fen_line("rnbqkbnr/pppppppp/8/8/8/8/PPPPKPPP/RNBQ1BNR", "b kq - 0 1")])
     add("move onto itself", ["position startpos moves e2e2"], same_as=None, judge=None)
     add("moves of the wrong side", ["position startpos moves e7e5 e2e4"], same_as=None, judge=None)
+    # A pawn move onto the last rank without a promotion letter makes a queen.
     add("promotion letters k and p", [fen_line("8/4P3/8/8/8/8/4p3/k1K5", "w - - 0 1", "e7e8k e2e1p")],
-        same_as=[fen_line("4P3/8/8/8/8/8/8/k1K1p3", "w - - 0 1")], judge=None)
-    add("promotion letter in capitals", [fen_line("8/4P3/8/8/8/8/8/k1K5", "w - - 0 1", "e7e8Q")],
-        same_as=[fen_line("4P3/8/8/8/8/8/8/k1K5", "b - - 0 1")], judge=None)
+        same_as=[fen_line("4Q3/8/8/8/8/8/8/k1K1q3", "w - - 0 1")], judge=None)
+    add("promotion letter in capitals", [fen_line("8/4P3/8/8/8/8/8/k1K5", "w - - 0 1", "e7e8N")],
+        same_as=[fen_line("4N3/8/8/8/8/8/8/k1K5", "b - - 0 1")], judge=None)
+    add("promotion without a letter", [fen_line("7k/3P4/8/8/8/8/8/K7", "w - - 0 1", "d7d8")],
+        same_as=[fen_line("3Q3k/8/8/8/8/8/8/K7", "b - - 0 1")])
     add("promotion letter on a non-promotion", ["position startpos moves e2e4q"],
         same_as=[fen_line("rnbqkbnr/pppppppp/8/8/4Q3/8/PPPP1PPP/RNBQKBNR", "b KQkq e3 0 1")])
     add("archbishop promotion on 8 files", [fen_line("8/4P3/8/8/8/8/8/k1K5", "w - - 0 1", "e7e8a")],
@@ -551,6 +564,12 @@ def table():
     add("quit with more lines after it", ["go", "quit", "isready", "board"], bestmoves=1, ends="quit")
     add("wait mode, negative move time", ["go movetime -5"], bestmoves=1, args=["-w"])
     add("wait mode, stop before go", ["stop", "stop", "go movetime 300"], bestmoves=1, args=["-w"])
+    # Lines that change nothing do not hold up the reader while an answer is held back.
+    add("wait mode, ignored lines before isready and stop",
+        ["go movetime 99999999999999999999", "debug on", "", "ponderhit", "ucinewgame", "xyzzy", "isready", "stop"],
+        readyoks=1, bestmoves=1, args=["-w"])
+    add("wait mode, uci while waiting", ["go movetime 99999999999999999999", "uci", "stop"], handshakes=1,
+        bestmoves=1, args=["-w"])
 
     # Set-option lines: unknown names, empty values, long names.
     add("unknown option names", ["setoption name Hash value 128", "setoption name UCI_Chess960x value true",

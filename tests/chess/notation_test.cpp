@@ -100,6 +100,35 @@ TEST(PlayMove, PromotionsAreNeverConverted) {
   }
 }
 
+// A pawn never stays on its last rank: without a letter that names a
+// promotion piece it becomes a queen, with a note.
+TEST(PlayMove, APawnReachingTheLastRankWithoutALetterBecomesAQueen) {
+  struct Case {
+    const char* fen;
+    const char* move;
+    const char* to;
+    char piece;
+    bool noted;
+  };
+  const Case cases[] = {
+      {"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7b8", "b8", 'Q', true},
+      {"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7b8Q", "b8", 'Q', false},
+      {"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7b8k", "b8", 'Q', true},  // k names no promotion piece
+      {"r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7a8", "a8", 'Q', true},
+      {"4k5/10/10/10/10/10/8p1/4K5 b - - 0 1", "i2i1", "i1", 'q', true},
+      {"4k5/10/10/10/10/10/8p1/4K5 b - - 0 1", "i2i1C", "i1", 'c', false},
+      {"4k3/8/8/8/8/8/1P6/4K3 w - - 0 1", "b2b1", "b1", 'P', false},  // backwards onto its own first rank
+      {"4k3/8/8/8/8/1p6/8/4K3 b - - 0 1", "b3b2", "b2", 'p', false},
+  };
+  for (const Case& c : cases) {
+    TPosition pos = Fen(c.fen);
+    LogCapture log;
+    ASSERT_TRUE(PlayMove(pos, c.move, "chess")) << c.move;
+    EXPECT_EQ(At(pos, c.to), c.piece) << c.move;
+    EXPECT_EQ(log.Texts().size(), c.noted ? 1u : 0u) << c.move;
+  }
+}
+
 TEST(PlayMove, RefusesMovesOffTheBoardOrFromAnEmptySquare) {
   struct Case {
     const char* fen;

@@ -23,6 +23,9 @@ set_tests_properties(chess.perft_tool.start_fen PROPERTIES
   PASS_REGULAR_EXPRESSION "^rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n$")
 add_test(NAME chess.perft_tool.start_fen_unknown COMMAND ${ORVANE_PERFT} --start-fen shogi)
 set_tests_properties(chess.perft_tool.start_fen_unknown PROPERTIES WILL_FAIL TRUE)
+# Variant names and batch requests: status 2 or an error line, one answer per request.
+add_test(NAME chess.perft_tool.arguments
+         COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/perft_args.py --perft ${ORVANE_PERFT})
 get_property(ORVANE_PERFT_TOOL_TESTS DIRECTORY PROPERTY TESTS)
 list(FILTER ORVANE_PERFT_TOOL_TESTS INCLUDE REGEX "^chess\\.perft_tool\\.")
 set_tests_properties(${ORVANE_PERFT_TOOL_TESTS} PROPERTIES LABELS tool)

@@ -18,6 +18,7 @@
 #include "chess/legal.h"
 #include "chess/variants.h"
 #include "engine/budget.h"
+#include "engine/commandkind.h"
 #include "engine/event.h"
 #include "engine/handlers.h"
 #include "engine/input.h"
@@ -336,7 +337,7 @@ TEST_F(EngineLoop, LogsEveryLineReadAndWhatItIgnores) {
   const std::vector<std::string> texts = log.Texts();
   for (const char* text :
        {" -> ucinewgame", " ** Unknown command [ucinewgame]", " ** Stop: no think is running any more", " -> isready",
-        " <- readyok", " ** Unknown command [position nonsense]"})
+        " <- readyok", " ** Position refused (no startpos and no well-formed FEN): no position until the next one"})
     EXPECT_TRUE(Contains(texts, text)) << text;
   EXPECT_EQ(Output(), "readyok\n");
 }
@@ -356,7 +357,7 @@ TEST_F(EngineLoop, HistoryHoldsTheMovesPlayedAsReceived) {
   Commands({"position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1"});
   EXPECT_EQ(MoveHistory, (TStringArray{"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "f8c5", "e1g1"}));
   Commands({"position fen bad"});
-  EXPECT_EQ(MoveHistory.size(), 7u);
+  EXPECT_TRUE(MoveHistory.empty());
   LogCapture log;
   Commands({"position startpos moves e2e4 e7e5 e2e4 g1f3"});
   EXPECT_EQ(MoveHistory, (TStringArray{"e2e4", "e7e5"}));
@@ -425,6 +426,18 @@ TEST_F(EngineLoop, AnErrorInACommandIsLoggedAndChangesNothing) {
   EXPECT_EQ(MoveHistory, TStringArray{"e2e4"});
   Commands({"isready"});
   EXPECT_EQ(Output(), "readyok\n");
+}
+
+// The lines a running think does not hold up, and those that wait for it
+// because they change or show what it reads (or end it).
+TEST(HandledWithoutWaiting, OnlyLinesThatTouchNothingTheThinkReads) {
+  for (const char* line : {"isready", "uci", "ucinewgame", "debug on", "debug", "ponderhit", "register later", "",
+                           "xyzzy", "Board", "GO", "POSITION STARTPOS", "stopx", "setoption name Hash", "isready x"})
+    EXPECT_TRUE(HandledWithoutWaiting(line)) << line;
+  for (const char* line :
+       {"stop", "quit", "board", "go", "go movetime 5", "gothic", "position", "positionfen x", "position startpos",
+        "setoption name UCI_Variant value gothic", "debug setoption name UCI_Gothic value true"})
+    EXPECT_FALSE(HandledWithoutWaiting(line)) << line;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -58,6 +59,19 @@ const std::string GothicStartBoard =
     BoardAnswer({"r n b q c k a b n r", "p p p p p p p p p p", ". . . . . . . . . .", ". . . . . . . . . .",
                  ". . . . . . . . . .", ". . . . . . . . . .", "P P P P P P P P P P", "R N B Q C K A B N R <-"},
                 "JAja", "-");
+
+// The two kings of 4k3/8/8/8/8/8/8/4K3 after e1e2 e8e7.
+std::string AfterKingsBoard() {
+  return BoardAnswer({". . . . . . . . # #", ". . . . k . . . # #", ". . . . . . . . # #", ". . . . . . . . # #",
+                      ". . . . . . . . # #", ". . . . . . . . # #", ". . . . K . . . # #", ". . . . . . . . # # <-"},
+                     "-", "-");
+}
+
+// The board before any position: border cells only.
+const std::string EmptyFrame = [] {
+  const std::string empty = "# # # # # # # # # #";
+  return BoardAnswer({empty, empty, empty, empty, empty, empty, empty, empty + " <-"}, "-", "-");
+}();
 
 struct TRun {
   std::string Output;
@@ -175,10 +189,8 @@ TEST_P(BothPrograms, OtherLinesWriteNothing) {
 }
 
 TEST_P(BothPrograms, BeforeAnyPositionGoAnswersNullMoveAndBoardIsPrintable) {
-  const std::string empty = "# # # # # # # # # #";
   const TRun run = RunSession(GetParam().Name, "go\nboard\n");
-  EXPECT_EQ(run.Output, "bestmove 0000\n" +
-                            BoardAnswer({empty, empty, empty, empty, empty, empty, empty, empty + " <-"}, "-", "-"));
+  EXPECT_EQ(run.Output, "bestmove 0000\n" + EmptyFrame);
   for (char c : run.Output) EXPECT_TRUE(c == '\n' || (c >= ' ' && c <= '~')) << static_cast<int>(c);
 }
 
@@ -490,15 +502,125 @@ TEST(Position, StopsAtTheFirstMoveThatCannotBePlayed) {
     const std::string& Board;
   };
   const TCase cases[] = {
-      {"position startpos moves e2e4 e3e4 d7d5\n", afterE4},          // empty from-square
-      {"position startpos moves e2e4 i7i5 d7d5\n", afterE4},          // off an 8-file board
-      {"position startpos moves e2e4 d7d9 d7d5\n", afterE4},          // off the board
-      {"position startpos moves e2e4\nposition fen bad\n", afterE4},  // no shape: nothing changes
-      {"position startpos moves e2e4\nposition fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0\n", afterE4},
+      {"position startpos moves e2e4 e3e4 d7d5\n", afterE4},  // empty from-square
+      {"position startpos moves e2e4 i7i5 d7d5\n", afterE4},  // off an 8-file board
+      {"position startpos moves e2e4 d7d9 d7d5\n", afterE4},  // off the board
       {"position startpos moves e2e4\nposition startpos\n", ChessStartBoard},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(RunSession("orvane-random", std::string(c.Input) + "board\n").Output, c.Board) << c.Input;
+}
+
+// A position line the engine cannot take leaves no position, as before the
+// first one: the old position must not be answered for. FENs without their
+// counters are taken with 0 and 1.
+TEST(Position, ARefusedLineLeavesNoPositionAndCountersMayBeLeftOut) {
+  const std::string kings = "4k3/8/8/8/8/8/8/4K3";
+  const std::string kingsBoard =
+      BoardAnswer({". . . . k . . . # #", ". . . . . . . . # #", ". . . . . . . . # #", ". . . . . . . . # #",
+                   ". . . . . . . . # #", ". . . . . . . . # #", ". . . . . . . . # #", ". . . . K . . . # # <-"},
+                  "-", "-");
+  const std::string afterKings = AfterKingsBoard();
+  struct TCase {
+    std::string Line;
+    std::string Board;  // EmptyFrame: refused
+  };
+  const TCase cases[] = {
+      {"position fen " + kings + " w - - -3 1", EmptyFrame},  // negative counter
+      {"position fen " + kings + " w - - 0 -1", EmptyFrame},
+      {"position fen " + kings + " W - - 0 1", EmptyFrame},         // side letter in capitals
+      {"position fen 4k3/8/8/8/8/8/8/4KE2 w - - 0 1", EmptyFrame},  // no piece letter
+      {"position fen " + kings + " w - - x 1", EmptyFrame},
+      {"position fen " + kings + " w -", EmptyFrame},  // no en-passant field
+      {"position fen", EmptyFrame},
+      {"position", EmptyFrame},
+      {"position startpo", EmptyFrame},
+      {"position FEN " + kings + " w - - 0 1", EmptyFrame},
+      {"position fen " + kings + " w - -", kingsBoard},
+      {"position fen " + kings + " w - - 0", kingsBoard},
+      {"position fen " + kings + " w - - moves e1e2 e8e7", afterKings},
+      {"position fen " + kings + " w - - 7 moves e1e2 e8e7", afterKings},
+  };
+  for (const TCase& c : cases) {
+    const TRun run = RunSession("orvane", "position startpos moves e2e4\n" + c.Line + "\ngo\nboard\n");
+    const std::vector<std::string> lines = Lines(run.Output);
+    ASSERT_FALSE(lines.empty()) << c.Line;
+    if (c.Board == EmptyFrame) {
+      EXPECT_EQ(lines[0], "bestmove 0000") << c.Line;
+    } else {
+      EXPECT_TRUE(IsBestMoveLine(lines[0]) && lines[0] != "bestmove 0000") << c.Line << ": " << lines[0];
+    }
+    EXPECT_EQ(run.Output.substr(lines[0].size() + 1), c.Board) << c.Line;
+  }
+}
+
+// Promotion letters in either case; a pawn reaching the last rank without one
+// becomes a queen. With a white queen on d8 the black king on h8 may not go to
+// g8: the answers must all be legal.
+TEST(Position, PromotionLettersInEitherCaseAndAQueenWithoutOne) {
+  struct TCase {
+    const char* Moves;
+    const char* Rank8;
+    const char* Rank1;
+  };
+  const TCase cases[] = {
+      {"d7d8Q", ". . . Q . . . k # # <-", "K . . . . . . . # #"},
+      {"d7d8q", ". . . Q . . . k # # <-", "K . . . . . . . # #"},
+      {"d7d8", ". . . Q . . . k # # <-", "K . . . . . . . # #"},
+      {"d7d8N", ". . . N . . . k # # <-", "K . . . . . . . # #"},
+      {"d7d8R h8h7 a1a2 g2g1B", ". . . R . . . . # #", ". . . . . . b . # # <-"},
+      {"d7d8R h8h7 a1a2 g2g1", ". . . R . . . . # #", ". . . . . . q . # # <-"},
+  };
+  for (const TCase& c : cases) {
+    const TRun run = RunSession(
+        "orvane-random", std::string("position fen 7k/3P4/8/8/8/8/6p1/K7 w - - 0 1 moves ") + c.Moves + "\nboard\n");
+    const std::vector<std::string> lines = Lines(run.Output);
+    ASSERT_EQ(lines.size(), 15u) << c.Moves << "\n" << run.Output;
+    EXPECT_EQ(lines[3], std::string("  8   ") + c.Rank8) << c.Moves;
+    EXPECT_EQ(lines[10], std::string("  1   ") + c.Rank1) << c.Moves;
+  }
+  for (const char* promotion : {"d7d8Q", "d7d8"}) {
+    std::string input = std::string("position fen 7k/3P4/8/8/8/8/8/K7 w - - 0 1 moves ") + promotion + "\n";
+    for (int i = 0; i < 20; ++i) input += "go\n";
+    for (const std::string& line : Lines(RunSession("orvane", input).Output))
+      EXPECT_TRUE(line == "bestmove h8g7" || line == "bestmove h8h7") << promotion << ": " << line;
+  }
+}
+
+// 76 queens on 10x8 (queens-full-c of the bench's crowded boards): the exact
+// search needs seconds, so a 3 s think is still running when the lines come.
+const char* const CrowdedFen =
+    "kqqqqQqQqQ/qqQqqqQ2Q/QqQqQqqQqq/QqQQQQQQQq/qqqqQQQQqq/qQQqqqqQQq/qQqQQQQqQQ/QQQqQqqQQK b - - 0 1";
+
+// Lines that change nothing are dropped at once during a think: "isready" and
+// "stop" behind them are answered long before the think would end. The bound
+// is far below the think and far above the few milliseconds they take.
+TEST(Think, LinesThatChangeNothingDoNotHoldUpIsreadyOrStop) {
+  const char* const cases[] = {"debug on", "", "ponderhit", "ucinewgame", "register later", "xyzzy", "uci"};
+  for (const char* lines : cases) {
+    TEngineProcess engine("orvane");
+    engine.Line(std::string("position fen ") + CrowdedFen);
+    engine.Line("go movetime 3000");
+    // Sends the lines and then the command, and reads the answers to the lines.
+    auto sendBefore = [&](const char* command) {
+      engine.Line(lines);
+      engine.Line(command);
+      if (std::string(lines) != "uci") return;
+      for (const std::string& line : Lines(UciAnswer(""))) EXPECT_EQ(engine.ReadLine(), line);
+    };
+    const auto sent = Clock::now();
+    sendBefore("isready");
+    EXPECT_EQ(engine.ReadLine(), "readyok") << lines;
+    const double readyMs = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+    const auto stopped = Clock::now();
+    sendBefore("stop");
+    const std::string move = ReadBestMove(engine);
+    const double stopMs = std::chrono::duration<double, std::milli>(Clock::now() - stopped).count();
+    std::printf("[%s]: readyok after %.1f ms, bestmove %.1f ms after stop\n", lines, readyMs, stopMs);
+    EXPECT_LT(readyMs, 1500) << lines;
+    EXPECT_LT(stopMs, 1500) << lines;
+    EXPECT_NE(move, "0000");
+  }
 }
 
 TEST(Numbers, TooLargeForThirtyTwoBitsAreClamped) {

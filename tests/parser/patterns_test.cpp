@@ -36,7 +36,7 @@ TEST(CollectMoves, FindsEveryMoveLeftToRight) {
       {"a1b2d3d4", {"a1b2", "d3d4"}},  // run together
       // Greedy: the c of the second square is taken as a chancellor promotion.
       {"a1b2c3d4", {"a1b2c"}},
-      {"e7e8Q", {"e7e8"}},  // capital letter is not a promotion
+      {"e7e8Q b2b1n", {"e7e8Q", "b2b1n"}},  // promotion letters in either case
       {"e7e8q b7b8a c2c1c d7d8k", {"e7e8q", "b7b8a", "c2c1c", "d7d8"}},
       {"words a2a4 between h7h5 them", {"a2a4", "h7h5"}},
       {"j9a0", {"j9a0"}},  // shape only, not sense
@@ -77,6 +77,7 @@ struct TFenCase {
 };
 
 TEST(ParseFenPos, ExtractsSixFieldsAndTheMovesAfterThem) {
+  const std::string noCounters = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
   const std::string capa(CapablancaStartFEN);
   const std::string shredder = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha - 0 1";
   const TFenCase cases[] = {
@@ -88,7 +89,16 @@ TEST(ParseFenPos, ExtractsSixFieldsAndTheMovesAfterThem) {
       {"xx position fen " + StartFen, true, StartFen, {}},  // searched, not anchored
       {"position fen " + StartFen + " extra moves e2e4", true, StartFen, {}},
       {"position fen " + StartFen + "  moves e2e4", true, StartFen, {}},
-      {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0", false, "", {"stale"}},
+      // Counters left out are 0 and 1, but only where the FEN ends.
+      {"position fen " + noCounters, true, noCounters + " 0 1", {}},
+      {"position fen " + noCounters + " 7", true, noCounters + " 7 1", {}},
+      {"position fen " + noCounters + " moves e2e4", true, noCounters + " 0 1", {"e2e4"}},
+      {"position fen " + noCounters + " 7 moves e2e4", true, noCounters + " 7 1", {"e2e4"}},
+      {"position fen " + noCounters + " -3 1", false, "", {"stale"}},
+      {"position fen " + noCounters + " 0 -1", false, "", {"stale"}},
+      {"position fen " + noCounters + " x 1", false, "", {"stale"}},
+      {"position fen " + noCounters + " movesx", false, "", {"stale"}},
+      {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq", false, "", {"stale"}},
       {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w  KQkq - 0 1", false, "", {"stale"}},
       {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1", false, "", {"stale"}},
       {"position startpos moves e2e4", false, "", {"stale"}},
