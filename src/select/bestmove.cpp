@@ -26,8 +26,8 @@ constexpr int PositionalShare = 20;
 constexpr auto PositionalReserve = std::chrono::milliseconds(10);
 
 // Exchange nodes the choice with nothing scored may count: it answers when
-// the search had no time, so it must not take long itself (a few ms at most).
-constexpr std::uint32_t FallbackNodes = 1u << 14;
+// the search had no time, so it must not take long itself (about a millisecond).
+constexpr std::uint32_t FallbackNodes = 1u << 12;
 
 // Keeps the entries whose flag is set, in their order; returns their number.
 int KeepMarked(TMove* moves, std::int32_t* scores, const bool* keep, int count) {

@@ -134,6 +134,13 @@ TEST(SearchLimits, ShortCapsAndEarlyStopsKeepTheAnswersOfTheFullSearch) {
   EXPECT_GT(ordinary, 70);
 }
 
+int PieceCount(const TPosition& pos) {
+  int pieces = 0;
+  for (int file = 0; file < MaxFiles; ++file)
+    for (int rank = 0; rank < MaxRanks; ++rank) pieces += PieceKind(pos.Board[CellOf(file, rank)]) != 0;
+  return pieces;
+}
+
 // What a legal move keeps once the exchange on its target cell is played out.
 std::int32_t AfterExchange(const TPosition& pos, TMove move) {
   TPosition after = pos;
@@ -144,8 +151,8 @@ std::int32_t AfterExchange(const TPosition& pos, TMove move) {
 
 // Cut before any root move is scored, the choice hands no material to a
 // recapture: the queen does not take a pawn that a pawn defends, and on the
-// crowded boards the answer keeps the most material any legal move keeps
-// (on the three boards full of queens the exchanges outgrow what the choice
+// crowded boards of at most 40 pieces the answer keeps the most material any
+// legal move keeps (on the fuller ones the exchanges outgrow what the choice
 // may spend, and only legality is checked).
 TEST(SearchLimits, WithNothingScoredTheChoiceWeighsTheExchangeOnTheTargetCell) {
   const HistoryScope history({});
@@ -167,7 +174,7 @@ TEST(SearchLimits, WithNothingScoredTheChoiceWeighsTheExchangeOnTheTargetCell) {
     const auto chosen =
         std::find_if(legal.begin(), legal.begin() + count, [&](TMove m) { return MoveToStr(m) == answer; });
     ASSERT_NE(chosen, legal.begin() + count) << board.Name << ": " << answer << " is not legal";
-    if (!board.Name.starts_with("queens-full")) {
+    if (PieceCount(pos) <= 40) {
       EXPECT_EQ(AfterExchange(pos, *chosen), best) << board.Name << ": " << answer;
     }
   }
