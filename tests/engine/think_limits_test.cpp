@@ -24,9 +24,11 @@ const char* const LongThinkFen =
     "kqqqqQqQqQ/qqQqqqQ2Q/QqQqQqqQqq/QqQQQQQQQq/qqqqQQQQqq/qQQqqqqQQq/qQqQQQQqQQ/QQQqQqqQQK b - - 0 1";
 
 // What the answer may take beyond the cap, or beyond "stop": the search polls
-// every thousand nodes, so a few milliseconds; the rest is room for a loaded
-// machine and the sanitizer builds.
-constexpr double SlackMs = 400;
+// every thousand nodes after a short grace, so a few milliseconds; the rest is
+// room for a loaded machine. The sanitizer builds run the grace and the
+// fallback about ten times slower, so they get more room; the Release build
+// keeps the bound tight.
+constexpr double SlackMs = ORVANE_SANITIZED ? 1500 : 400;
 
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
