@@ -21,6 +21,9 @@ import tempfile
 import time
 
 READY_TIMEOUT = 5.0     # seconds allowed for "readyok" (and "uciok")
+# The referee is not under test: its start-up (it loads its networks) and its
+# board questions get room for a machine loaded by parallel builds.
+REFEREE_TIMEOUT = 30.0
 MOVE_TIMEOUT = 15.0     # seconds allowed for "bestmove"
 EXIT_TIMEOUT = 5.0      # seconds allowed to exit after "quit"
 
@@ -384,12 +387,15 @@ class Fairy(Engine):
 
     def __init__(self, path, label="fairy-stockfish"):
         super().__init__(label, [path], strict=False)
-        self.handshake()
+        self.send("uci")
+        self.wait_for("uciok", timeout=REFEREE_TIMEOUT)
 
     def set_variant(self, variant, chess960):
         self.send(f"setoption name UCI_Variant value {variant}")
         self.send(f"setoption name UCI_Chess960 value {'true' if chess960 else 'false'}")
-        self.ready()
+        self.drain()
+        self.send("isready")
+        self.wait_for("readyok", timeout=REFEREE_TIMEOUT)
 
     def perft(self, position, depth, timeout=120.0):
         """A divided Perft of the position ("startpos", "fen ..." with or without moves).
@@ -406,7 +412,7 @@ class Fairy(Engine):
         result.seconds = stamp - sent
         return result
 
-    def describe(self, timeout=READY_TIMEOUT):
+    def describe(self, timeout=REFEREE_TIMEOUT):
         """(FEN, checking squares) of the current position, from the board display."""
         self.send("d")
         self.send("isready")

@@ -5,7 +5,7 @@ UCI_Chess960 for the orthodox ones), so its legal-move list is exactly what may
 travel on the wire and a castling move in the wrong notation is simply absent.
 """
 
-from orvane_uci import READY_TIMEOUT, EngineFault, Fairy
+from orvane_uci import REFEREE_TIMEOUT, EngineFault, Fairy
 
 
 class Position:
@@ -38,10 +38,10 @@ class Judge:
     def position(self, start, moves):
         """start is "startpos" or "fen <FEN>"; moves in wire notation."""
         line = start + (" moves " + " ".join(moves) if moves else "")
-        answer = self.engine.perft(line, 1, READY_TIMEOUT)
+        answer = self.engine.perft(line, 1, REFEREE_TIMEOUT)
         if any(count != 1 for count in answer.counts.values()):
             raise EngineFault("malformed", f"referee perft count mismatch after position {line}")
-        fen, checkers = self.engine.describe(READY_TIMEOUT)
+        fen, checkers = self.engine.describe(REFEREE_TIMEOUT)
         return Position(list(answer.counts), fen, bool(checkers))
 
     def close(self):
