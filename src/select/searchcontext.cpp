@@ -8,8 +8,3 @@ bool CheckLimits(TSearchContext& context) {
     context.Stopped = true;
   return context.Stopped;
 }
-
-TExchangeCache* ThreadExchangeCache() {
-  thread_local TExchangeCache cache;
-  return cache.Usable() ? &cache : nullptr;
-}
