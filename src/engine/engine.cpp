@@ -48,6 +48,7 @@ void SendUciAnswer() {
       "option name UCI_Variant type combo default chess var capablanca var caparandom var chess var fischerandom "
       "var gothic",
       TFlush::Later);
+  Send(Format("option name Seed type spin default 0 min 0 max %u", MaxSeed), TFlush::Later);
   Send("uciok", TFlush::Now);
 }
 
@@ -62,6 +63,8 @@ void DispatchCommand(std::string_view line) {
     LogAppend(" ** Stop: no think is running any more", TLogTag::Note);
   } else if (HandleSetOption(line)) {
     // handled: a line holding the set-option pattern is one, whatever it begins with
+  } else if (line == "ucinewgame") {
+    HandleNewGame();
   } else if (line.substr(0, 8) == "position") {
     HandlePosition(line);
   } else if (line.substr(0, 2) == "go") {
@@ -76,9 +79,7 @@ void DispatchCommand(std::string_view line) {
 }  // namespace
 
 void StopThinking() {
-  if (!ThinkingThread) return;
-  ThinkingThread->WaitFor();
-  ThinkingThread.reset();
+  if (ThinkingThread) ThinkingThread->WaitFor();
 }
 
 void StartEngine(const TProgram& program, bool waitMode) {
@@ -89,6 +90,7 @@ void StartEngine(const TProgram& program, bool waitMode) {
   ThinkingThread.reset();
   ThinkEvent.Reset();
   WaitMode = waitMode;
+  SeedOption = 0;
 }
 
 bool HandleCommand(std::string_view received) {
@@ -111,6 +113,7 @@ bool HandleCommand(std::string_view received) {
 void StopEngine() {
   ThinkEvent.Signal();
   StopThinking();
+  ThinkingThread.reset();
   SendFlush();
 }
 

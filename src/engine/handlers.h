@@ -1,6 +1,6 @@
 // The commands that change the game state or start a search: "setoption",
-// "position", "go" and "board". They run on the main thread while no
-// thinking thread exists.
+// "ucinewgame", "position", "go" and "board". They run on the main thread
+// while no think runs.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +11,18 @@ bool HandleSetOption(std::string_view line);
 // Loads the position on a copy; the state changes only once the FEN has loaded.
 // The first move that cannot be played is dropped with every move after it.
 void HandlePosition(std::string_view line);
-// Sets the move-time budget and starts a thinking thread.
+// Sets the move-time budget and starts a think on the thinking thread.
 void HandleGo(std::string_view line);
 void HandleBoard();
+
+// "ucinewgame": with a Seed option above 0, reseeds the generator with it, so
+// that every game of the process starts from the same draws.
+void HandleNewGame();
+
+// The Seed option: a decimal number from 0 to MaxSeed, else logged and
+// ignored. Above 0 it reseeds the generator at once (and at every new game);
+// going back to 0 draws a fresh seed, as at start-up.
+void SetSeedOption(std::string_view value);
 
 // One of the check options: "true" in any case selects variantName; any other
 // value returns to "chess" when variantName is the current variant.
