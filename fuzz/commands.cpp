@@ -72,6 +72,7 @@ bool IsKnownLine(std::string_view line, const TProgram& program) {
   if (line == "id name Orvane " + std::string(OrvaneVersion) + program.NameSuffix) return true;
   if (line == "id author Ebrantis" || line == "uciok" || line == "readyok") return true;
   if (line.starts_with("option name UCI_")) return true;
+  if (line == "option name Seed type spin default 0 min 0 max 2147483647") return true;
   return std::regex_match(line.begin(), line.end(), Board);
 }
 

@@ -13,9 +13,15 @@
 // be reached there. Names beginning with "crowd-" mark crowded exchange
 // cells, left out of the second ratio. --check also compares the move choice
 // of both searches: the moves tied for the best score and their score.
+//
+// The last line is a signature: a checksum of what the fast search decides
+// on the positions before "[crowded]", from a fixed seed and without limits,
+// so it depends on nothing but the code and the suite. A change in the move
+// choice shows at once as a new signature; the tests pin it.
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -108,6 +114,44 @@ int PieceCount(const TPosition& pos) {
   for (int file = 0; file < MaxFiles; ++file)
     for (int rank = 0; rank < MaxRanks; ++rank) pieces += PieceKind(pos.Board[CellOf(file, rank)]) != 0;
   return pieces;
+}
+
+// FNV-1a over the bytes of each value folded in.
+struct TChecksum {
+  std::uint64_t Hash = 14695981039346656037u;
+  void Fold(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) Hash = (Hash ^ bytes[i]) * 1099511628211u;
+  }
+  void Fold(std::int32_t value) { Fold(&value, sizeof value); }
+  void Fold(const std::string& text) { Fold(text.c_str(), text.size() + 1); }
+};
+
+constexpr std::uint64_t SignatureSeed = 1;
+
+// Per ordinary position: the best root score, the moves tied for it (in
+// generation order) and the move BestMove chooses, the generator seeded once
+// before the first. The other root scores are left out: the fast search only
+// bounds them, and how tightly is a matter of speed, not of behaviour.
+std::uint64_t Signature(const std::vector<TEntry>& entries) {
+  SeedRandom(SignatureSeed);
+  TChecksum sum;
+  for (const TEntry& entry : entries) {
+    if (entry.Crowded) continue;
+    TPosition pos{};
+    LoadFEN(pos, entry.Fen);
+    std::array<TMove, MaxMoves> moves;
+    std::array<std::int32_t, MaxMoves> scores;
+    int count = 0;
+    GenMoves(moves, count, pos, goCastling);
+    TacticalScores(pos, moves.data(), scores.data(), count, TSearchMode::Fast);
+    const std::int32_t best = count > 0 ? *std::max_element(scores.begin(), scores.begin() + count) : 0;
+    sum.Fold(best);
+    for (int i = 0; i < count; ++i)
+      if (scores[i] == best) sum.Fold(MoveToStr(moves[i]));
+    sum.Fold(BestMove(pos, TSearchMode::Fast));
+  }
+  return sum.Hash;
 }
 
 double Median(std::vector<double> values) {
@@ -235,5 +279,8 @@ int main(int argc, char** argv) {
     std::printf("crowded BestMove: max %.1f ms in all, cap reached %d times (target: answer <= 1000 ms)\n", allMax,
                 crowdedCaps);
   }
+  std::printf("\nsignature %016llx (fast search, seed %llu, %d positions)\n",
+              static_cast<unsigned long long>(Signature(entries)), static_cast<unsigned long long>(SignatureSeed),
+              ordinary);
   return mismatches == 0 ? 0 : 1;
 }

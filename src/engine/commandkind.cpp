@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/state.h"
 #include "parser/patterns.h"
 
 bool IsPositionLine(std::string_view line) { return line.starts_with("position"); }
@@ -10,7 +11,8 @@ bool IsGoLine(std::string_view line) { return line.starts_with("go"); }
 
 bool HandledWithoutWaiting(std::string_view line) {
   if (line == "isready" || line == "uci") return true;
-  if (line == "ucinewgame") return true;
+  // A fixed seed makes a new game reseed the generator the think draws from.
+  if (line == "ucinewgame") return SeedOption == 0;
   if (line == "stop" || line == "quit" || line == "board") return false;
   // The set-option test comes first in the dispatch: a line holding the
   // pattern is one, whatever it begins with.

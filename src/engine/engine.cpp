@@ -49,6 +49,7 @@ void SendUciAnswer() {
       "option name UCI_Variant type combo default chess var capablanca var caparandom var chess var fischerandom "
       "var gothic",
       TFlush::Later);
+  Send(Format("option name Seed type spin default 0 min 0 max %u", MaxSeed), TFlush::Later);
   Send("uciok", TFlush::Now);
 }
 
@@ -63,6 +64,8 @@ void DispatchCommand(std::string_view line) {
     LogAppend(" ** Stop: no think is running any more", TLogTag::Note);
   } else if (HandleSetOption(line)) {
     // handled: a line holding the set-option pattern is one, whatever it begins with
+  } else if (line == "ucinewgame") {
+    HandleNewGame();
   } else if (IsPositionLine(line)) {
     HandlePosition(line);
   } else if (IsGoLine(line)) {
@@ -77,9 +80,7 @@ void DispatchCommand(std::string_view line) {
 }  // namespace
 
 void StopThinking() {
-  if (!ThinkingThread) return;
-  ThinkingThread->WaitFor();
-  ThinkingThread.reset();
+  if (ThinkingThread) ThinkingThread->WaitFor();
 }
 
 void StartEngine(const TProgram& program, bool waitMode) {
@@ -90,6 +91,7 @@ void StartEngine(const TProgram& program, bool waitMode) {
   ThinkingThread.reset();
   ThinkEvent.Reset();
   WaitMode = waitMode;
+  SeedOption = 0;
 }
 
 bool HandleCommand(std::string_view received) {
@@ -114,6 +116,7 @@ bool HandleCommand(std::string_view received) {
 void StopEngine() {
   ThinkEvent.Signal();
   StopThinking();
+  ThinkingThread.reset();
   SendFlush();
 }
 

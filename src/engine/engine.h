@@ -17,9 +17,11 @@ void StartEngine(const TProgram& program, bool waitMode);
 // "quit" end the think first). An error raised while a command is handled is
 // logged and the command has no effect.
 bool HandleCommand(std::string_view line);
-// Signals the think event, as "quit" does, and waits for the thinking thread.
+// Signals the think event, as "quit" does, waits for a running think and
+// ends the thinking thread.
 void StopEngine();
 
-// Waits for a running thinking thread to finish (it writes "bestmove" first)
-// and frees it.
+// Waits for a running think to finish (it writes "bestmove" first). Once it
+// returns no think runs and the state may be changed; the thread is kept for
+// the next "go".
 void StopThinking();

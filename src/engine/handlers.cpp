@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 
 #include "chess/fen.h"
@@ -14,6 +15,7 @@
 #include "log/log.h"
 #include "log/send.h"
 #include "parser/patterns.h"
+#include "select/random.h"
 
 namespace {
 
@@ -24,7 +26,39 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
+// The decimal number of text when it is one within 0..MaxSeed; nothing otherwise.
+std::optional<std::uint32_t> SeedValue(std::string_view text) {
+  if (text.empty() || text.size() > 10) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (value > MaxSeed) return std::nullopt;
+  return static_cast<std::uint32_t>(value);
+}
+
 }  // namespace
+
+void SetSeedOption(std::string_view value) {
+  const std::optional<std::uint32_t> seed = SeedValue(value);
+  if (!seed) {
+    LogAppend(Format(" ** Seed %.*s is not a number from 0 to %u: ignored", static_cast<int>(value.size()),
+                     value.data(), MaxSeed),
+              TLogTag::Note);
+    return;
+  }
+  // Back to 0 from a fixed seed: the games become the process's own again.
+  if (*seed == 0 && SeedOption != 0) SeedRandom(StartUpSeed());
+  SeedOption = *seed;
+  if (SeedOption > 0) SeedRandom(SeedOption);
+}
+
+void HandleNewGame() {
+  if (SeedOption == 0) return;
+  SeedRandom(SeedOption);
+  LogAppend(Format(" ** New game: the generator is reseeded with %u", SeedOption), TLogTag::Note);
+}
 
 void SetVariantOption(std::string_view variantName, std::string_view value) {
   if (Lower(value) == "true") {
@@ -51,6 +85,8 @@ bool HandleSetOption(std::string_view line) {
     SetVariantOption("gothic", value);
   } else if (option == "uci_variant") {
     Variant = value;
+  } else if (option == "seed") {
+    SetSeedOption(value);
   }
   return true;
 }
@@ -104,7 +140,7 @@ void HandleGo(std::string_view line) {
   MoveTime = MoveBudget(GoParams, CurrentPosition.BlackToMove);
   ThinkCap = MaxThinkTime(GoParams, CurrentPosition.BlackToMove);
   ThinkEvent.Reset();
-  ThinkingThread = std::make_unique<TProcessus>();
+  if (!ThinkingThread) ThinkingThread = std::make_unique<TProcessus>();
   ThinkingThread->Start();
 }
 

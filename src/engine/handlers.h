@@ -1,6 +1,6 @@
 // The commands that change the game state or start a search: "setoption",
-// "position", "go" and "board". They run on the main thread while no
-// thinking thread exists.
+// "ucinewgame", "position", "go" and "board". They run on the main thread
+// while no think runs.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +17,18 @@ void HandlePosition(std::string_view line);
 // Goes back to the state before the first "position" command, logging why:
 // "go" answers 0000 and "board" shows the empty frame until the next position.
 void ClearPosition(std::string_view reason);
-// Sets the move-time budget and starts a thinking thread.
+// Sets the move-time budget and starts a think on the thinking thread.
 void HandleGo(std::string_view line);
 void HandleBoard();
+
+// "ucinewgame": with a Seed option above 0, reseeds the generator with it, so
+// that every game of the process starts from the same draws.
+void HandleNewGame();
+
+// The Seed option: a decimal number from 0 to MaxSeed, else logged and
+// ignored. Above 0 it reseeds the generator at once (and at every new game);
+// going back to 0 draws a fresh seed, as at start-up.
+void SetSeedOption(std::string_view value);
 
 // One of the check options: "true" in any case selects variantName; any other
 // value returns to "chess" when variantName is the current variant.

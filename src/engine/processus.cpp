@@ -95,31 +95,59 @@ void TProcessus::Execute() {
   }
 }
 
-void* TProcessus::Entry(void*) {
-  Execute();
+void* TProcessus::Entry(void* self) {
+  static_cast<TProcessus*>(self)->Serve();
   return nullptr;
 }
 
+void TProcessus::Serve() {
+  std::unique_lock lock(Mutex);
+  for (;;) {
+    Changed.wait(lock, [this] { return Pending || Closing; });
+    if (!Pending) return;
+    lock.unlock();
+    Execute();
+    lock.lock();
+    Pending = false;
+    Changed.notify_all();
+  }
+}
+
 void TProcessus::Start(std::size_t stackSize) {
-  pthread_attr_t attributes;
-  int rc = pthread_attr_init(&attributes);
-  if (rc == 0) {
-    rc = pthread_attr_setstacksize(&attributes, stackSize);
-    if (rc == 0) rc = pthread_create(&Handle, &attributes, &TProcessus::Entry, nullptr);
-    pthread_attr_destroy(&attributes);
-  }
-  if (rc == 0) {
+  if (!Joinable) {
+    pthread_attr_t attributes;
+    int rc = pthread_attr_init(&attributes);
+    if (rc == 0) {
+      rc = pthread_attr_setstacksize(&attributes, stackSize);
+      if (rc == 0) rc = pthread_create(&Handle, &attributes, &TProcessus::Entry, this);
+      pthread_attr_destroy(&attributes);
+    }
+    if (rc != 0) {
+      LogAppend(Format(" ** No thinking thread (%s): thinking on the main thread", std::strerror(rc)), TLogTag::Note);
+      Execute();
+      return;
+    }
     Joinable = true;
-    return;
   }
-  LogAppend(Format(" ** No thinking thread (%s): thinking on the main thread", std::strerror(rc)), TLogTag::Note);
-  Execute();
+  {
+    std::lock_guard lock(Mutex);
+    Pending = true;
+  }
+  Changed.notify_all();
 }
 
 void TProcessus::WaitFor() {
-  if (!Joinable) return;
-  pthread_join(Handle, nullptr);
-  Joinable = false;
+  std::unique_lock lock(Mutex);
+  Changed.wait(lock, [this] { return !Pending; });
 }
 
-TProcessus::~TProcessus() { WaitFor(); }
+TProcessus::~TProcessus() {
+  if (!Joinable) return;
+  {
+    std::unique_lock lock(Mutex);
+    Changed.wait(lock, [this] { return !Pending; });
+    Closing = true;
+  }
+  Changed.notify_all();
+  pthread_join(Handle, nullptr);
+}

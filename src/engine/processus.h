@@ -1,38 +1,50 @@
-// The thinking thread: one per "go". It chooses a move for the current
-// position, holds it back in wait mode, and writes exactly one "bestmove" line.
+// The thinking thread. Made at the first "go" and kept for the next ones, so
+// that its stack and the memory the search touches are set up once, not for
+// every move. Each think chooses a move for the current position, holds it
+// back in wait mode, and writes exactly one "bestmove" line.
 #pragma once
 
 #include <pthread.h>
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
-// Stack of every thinking thread: the search keeps its positions and move
+// Stack of the thinking thread: the search keeps its positions and move
 // buffers there.
 constexpr std::size_t ThinkingStackSize = 4 * 1024 * 1024;
 
 class TProcessus {
  public:
   TProcessus() = default;
-  ~TProcessus();  // waits for the body when it still runs
+  ~TProcessus();  // waits for a running think, then ends the thread
   TProcessus(const TProcessus&) = delete;
   TProcessus& operator=(const TProcessus&) = delete;
 
-  // Runs the body on a new thread of stackSize bytes at normal priority. When
-  // the system refuses a thread, runs it on the caller's, so that every "go"
-  // still gets its answer.
+  // Starts a think while none runs: on the kept thread, made at the first
+  // call with a stack of stackSize bytes at normal priority. When the system
+  // refuses a thread, thinks on the caller's and returns once the answer is
+  // written, so that every "go" still gets its answer.
   void Start(std::size_t stackSize = ThinkingStackSize);
-  // Waits until the body has finished.
+  // Waits until the think started last has written its answer; returns at
+  // once when none runs. The thread stays for the next think.
   void WaitFor();
 
-  // The thread body; never raises.
+  // One think; never raises.
   static void Execute();
 
  private:
-  static void* Entry(void*);
+  static void* Entry(void* self);
+  void Serve();  // the kept thread: a think whenever one is asked for, until Closing
+
+  std::mutex Mutex;
+  std::condition_variable Changed;
+  bool Pending = false;  // under Mutex: a think was asked for and has not finished
+  bool Closing = false;  // under Mutex: the thread is to end
   pthread_t Handle{};
-  bool Joinable = false;
+  bool Joinable = false;  // the thread exists (main thread only)
 };
 
 // "hh:mm:ss:mmm" with the hours modulo 24.

@@ -9,6 +9,7 @@ std::uint32_t MoveTime = 0;
 std::uint32_t ThinkCap = 1000;
 TGoParams GoParams;
 bool WaitMode = false;
+std::uint32_t SeedOption = 0;
 TEvent ThinkEvent;
 std::unique_ptr<TProcessus> ThinkingThread;
 

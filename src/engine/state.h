@@ -1,5 +1,6 @@
 // The process-wide state of the command loop. The main thread changes it only
-// while no thinking thread exists; the thinking thread reads it without locks.
+// while no think runs; the thinking thread reads it without locks (starting a
+// think and waiting for its end order the accesses).
 #pragma once
 
 #include <cstdint>
@@ -26,8 +27,10 @@ extern std::uint32_t MoveTime;  // milliseconds, from the last "go"
 extern std::uint32_t ThinkCap;  // milliseconds the choice may take at most, from the last "go"
 extern TGoParams GoParams;      // the clock fields of the last "go"
 extern bool WaitMode;
-extern TEvent ThinkEvent;  // signalled by "stop" and "quit", reset before each search
-extern std::unique_ptr<TProcessus> ThinkingThread;
+constexpr std::uint32_t MaxSeed = 2147483647;
+extern std::uint32_t SeedOption;  // the Seed option: 0 for a fresh seed per process, else the seed of every game
+extern TEvent ThinkEvent;         // signalled by "stop" and "quit", reset before each search
+extern std::unique_ptr<TProcessus> ThinkingThread;  // made at the first "go", kept until shutdown
 
 // The position before any "position" command: a board without squares, so
 // that "go" finds no move and "board" shows only border cells.

@@ -5,7 +5,7 @@
 #include "chess/attack.h"
 #include "chess/makemove.h"
 #include "chess/movegen.h"
-#include "select/tactical.h"
+#include "select/score.h"
 
 std::int32_t LiteralExchange(const TPosition& pos, Cell cell) {
   std::int32_t best = MaterialBalance(pos);

@@ -12,8 +12,3 @@ bool CheckLimits(TSearchContext& context) {
   }
   return context.Stopped;
 }
-
-TExchangeCache* ThreadExchangeCache() {
-  thread_local TExchangeCache cache;
-  return cache.Usable() ? &cache : nullptr;
-}

@@ -234,9 +234,10 @@ int RootKey(const TPosition& pos, TMove move) {
 
 bool FastScores(const TPosition& pos, const TMove* moves, std::int32_t* scores, bool* complete, int count,
                 const TSearchLimits& limits) {
+  const TExchangeCacheLease lease;
   TSearchContext context;
   context.Limits = limits;
-  context.Cache = ThreadExchangeCache();
+  context.Cache = lease.Cache();
   struct TRootEntry {
     int Index;
     int Key;
@@ -264,9 +265,9 @@ bool FastScores(const TPosition& pos, const TMove* moves, std::int32_t* scores, 
   return true;
 }
 
-TSearchContext UnlimitedContext() {
+TSearchContext UnlimitedContext(const TExchangeCacheLease& lease) {
   TSearchContext context;
-  context.Cache = ThreadExchangeCache();
+  context.Cache = lease.Cache();
   return context;
 }
 
@@ -275,17 +276,13 @@ TSearchContext UnlimitedContext() {
 void SetSearchMode(TSearchMode mode) { Mode.store(mode, std::memory_order_relaxed); }
 TSearchMode GetSearchMode() { return Mode.load(std::memory_order_relaxed); }
 
-std::int32_t MaterialBalance(const TPosition& pos) {
-  const std::int32_t sum = WhiteMaterial(pos);
-  return pos.BlackToMove ? -sum : sum;
-}
-
 std::int32_t ExchangeScore(const TPosition& pos, Cell cell) { return ExchangeScore(pos, cell, GetSearchMode()); }
 
 std::int32_t ExchangeScore(const TPosition& pos, Cell cell, TSearchMode mode) {
   if (mode == TSearchMode::Literal) return LiteralExchange(pos, cell);
   TSearchNode node = MakeSearchNode(pos);
-  TSearchContext context = UnlimitedContext();
+  const TExchangeCacheLease lease;
+  TSearchContext context = UnlimitedContext(lease);
   return ExchangeValue(node, cell, -WindowBound, WindowBound, TLastCapture{}, context);
 }
 
@@ -293,7 +290,8 @@ std::int32_t TacticalScore(const TPosition& pos, TMove move) { return TacticalSc
 
 std::int32_t TacticalScore(const TPosition& pos, TMove move, TSearchMode mode) {
   if (mode == TSearchMode::Literal) return LiteralTactical(pos, move);
-  TSearchContext context = UnlimitedContext();
+  const TExchangeCacheLease lease;
+  TSearchContext context = UnlimitedContext(lease);
   TMove killer = 0;
   return FastTactical(MakeSearchNode(pos), move, ScoreMin, killer, context);
 }

@@ -15,10 +15,8 @@
 #include <cstdint>
 
 #include "chess/board.h"
+#include "select/score.h"
 #include "select/searchlimits.h"
-
-constexpr std::int32_t ScoreMin = -2147483647 - 1;
-constexpr std::int32_t ScoreMax = 2147483647;
 
 enum class TSearchMode { Fast, Literal };
 
@@ -26,9 +24,6 @@ enum class TSearchMode { Fast, Literal };
 // when no mode is passed. Fast by default.
 void SetSearchMode(TSearchMode mode);
 TSearchMode GetSearchMode();
-
-// Material of the 10x8 area for the side to move (a pawn is 100).
-std::int32_t MaterialBalance(const TPosition& pos);
 
 // Value for the side to move of the captures and recaptures on cell, where a
 // piece of the other side has just captured; either side may stop at any time.

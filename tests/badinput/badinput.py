@@ -160,7 +160,7 @@ class Session:
                 ready += 1
             elif line.startswith("bestmove ") and len(moves) < bestmoves:
                 moves.append(line[len("bestmove "):])
-            elif ucioks < handshakes and (line == "uciok" or line.startswith(("id ", "option name UCI_"))):
+            elif ucioks < handshakes and (line == "uciok" or line.startswith(("id ", "option name UCI_", "option name Seed "))):
                 ucioks += line == "uciok"
             else:
                 other.append(line)

@@ -27,6 +27,7 @@
 #include "log/history.h"
 #include "log/log.h"
 #include "log/send.h"
+#include "select/random.h"
 #include "select/randommove.h"
 #include "support/log_capture.h"
 #include "version.h"
@@ -314,6 +315,12 @@ class EngineLoop : public testing::Test {
     for (ssize_t n; (n = read(Fds[0], chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<std::size_t>(n));
     return text;
   }
+  static std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+      lines.push_back(text.substr(start, end - start));
+    return lines;
+  }
   static bool Contains(const std::vector<std::string>& texts, const std::string& text) {
     for (const std::string& t : texts)
       if (t == text) return true;
@@ -333,10 +340,10 @@ TEST_F(EngineLoop, LogsEveryLineReadAndWhatItIgnores) {
   EXPECT_EQ(banner[name.size() + 10], ' ') << banner;
   EXPECT_EQ(banner[30], ':') << banner;
   EXPECT_TRUE(banner.ends_with(" x86_64-Linux")) << banner;
-  Commands({"ucinewgame", "stop", "isready", "position nonsense"});
+  Commands({"ponderhit", "stop", "isready", "position nonsense"});
   const std::vector<std::string> texts = log.Texts();
   for (const char* text :
-       {" -> ucinewgame", " ** Unknown command [ucinewgame]", " ** Stop: no think is running any more", " -> isready",
+       {" -> ponderhit", " ** Unknown command [ponderhit]", " ** Stop: no think is running any more", " -> isready",
         " <- readyok", " ** Position refused (no startpos and no well-formed FEN): no position until the next one"})
     EXPECT_TRUE(Contains(texts, text)) << text;
   EXPECT_EQ(Output(), "readyok\n");
@@ -412,6 +419,82 @@ TEST_F(EngineLoop, TheThreadLogsItsTimeAndItsWait) {
   WaitMode = false;
 }
 
+// The thread made at the first "go" serves the next ones: one answer each,
+// in order, and each think reads the state the commands before it left.
+TEST_F(EngineLoop, TheKeptThreadAnswersEveryGoOfTheGame) {
+  std::string expected;
+  for (int i = 0; i < 60; ++i) {
+    const bool even = i % 2 == 0;
+    Commands({even ? "position fen 7k/8/8/8/8/8/8/K6R w - - 0 1" : "position fen 7k/8/8/8/8/8/8/K6R b - - 0 1", "go"});
+    expected += even ? "w" : "b";
+  }
+  std::string seen;
+  for (const std::string& line : Lines(Output())) {
+    // White has rook and king moves from a1 and h1, black only king moves from h8.
+    ASSERT_TRUE(line.starts_with("bestmove ")) << line;
+    seen += line[9] == 'h' && line[10] == '8' ? "b" : "w";
+  }
+  EXPECT_EQ(seen, expected);
+}
+
+// Without threads (a refused stack size stands in for a system without
+// them), a think runs on the caller's thread and has answered when Start returns.
+TEST_F(EngineLoop, WithoutAThreadTheThinkRunsOnTheCaller) {
+  Commands({"position fen 7k/8/8/8/8/8/8/K7 w - - 0 1"});
+  LogCapture log;
+  TProcessus processus;
+  processus.Start(1);  // below any stack the system accepts
+  const std::string output = Output();
+  EXPECT_TRUE(output == "bestmove a1a2\n" || output == "bestmove a1b1\n" || output == "bestmove a1b2\n") << output;
+  bool noted = false;
+  for (const std::string& text : log.Texts()) noted = noted || text.starts_with(" ** No thinking thread (");
+  EXPECT_TRUE(noted);
+}
+
+// The Seed option: a number from 0 to 2147483647 fixes the generator at once
+// and at every new game; anything else is logged and changes nothing.
+TEST_F(EngineLoop, SeedOptionReseedsAtOnceAndAtEveryNewGame) {
+  auto draws = [] {
+    std::string text;
+    for (int i = 0; i < 8; ++i) text += std::to_string(Random(1000000)) + " ";
+    return text;
+  };
+  SeedRandom(42);
+  const std::string from42 = draws();
+  SeedRandom(2147483647);
+  const std::string fromMax = draws();
+
+  Commands({"setoption name Seed value 42"});
+  EXPECT_EQ(SeedOption, 42u);
+  EXPECT_EQ(draws(), from42);
+  Commands({"ucinewgame"});
+  EXPECT_EQ(draws(), from42);
+  Commands({"setoption name seed value 2147483647"});
+  EXPECT_EQ(draws(), fromMax);
+
+  LogCapture log;
+  for (const char* value : {"2147483648", "99999999999", "4x", "x", "0x10"}) {
+    Commands({std::string("setoption name Seed value ") + value});
+    EXPECT_EQ(SeedOption, 2147483647u) << value;
+    EXPECT_TRUE(
+        Contains(log.Texts(), std::string(" ** Seed ") + value + " is not a number from 0 to 2147483647: ignored"))
+        << value;
+  }
+  for (const char* value : {"", "-1", " 5"}) {
+    SetSeedOption(value);
+    EXPECT_EQ(SeedOption, 2147483647u) << value;
+  }
+  Commands({"setoption name Seed value 0007"});
+  EXPECT_EQ(SeedOption, 7u);
+
+  // Back to 0: a new game no longer restarts the draws.
+  Commands({"setoption name Seed value 0", "ucinewgame"});
+  EXPECT_EQ(SeedOption, 0u);
+  const std::string first = draws();
+  Commands({"ucinewgame"});
+  EXPECT_NE(draws(), first);
+}
+
 TEST_F(EngineLoop, AnErrorInACommandIsLoggedAndChangesNothing) {
   Commands({"position startpos moves e2e4"});
   const TPosition before = CurrentPosition;
@@ -438,6 +521,11 @@ TEST(HandledWithoutWaiting, OnlyLinesThatTouchNothingTheThinkReads) {
        {"stop", "quit", "board", "go", "go movetime 5", "gothic", "position", "positionfen x", "position startpos",
         "setoption name UCI_Variant value gothic", "debug setoption name UCI_Gothic value true"})
     EXPECT_FALSE(HandledWithoutWaiting(line)) << line;
+  // With a fixed seed a new game reseeds the generator the think draws from.
+  const std::uint32_t saved = SeedOption;
+  SeedOption = 5;
+  EXPECT_FALSE(HandledWithoutWaiting("ucinewgame"));
+  SeedOption = saved;
 }
 
 }  // namespace

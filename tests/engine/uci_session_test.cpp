@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -34,6 +35,7 @@ std::string UciAnswer(const std::string& suffix) {
          "option name UCI_Gothic type check default false\n"
          "option name UCI_Variant type combo default chess var capablanca var caparandom var chess var fischerandom "
          "var gothic\n"
+         "option name Seed type spin default 0 min 0 max 2147483647\n"
          "uciok\n";
 }
 
@@ -335,6 +337,60 @@ TEST(Seeding, ProcessesStartedTogetherPlayDifferentGames) {
   }
   const std::set<std::string> distinct(games.begin(), games.end());
   EXPECT_EQ(distinct.size(), Processes);
+}
+
+// Seed 0, set explicitly and followed by new games, keeps the seeds apart.
+TEST(Seeding, SeedZeroKeepsProcessesApart) {
+  constexpr std::size_t Processes = 4;
+  std::vector<std::unique_ptr<TEngineProcess>> engines;
+  for (std::size_t i = 0; i < Processes; ++i) {
+    engines.push_back(std::make_unique<TEngineProcess>("orvane-random"));
+    engines.back()->Write("setoption name Seed value 0\nucinewgame\n");
+  }
+  std::vector<std::string> games(Processes);
+  for (int ply = 0; ply < 40; ++ply) {
+    for (std::size_t i = 0; i < Processes; ++i) {
+      engines[i]->Line("position startpos moves" + games[i]);
+      engines[i]->Line("go");
+      games[i] += " " + ReadBestMove(*engines[i]);
+    }
+  }
+  EXPECT_EQ(std::set<std::string>(games.begin(), games.end()).size(), Processes);
+}
+
+// Up to 40 plies from the start position, white's moves from white and
+// black's from black, after "ucinewgame"; the moves as in a position line.
+std::string PlayGame(TEngineProcess& white, TEngineProcess& black) {
+  white.Line("ucinewgame");
+  black.Line("ucinewgame");
+  std::string moves;
+  for (int ply = 0; ply < 40; ++ply) {
+    TEngineProcess& engine = ply % 2 == 0 ? white : black;
+    engine.Line("position startpos moves" + moves);
+    engine.Line("go wtime 60000 btime 60000");
+    const std::string move = ReadBestMove(engine);
+    if (move == "0000" || move == "<none>") break;
+    moves += " " + move;
+  }
+  return moves;
+}
+
+// A game from a fixed seed: orvane and orvane-random, both given the seed,
+// play each other. The same game comes back after "ucinewgame" and from
+// fresh processes; another seed gives another game.
+TEST(Seeding, AFixedSeedReplaysTheGame) {
+  auto seeded = [](const char* program, const std::string& seed) {
+    auto engine = std::make_unique<TEngineProcess>(program);
+    engine->Line("setoption name Seed value " + seed);
+    return engine;
+  };
+  auto white = seeded("orvane", "20261213");
+  auto black = seeded("orvane-random", "20261213");
+  const std::string game = PlayGame(*white, *black);
+  EXPECT_GE(std::count(game.begin(), game.end(), ' '), 20) << game;
+  EXPECT_EQ(PlayGame(*white, *black), game);
+  EXPECT_EQ(PlayGame(*seeded("orvane", "20261213"), *seeded("orvane-random", "20261213")), game);
+  EXPECT_NE(PlayGame(*seeded("orvane", "7"), *seeded("orvane-random", "7")), game);
 }
 
 TEST(GoBudget, WaitModeComesFromTheFirstArgumentOnly) {
