@@ -15,6 +15,7 @@
 #include "log/format.h"
 #include "log/log.h"
 #include "select/exchange.h"
+#include "select/exchangecache.h"
 #include "select/positional.h"
 #include "select/random.h"
 
@@ -72,8 +73,9 @@ std::string ExchangeFallback(const TPosition& pos) {
     upper[i] = -MoverMaterial(after);
   }
   SortByScore(moves.data(), upper.data(), count);
+  const TExchangeCacheLease lease;
   TSearchContext context;
-  context.Cache = ThreadExchangeCache();
+  context.Cache = lease.Cache();
   std::int32_t best = ScoreMin;
   for (int i = 0; i < count; ++i) {
     TSearchNode after = root;
