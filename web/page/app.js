@@ -5,8 +5,8 @@
 import {Chessground} from 'chessgroundx';
 import {Rules, UciEngine} from './engine.js';
 import {
-  VARIANTS, PIECE_NAMES, completeFen, dropTargets, fenFields, fenShapeError, gameOutcome, pgn, randomBackRank,
-  san, setupFen,
+  VARIANTS, PIECE_NAMES, completeFen, dropTargets, fenFields, fenShapeError, gameOutcome, otherSideToMove, pgn,
+  randomBackRank, san, setupFen,
 } from './game.js';
 
 // A short think: the engine answers well within it on ordinary positions.
@@ -269,9 +269,16 @@ async function setFromFen() {
     say(`FEN not taken: ${shape}`);
     return;
   }
-  const reply = await rules.query(variant, completeFen(text), []);
+  const fen = completeFen(text);
+  const reply = await rules.query(variant, fen, []);
   if (!reply.ok) {
     say(`FEN not taken: ${reply.error}`);
+    return;
+  }
+  const other = await rules.query(variant, otherSideToMove(fen), []);
+  if (other.ok && other.check) {
+    const side = fenFields(fen).side === 'w' ? 'Black' : 'White';
+    say(`FEN not taken: ${side} is in check but not to move; no game reaches this position.`);
     return;
   }
   await newGame(reply);
@@ -355,8 +362,8 @@ function applyPresets() {
   }
 }
 
-// For automation: the game as PGN, without a download.
-window.orvane = {pgn: () => (game ? pgnText() : '')};
+// For automation: the game as PGN without a download, and its start FEN.
+window.orvane = {pgn: () => (game ? pgnText() : ''), startFen: () => (game ? game.startFen : '')};
 
 $('new-game').addEventListener('click', () => newGame());
 $('set-fen').addEventListener('click', () => setFromFen());

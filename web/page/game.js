@@ -65,6 +65,7 @@ export function fenShapeError(fen, variant) {
     if (squares !== width)
       return `Rank ${8 - index} has ${squares} squares, but ${VARIANTS[variant].title} is played on ${width} files.`;
   }
+  if (/[pP]/.test(rows[0] + rows[7])) return 'Pawns cannot stand on the first or the last rank.';
   if (width === 8 && /[acAC]/.test(fields[0]))
     return `Archbishops and chancellors are played on 10x8 boards only, not in ${VARIANTS[variant].title}.`;
   for (const [king, colour] of [['K', 'White'], ['k', 'Black']]) {
@@ -79,6 +80,16 @@ export function fenShapeError(fen, variant) {
     if (fields[index] !== undefined && !/^\d+$/.test(fields[index]))
       return `The ${name} '${fields[index]}' is not a number.`;
   return '';
+}
+
+// The same position with the other side to move (and no en-passant square):
+// the rules query's check flag for it tells whether the side that is not to
+// move stands in check, which no game can reach.
+export function otherSideToMove(fen) {
+  const fields = fen.trim().split(/\s+/);
+  fields[1] = fields[1] === 'w' ? 'b' : 'w';
+  fields[3] = '-';
+  return fields.join(' ');
 }
 
 // A FEN with the counters added when a pasted one leaves them out.

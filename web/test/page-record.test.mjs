@@ -163,6 +163,7 @@ test('pasted FEN shapes: what is wrong is said, good ones pass', () => {
     ['rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e4 0 1', 'chess', /en passant/],
     ['rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - x 1', 'chess', /half-move clock/],
     ['rnbqkbar/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1', 'chess', /10x8 boards only/],
+    ['rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNP w KQkq - 0 1', 'chess', /Pawns cannot stand/],
   ];
   for (const [fen, variant, reason] of bad) assert.match(fenShapeError(fen, variant), reason, fen);
 });
