@@ -9,7 +9,7 @@ web=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$web")
 export ORVANE_WEB_DIST=${ORVANE_WEB_DIST:-$web/dist}
 
-"$root/tools/ensure-packages.sh" chromium cmake g++ make pkg-config libpcre2-dev
+"$root/tools/ensure-packages.sh" chromium cmake g++ make pkg-config libboost1.81-dev
 command -v node >/dev/null && command -v npm >/dev/null || "$root/tools/ensure-packages.sh" nodejs npm
 if [ ! -d "$web/node_modules/puppeteer-core" ] || [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
   (cd "$web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)

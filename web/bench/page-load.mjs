@@ -2,7 +2,8 @@
 // answer. The player takes black, so the engine moves at once; each load
 // runs in a fresh browser context (empty cache: the .wasm is fetched and
 // compiled anew) and then once more reloaded (warm cache). Prints the
-// times of 'uciok' and of the first 'bestmove', median and max.
+// times of DOMContentLoaded, of 'uciok' and of the first 'bestmove', median
+// and max.
 //
 //   node web/bench/page-load.mjs [DIST] [LOADS]     (web/dist, 10 loads)
 import {join, dirname, resolve} from 'node:path';
@@ -20,7 +21,10 @@ async function measure(page, url) {
   await page.goto(url, {waitUntil: 'load'});
   await page.waitForFunction(() => window.orvaneTimings && window.orvaneTimings.firstBestmove !== null,
     {timeout: 120_000});
-  return page.evaluate(() => ({...window.orvaneTimings}));
+  return page.evaluate(() => ({
+    ...window.orvaneTimings,
+    ready: performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd,
+  }));
 }
 
 const stats = (values) => {
@@ -45,6 +49,7 @@ try {
       await context.close();
     }
     console.log(`${variant}, ${loads} loads:`);
+    console.log(`  cold cache: DOMContentLoaded ${stats(cold.map((t) => t.ready))}`);
     console.log(`  cold cache: uciok ${stats(cold.map((t) => t.uciok))}; first bestmove ${stats(cold.map((t) => t.firstBestmove))}`);
     console.log(`  warm cache: uciok ${stats(warm.map((t) => t.uciok))}; first bestmove ${stats(warm.map((t) => t.firstBestmove))}`);
   }

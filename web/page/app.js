@@ -2,7 +2,6 @@
 // variants. The engine's Worker chooses its moves; a second Worker answers the
 // rules query (legal moves, check, mate, the FEN after each move), so the
 // page holds no chess rules of its own.
-import {Chessground} from 'chessgroundx';
 import {Rules, UciEngine} from './engine.js';
 import {
   VARIANTS, PIECE_NAMES, completeFen, dropTargets, fenFields, fenShapeError, gameOutcome, otherSideToMove, pgn,
@@ -19,12 +18,19 @@ const $ = (id) => document.getElementById(id);
 const timings = {uciok: null, firstBestmove: null};
 window.orvaneTimings = timings;
 
-const rules = new Rules('orvane.js');
 let engine = null;        // {name, uci: UciEngine, idName}
 let board = null;         // the chessgroundx Api
 let game = null;
 let generation = 0;       // bumped whenever the game changes under a pending answer
 let orientation = 'white';
+
+// Both Workers start loading before the board's modules, so that fetching
+// and compiling the engine overlaps with the rest of the page.
+applyPresets();
+setState('loading', 'Loading the engine…');
+const rules = new Rules('orvane.js');
+useEngine($('engine').value);
+const {Chessground} = await import('chessgroundx');
 
 function setState(state, status) {
   document.body.dataset.state = state;
@@ -164,6 +170,7 @@ async function think() {
 async function play(move) {
   const token = generation;
   const before = current();
+  board.set({movable: {color: undefined, dests: new Map()}});
   setState('busy', document.body.dataset.state === 'thinking' ? $('status').textContent : 'Playing…');
   const reply = await rules.query(game.variant, game.startFen, [...game.moves, move]);
   if (token !== generation) return;
@@ -376,6 +383,4 @@ $('copy-fen').addEventListener('click', copyFen);
 $('promotion').addEventListener('click', cancelPromotion);
 document.addEventListener('keydown', (event) => { if (event.key === 'Escape') cancelPromotion(); });
 
-applyPresets();
-setState('loading', 'Loading the engine…');
 newGame();
