@@ -263,6 +263,7 @@ async function newGame(taken = null) {
   };
   orientation = human;
   makeBoard(VARIANTS[variant].files, reply.fen);
+  document.body.dataset.game = String(Number(document.body.dataset.game || 0) + 1);
   advance();
 }
 

@@ -7,8 +7,8 @@ import {after, before, test} from 'node:test';
 
 import {launchBrowser} from './support/browser.mjs';
 import {
-  checkSite, clickMove, clickSquare, dragSquares, openPage, perftMoves, setFen, SITE, SITE_URL, squareCenter, state,
-  WAIT_MS, waitReady,
+  checkSite, clickMove, clickSquare, dragSquares, newGame, openPage, perftMoves, setFen, SITE, SITE_URL, squareCenter,
+  state, WAIT_MS, waitReady,
 } from './support/page.mjs';
 import {startServer} from './support/server.mjs';
 
@@ -115,9 +115,7 @@ test('take back returns to the player\'s move before, and a finished game may go
 });
 
 test('the player as black: the engine opens, and take back lets it play again', async () => {
-  await page.select('#color', 'black');
-  await page.select('#variant', 'gothic');
-  await page.click('#new-game');
+  await newGame(page, {variant: 'gothic', color: 'black'});
   await waitMoves(1);
   let now = await state(page);
   assert.equal(now.orientation, 'black');
@@ -179,10 +177,7 @@ test('checkmate by the player ends the game, with the mate in the move list', as
 });
 
 test('flip turns the board: white at the bottom first, black after', async () => {
-  await page.select('#color', 'white');
-  await page.select('#variant', 'chess');
-  await page.click('#new-game');
-  await waitReady(page);
+  await newGame(page, {variant: 'chess', color: 'white'});
   const a1 = await squareCenter(page, 'a1');
   const h8 = await squareCenter(page, 'h8');
   assert.ok(a1.y > h8.y && a1.x < h8.x, 'a1 at the bottom left');

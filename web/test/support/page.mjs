@@ -100,6 +100,18 @@ export async function clickMove(page, move) {
     {timeout: WAIT_MS}, before);
 }
 
+// Starts a new game with the page's own controls and waits until it is
+// there (each game numbers itself in the body's data-game).
+export async function newGame(page, {variant, color, engine} = {}) {
+  if (variant) await page.select('#variant', variant);
+  if (color) await page.select('#color', color);
+  if (engine) await page.select('#engine', engine);
+  const before = await page.evaluate(() => document.body.dataset.game || '');
+  await page.click('#new-game');
+  await page.waitForFunction((n) => (document.body.dataset.game || '') !== n, {timeout: WAIT_MS}, before);
+  await waitReady(page);
+}
+
 // Sets up a pasted FEN of a variant through the page's own field and button.
 export async function setFen(page, variant, fen) {
   await page.select('#variant', variant);
