@@ -3,6 +3,9 @@
 // a pasted FEN that is not taken, the end of a game by rule and by
 // resignation, flipping the board.
 import assert from 'node:assert/strict';
+import {existsSync, mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 
 import {launchBrowser} from './support/browser.mjs';
@@ -191,4 +194,36 @@ test('flip turns the board: white at the bottom first, black after', async () =>
   assert.ok(Math.max(...rank1Flipped) < Math.min(...rank8Flipped), 'white pieces on top after the flip');
   await page.click('#flip');
   assert.deepEqual(page.errors, []);
+});
+
+test('download PGN saves the game with its tags; copy FEN puts the FEN on the clipboard', async () => {
+  await page.select('#color', 'white');
+  await setFen(page, 'caparandom', 'rk7r/pppppppppp/10/10/10/10/PPPPPPPPPP/RK7R w KQkq - 0 1');
+  await clickMove(page, 'b1j1');
+  await waitMoves(2);
+  const folder = mkdtempSync(join(tmpdir(), 'orvane-pgn-'));
+  try {
+    const session = await chromium.browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
+    await page.click('#download-pgn');
+    const file = join(folder, 'orvane-caparandom.pgn');
+    // Chromium writes the file on its own time: poll for it, for up to a minute.
+    for (let i = 0; i < 600 && !(existsSync(file) && readFileSync(file, 'utf8').endsWith('\n')); i++)
+      await new Promise((done) => setTimeout(done, 100));
+    assert.deepEqual(readdirSync(folder), ['orvane-caparandom.pgn']);
+    const text = readFileSync(file, 'utf8');
+    assert.equal(text, await page.evaluate(() => window.orvane.pgn()));
+    assert.match(text, /\[Variant "Caparandom"\]\n\[SetUp "1"\]\n\[FEN "rk7r\/pppppppppp\/10\/10\/10\/10\/PPPPPPPPPP\/RK7R w KQkq - 0 1"\]/);
+    assert.match(text, /\n1\. O-O /);
+  } finally {
+    rmSync(folder, {recursive: true, force: true});
+  }
+
+  await chromium.browser.defaultBrowserContext().overridePermissions(site.url.replace(/\/$/, ''),
+    ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  await page.$eval('#message', (m) => { m.textContent = ''; });
+  await page.click('#copy-fen');
+  await page.waitForFunction(() => document.getElementById('message').textContent !== '', {timeout: WAIT_MS});
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  assert.equal(copied, (await state(page)).fen);
 });
