@@ -261,7 +261,8 @@ async function newGame(taken = null) {
     variant, human, startFen: reply.fen, standardStart: !taken && !VARIANTS[variant].random,
     moves: [], sans: [], positions: [reply], outcome: null, date: new Date(),
   };
-  orientation = human;
+  // White stays at the bottom until the player flips the board (automation
+  // relies on it); a flipped board stays flipped for the next game.
   makeBoard(VARIANTS[variant].files, reply.fen);
   document.body.dataset.game = String(Number(document.body.dataset.game || 0) + 1);
   advance();

@@ -121,7 +121,7 @@ test('the player as black: the engine opens, and take back lets it play again', 
   await newGame(page, {variant: 'gothic', color: 'black'});
   await waitMoves(1);
   let now = await state(page);
-  assert.equal(now.orientation, 'black');
+  assert.equal(now.orientation, 'white', 'white at the bottom until flipped, whatever the colour');
   assert.equal(now.moves.length, 1);
   assert.equal(perftMoves('gothic', 'startpos', now.moves).error, undefined);
   await page.click('#take-back');
