@@ -1,7 +1,7 @@
 // The page: a game against orvane or orvane-random in any of the five
-// variants. The engine's Worker chooses its moves; a second Worker answers the
-// rules query (legal moves, check, mate, the FEN after each move), so the
-// page holds no chess rules of its own.
+// variants. The engine's Worker chooses its moves and answers the rules query
+// (legal moves, check, mate, the FEN after each move), so the page holds no
+// chess rules of its own.
 import {Rules, UciEngine} from './engine.js';
 import {
   VARIANTS, PIECE_NAMES, completeFen, dropTargets, fenFields, fenShapeError, gameOutcome, otherSideToMove, pgn,
@@ -18,17 +18,17 @@ const $ = (id) => document.getElementById(id);
 const timings = {uciok: null, firstBestmove: null};
 window.orvaneTimings = timings;
 
-let engine = null;        // {name, uci: UciEngine, idName}
+let engine = null;        // {name, worker, uci: UciEngine, idName}
+let rules = null;         // the rules query of the engine's Worker
 let board = null;         // the chessgroundx Api
 let game = null;
 let generation = 0;       // bumped whenever the game changes under a pending answer
 let orientation = 'white';
 
-// Both Workers start loading before the board's modules, so that fetching
-// and compiling the engine overlaps with the rest of the page.
+// The engine starts loading before the board's modules, so that fetching and
+// compiling it overlaps with the rest of the page.
 applyPresets();
 setState('loading', 'Loading the engine…');
-const rules = new Rules('orvane.js');
 useEngine($('engine').value);
 const {Chessground} = await import('chessgroundx');
 
@@ -55,13 +55,18 @@ function engineTitle() {
   return engine && engine.idName ? engine.idName : ($('engine').value === 'orvane' ? 'Orvane' : 'Orvane Random');
 }
 
-// The engine Worker of the chosen program, started once and kept while the
-// choice stays the same.
+// The Worker of the chosen program, started once and kept while the choice
+// stays the same; it answers the rules query too.
 function useEngine(name) {
   if (engine && engine.name === name) return;
-  if (engine) engine.uci.terminate();
-  const entry = {name, idName: ''};
-  entry.uci = new UciEngine(`${name}.js`, (line) => {
+  if (engine) {
+    engine.worker.terminate();
+    engine.uci.fail(new Error('engine replaced'));
+    rules.fail(new Error('engine replaced'));
+  }
+  const entry = {name, idName: '', worker: new Worker(`${name}.js`)};
+  rules = new Rules(entry.worker);
+  entry.uci = new UciEngine(entry.worker, (line) => {
     if (line.startsWith('id name ')) entry.idName = line.slice(8);
     if (line === 'uciok' && timings.uciok === null) timings.uciok = performance.now();
     if (line.startsWith('bestmove') && timings.firstBestmove === null) timings.firstBestmove = performance.now();
@@ -172,7 +177,13 @@ async function play(move) {
   const before = current();
   board.set({movable: {color: undefined, dests: new Map()}});
   setState('busy', document.body.dataset.state === 'thinking' ? $('status').textContent : 'Playing…');
-  const reply = await rules.query(game.variant, game.startFen, [...game.moves, move]);
+  let reply;
+  try {
+    reply = await rules.query(game.variant, game.startFen, [...game.moves, move]);
+  } catch (error) {
+    if (token === generation) setState('over', `The engine stopped: ${error.message}`);
+    return;
+  }
   if (token !== generation) return;
   if (!reply.ok) {
     say(`The move ${move} was refused: ${reply.error}`);
@@ -239,6 +250,7 @@ async function newGame(taken = null) {
   const human = $('color').value;
   const token = ++generation;
   say('');
+  useEngine($('engine').value);
   let reply = taken;
   if (!reply) {
     setState('busy', 'Setting up…');
@@ -256,7 +268,6 @@ async function newGame(taken = null) {
       return;
     }
   }
-  useEngine($('engine').value);
   game = {
     variant, human, startFen: reply.fen, standardStart: !taken && !VARIANTS[variant].random,
     moves: [], sans: [], positions: [reply], outcome: null, date: new Date(),
@@ -279,12 +290,19 @@ async function setFromFen() {
     return;
   }
   const fen = completeFen(text);
-  const reply = await rules.query(variant, fen, []);
+  let reply;
+  let other;
+  try {
+    reply = await rules.query(variant, fen, []);
+    other = reply.ok ? await rules.query(variant, otherSideToMove(fen), []) : null;
+  } catch (error) {
+    say(`The engine stopped: ${error.message}`);
+    return;
+  }
   if (!reply.ok) {
     say(`FEN not taken: ${reply.error}`);
     return;
   }
-  const other = await rules.query(variant, otherSideToMove(fen), []);
   if (other.ok && other.check) {
     const side = fenFields(fen).side === 'w' ? 'Black' : 'White';
     say(`FEN not taken: ${side} is in check but not to move; no game reaches this position.`);

@@ -1,18 +1,20 @@
 // The two uses of the engine's Worker: a UCI conversation for its moves, and
 // the rules query that tells the page the legal moves, the FEN and the state
-// of a position. The page never decides a rule itself.
+// of a position. The page never decides a rule itself. Both share one Worker,
+// so that a page load fetches and compiles the engine once; the page asks the
+// rules only while the engine is not thinking, so nothing waits for long.
 
-// A UCI engine running in its own Worker. Lines are posted at once: the
-// Worker queues them until its WebAssembly is ready.
+// A UCI engine running in a Worker. Lines are posted at once: the Worker
+// queues them until its WebAssembly is ready.
 export class UciEngine {
-  // script: "orvane.js" or "orvane-random.js"; onLine(line) sees every line.
-  constructor(script, onLine = () => {}) {
-    this.script = script;
-    this.worker = new Worker(script);
+  // worker: new Worker("orvane.js") or new Worker("orvane-random.js");
+  // onLine(line) sees every line the engine writes.
+  constructor(worker, onLine = () => {}) {
+    this.worker = worker;
     this.waiting = [];  // one entry per "go": the resolver of its bestmove
     this.onLine = onLine;
-    this.worker.onmessage = (event) => this.receive(event.data);
-    this.worker.onerror = (event) => this.fail(new Error(`engine ${script} failed: ${event.message || 'load error'}`));
+    worker.addEventListener('message', (event) => this.receive(event.data));
+    worker.addEventListener('error', (event) => this.fail(new Error(`engine failed: ${event.message || 'load error'}`)));
   }
 
   send(line) {
@@ -39,33 +41,28 @@ export class UciEngine {
     this.send(`go movetime ${movetime}`);
     return new Promise((resolve, reject) => this.waiting.push({resolve, reject}));
   }
-
-  terminate() {
-    this.worker.terminate();
-    this.fail(new Error('engine stopped'));
-  }
 }
 
-// The rules query of a Worker of its own, so that a think of the engine
-// never delays the answer.
+// The rules query of a Worker.
 export class Rules {
-  constructor(script) {
-    this.worker = new Worker(script);
+  constructor(worker) {
+    this.worker = worker;
     this.nextId = 1;
     this.pending = new Map();
-    this.worker.onmessage = (event) => {
+    worker.addEventListener('message', (event) => {
       const reply = event.data;
       if (reply === null || typeof reply !== 'object' || reply.type !== 'legal') return;
       const entry = this.pending.get(reply.id);
       if (!entry) return;
       this.pending.delete(reply.id);
       entry.resolve(reply);
-    };
-    this.worker.onerror = (event) => {
-      const error = new Error(`rules worker failed: ${event.message || 'load error'}`);
-      for (const entry of this.pending.values()) entry.reject(error);
-      this.pending.clear();
-    };
+    });
+    worker.addEventListener('error', (event) => this.fail(new Error(`rules failed: ${event.message || 'load error'}`)));
+  }
+
+  fail(error) {
+    for (const entry of this.pending.values()) entry.reject(error);
+    this.pending.clear();
   }
 
   // The position after the moves: {ok: true, fen, moves, check, checkmate,
