@@ -117,8 +117,8 @@ test('take back returns to the player\'s move before, and a finished game may go
   assert.deepEqual((await state(page)).moves, []);
 });
 
-test('the player as black: the engine opens, and take back lets it play again', async () => {
-  await newGame(page, {variant: 'gothic', color: 'black'});
+test('the player as black against the other engine: it opens, and take back lets it play again', async () => {
+  await newGame(page, {variant: 'gothic', color: 'black', engine: 'orvane'});
   await waitMoves(1);
   let now = await state(page);
   assert.equal(now.orientation, 'white', 'white at the bottom until flipped, whatever the colour');
@@ -128,7 +128,7 @@ test('the player as black: the engine opens, and take back lets it play again', 
   await waitMoves(1);
   now = await state(page);
   assert.equal(now.moves.length, 1, 'the engine moved again');
-  await page.select('#color', 'white');
+  await newGame(page, {color: 'white', engine: 'orvane-random'});
 });
 
 test('a pasted FEN that is not taken shows why and leaves the game alone', async () => {
