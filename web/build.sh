@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the static web site into DIR (default web/dist): index.html, the
+# page's modules, style and pieces, chessgroundx, and the engines' Worker
+# entries orvane.js and orvane-random.js with their .wasm (built by
+# web/wasm/build.sh). Installs what is missing (Debian packages with apt, the
+# page's npm packages with npm ci), like run.sh; everything it prints goes to
+# standard error.
+#
+# ORVANE_WASM_PREBUILT=DIR copies the four engine files from DIR instead of
+# building them (for working on the page alone).
+set -euo pipefail
+web=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$web")
+out=${1:-$web/dist}
+
+{
+  command -v node >/dev/null && command -v npm >/dev/null || "$root/tools/ensure-packages.sh" nodejs npm
+  # npm ci again whenever the lock file changed since the last install.
+  if [ ! -d "$web/node_modules/chessgroundx" ] || [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
+    (cd "$web" && npm ci --omit=dev --no-audit --no-fund)
+  fi
+
+  mkdir -p "$out"
+  out=$(cd "$out" && pwd)
+  if [ -n "${ORVANE_WASM_PREBUILT:-}" ]; then
+    for file in orvane.js orvane.wasm orvane-random.js orvane-random.wasm; do
+      cp "$ORVANE_WASM_PREBUILT/$file" "$out/"
+    done
+  else
+    "$web/wasm/build.sh" "$out"
+  fi
+
+  cp "$web"/page/index.html "$web"/page/style.css "$web"/page/*.js "$out/"
+  node "$web/page/pieces/draw.mjs" "$out/pieces"
+  vendor=$out/vendor/chessgroundx
+  rm -rf "$vendor"
+  mkdir -p "$vendor/assets"
+  cp "$web"/node_modules/chessgroundx/*.js "$web"/node_modules/chessgroundx/LICENSE "$vendor/"
+  cp "$web"/node_modules/chessgroundx/assets/chessground.base.css "$vendor/assets/"
+  touch "$out/.built"
+  echo "Web site written to $out"
+} </dev/null >&2

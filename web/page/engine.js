@@ -1,0 +1,77 @@
+// The two uses of the engine's Worker: a UCI conversation for its moves, and
+// the rules query that tells the page the legal moves, the FEN and the state
+// of a position. The page never decides a rule itself. Both share one Worker,
+// so that a page load fetches and compiles the engine once; the page asks the
+// rules only while the engine is not thinking, so nothing waits for long.
+
+// A UCI engine running in a Worker. Lines are posted at once: the Worker
+// queues them until its WebAssembly is ready.
+export class UciEngine {
+  // worker: new Worker("orvane.js") or new Worker("orvane-random.js");
+  // onLine(line) sees every line the engine writes.
+  constructor(worker, onLine = () => {}) {
+    this.worker = worker;
+    this.waiting = [];  // one entry per "go": the resolver of its bestmove
+    this.onLine = onLine;
+    worker.addEventListener('message', (event) => this.receive(event.data));
+    worker.addEventListener('error', (event) => this.fail(new Error(`engine failed: ${event.message || 'load error'}`)));
+  }
+
+  send(line) {
+    this.worker.postMessage(line);
+  }
+
+  receive(data) {
+    if (typeof data !== 'string') return;
+    this.onLine(data);
+    const words = data.trim().split(/\s+/);
+    if (words[0] === 'bestmove' && this.waiting.length > 0) this.waiting.shift().resolve(words[1]);
+  }
+
+  fail(error) {
+    for (const entry of this.waiting.splice(0)) entry.reject(error);
+  }
+
+  // Asks for a move: the position as a start FEN and the moves since, and a
+  // short move time so that the answer comes quickly. Resolves to the move
+  // string after "bestmove" (UCI, the variant's castling form).
+  think(variant, startFen, moves, movetime) {
+    this.send(`setoption name UCI_Variant value ${variant}`);
+    this.send(`position fen ${startFen}${moves.length ? ' moves ' + moves.join(' ') : ''}`);
+    this.send(`go movetime ${movetime}`);
+    return new Promise((resolve, reject) => this.waiting.push({resolve, reject}));
+  }
+}
+
+// The rules query of a Worker.
+export class Rules {
+  constructor(worker) {
+    this.worker = worker;
+    this.nextId = 1;
+    this.pending = new Map();
+    worker.addEventListener('message', (event) => {
+      const reply = event.data;
+      if (reply === null || typeof reply !== 'object' || reply.type !== 'legal') return;
+      const entry = this.pending.get(reply.id);
+      if (!entry) return;
+      this.pending.delete(reply.id);
+      entry.resolve(reply);
+    });
+    worker.addEventListener('error', (event) => this.fail(new Error(`rules failed: ${event.message || 'load error'}`)));
+  }
+
+  fail(error) {
+    for (const entry of this.pending.values()) entry.reject(error);
+    this.pending.clear();
+  }
+
+  // The position after the moves: {ok: true, fen, moves, check, checkmate,
+  // stalemate} or {ok: false, error}.
+  query(variant, fen, moves = []) {
+    const id = this.nextId++;
+    return new Promise((resolve, reject) => {
+      this.pending.set(id, {resolve, reject});
+      this.worker.postMessage({type: 'legal', id, variant, fen, moves});
+    });
+  }
+}
