@@ -4,12 +4,12 @@ fairy-stockfish levels and against each other, every move judged, Elo ratings
 anchored on orvane-random = 0.
 
     ladder.py --orvane build/release/orvane --random build/release/orvane-random \\
-        --games 100 --markdown doc/strength.md --svg doc/strength.svg
+        --markdown doc/strength.md --svg doc/strength.svg
 
 Rungs are "SKILL/DEPTH": fairy-stockfish with that Skill Level, moving on
 "go depth DEPTH". Each variant plays, per rung, orvane-random and orvane against
-it, and orvane against orvane-random, --games games each (in pairs from one
-start, colours swapped). Every finished game is appended to --results (JSON
+it and the rung against the next one up, and orvane against orvane-random,
+--games games each (in pairs from one start, colours swapped). Every finished game is appended to --results (JSON
 lines); with --resume the games already there are not played again, and
 --report-only writes the figures from that file alone.
 
@@ -36,7 +36,7 @@ from orvane_uci import EngineFault                                  # noqa: E402
 from positions import VARIANTS                                      # noqa: E402
 import report                                                       # noqa: E402
 
-DEFAULT_RUNGS = "-20/1,-10/1,-5/1,0/1,10/1,20/1"
+DEFAULT_RUNGS = "-20/1,-5/1,-3/1,0/1,10/1,20/1"
 FAULTS = ("illegal", "malformed", "crash", "stall")
 
 
@@ -47,7 +47,7 @@ def parse_args(argv):
     p.add_argument("--fsf", default="/usr/games/fairy-stockfish", help="fairy-stockfish program")
     p.add_argument("--variants", default=",".join(VARIANTS), help="comma-separated list")
     p.add_argument("--rungs", default=DEFAULT_RUNGS, help="fairy-stockfish levels, SKILL/DEPTH, weakest first")
-    p.add_argument("--games", type=int, default=100, help="games per variant and pairing (even)")
+    p.add_argument("--games", type=int, default=150, help="games per variant and pairing (even)")
     p.add_argument("--sweep", type=int, default=20,
                    help="stop a pairing after this many games when one side scored every point (even; 0: never)")
     p.add_argument("--max-plies", type=int, default=400, help="games reaching this many plies are drawn")
