@@ -61,6 +61,7 @@ def parse_args(argv):
     p.add_argument("--report-only", action="store_true", help="figures from --results, no games")
     p.add_argument("--markdown", help="write the Markdown report here")
     p.add_argument("--svg", help="write the chart here")
+    p.add_argument("--note", action="append", default=[], help="a line for the report's header (repeatable)")
     p.add_argument("--quiet", action="store_true", help="no line per game")
     args = p.parse_args(argv)
     args.variants = [v for v in args.variants.split(",") if v]
@@ -94,15 +95,29 @@ def pairings(rungs):
     return out
 
 
+def anchor_links(rungs):
+    """The pairings that tie the ladder to orvane-random: orvane-random scores
+    little against anyone, so they never stop early, or the anchor could be
+    left joined to nobody."""
+    return {(ORVANE.name, RANDOM.name)} | {(RANDOM.name, r.name) for r in rungs[:2]}
+
+
 def players(rungs):
     return [RANDOM.name, ORVANE.name] + [r.name for r in rungs]
 
 
 def load(path):
+    """The records of a results file; a last line cut short by a killed run is dropped."""
     if not path or not os.path.exists(path):
         return []
+    records = []
     with open(path) as f:
-        return [json.loads(line) for line in f if line.strip()]
+        for line in f:
+            try:
+                records.append(json.loads(line))
+            except json.JSONDecodeError:
+                print(f"ladder: skipping an unreadable line of {path}", file=sys.stderr)
+    return records
 
 
 def key(record):
@@ -209,6 +224,7 @@ def main(argv=None):
     done = set()
     faults = [(kind, who, text) for r in records for kind, who, text in r["faults"]]
     started = time.monotonic()
+    began = datetime.datetime.now(datetime.timezone.utc)
     deadline = started + 60 * args.max_minutes if args.max_minutes else None
     unplayed = 0
     if not args.report_only:
@@ -227,7 +243,8 @@ def main(argv=None):
             if first < args.games:
                 rest = []
                 for v in args.variants:
-                    open_pairs = [(a, b) for a, b in pairs if not swept(records, v, a.name, b.name)]
+                    open_pairs = [(a, b) for a, b in pairs if (a.name, b.name) in anchor_links(args.rungs)
+                                  or not swept(records, v, a.name, b.name)]
                     rest += schedule([v], open_pairs, args.games - first, args.seed, offset=first)
                 new, bad, left = play(args, rest, done, out, deadline)
                 records += new
@@ -243,7 +260,9 @@ def main(argv=None):
     names += [p for p in dict.fromkeys(seen) if p not in names]
     meta = {
         "measured": measured(args),
-        "duration": str(datetime.timedelta(seconds=round(seconds))),
+        "duration": None if args.report_only else str(datetime.timedelta(seconds=round(seconds))),
+        "span": f"{began:%Y-%m-%d %H:%M} to {datetime.datetime.now(datetime.timezone.utc):%H:%M} UTC",
+        "notes": args.note,
         "jobs": args.jobs, "seed": args.seed, "fsf": fsf_version(args.fsf),
         "command": " ".join(shlex.quote(a) for a in ["/usr/bin/python3", "tools/ladder/ladder.py"] + argv),
         "our_go": OUR_GO, "move_timeout": args.move_timeout, "max_plies": args.max_plies,

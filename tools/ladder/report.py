@@ -163,7 +163,9 @@ METHOD = """\
   clock (it has no seed option), and our programs draw their own seed per process. The
   same command therefore plays the same setups and pairings, not the same games.
 - **Sweeps stop early.** When one side scores every point of a pairing's first {sweep}
-  games, the pairing stops there (its bound is then from those games). Games are played
+  games, the pairing stops there (its bound is then from those games), except the
+  pairings that tie the ladder to the anchor (orvane-random against orvane and against
+  the two lowest rungs): their rare draws are what rates the rest. Games are played
   round by round (a colour-swapped pair of every variant and pairing, then the next),
   so a run cut short still covers every pairing alike.
 """
@@ -179,13 +181,14 @@ def markdown(records, players, meta):
         "the method is described below.",
         "",
         f"- Measured: {meta['measured']}",
-        f"- Games: {len(records)}, played in {meta['duration']} ({meta['jobs']} at a time, niced, on a shared "
-        f"2-core machine), seed `{meta['seed']}`.",
+        (f"- Games: {len(records)}, played in {meta['duration']} ({meta['span']}; {meta['jobs']} at a time, niced, "
+         f"on a shared 2-core machine), seed `{meta['seed']}`." if meta["duration"] else
+         f"- Games: {len(records)}, read from a results file, seed `{meta['seed']}`."),
         f"- Opponent: {meta['fsf']}.",
     ] + ([f"- Cut short by `--max-minutes`: {meta['unplayed']} scheduled games were not played."]
          if meta["unplayed"] else []) + ([
         "- Resumed: the games of earlier runs in the same results file count too; the time is this run's."]
-         if meta["resumed"] else []) + [
+         if meta["resumed"] else []) + [f"- {note}" for note in meta["notes"]] + [
         "- Command:",
         "",
         "```",
