@@ -268,16 +268,19 @@ def main(argv=None):
         "our_go": OUR_GO, "move_timeout": args.move_timeout, "max_plies": args.max_plies,
         "sweep": args.sweep, "unplayed": unplayed, "resumed": bool(args.resume and done),
     }
-    text, ratings = report.markdown(records, names, meta)
+    text, ratings, relative = report.markdown(records, names, meta)
     print()
     print(report.rating_table(ratings, names))
+    print()
+    print(report.rating_table(relative, names))
     print()
     print(report.match_table(report.matches_by_variant(records)))
     if args.markdown:
         with open(args.markdown, "w") as f:
             f.write(text)
     if args.svg:
-        report.chart(ratings, names, args.svg, "Orvane ladder: Elo per variant")
+        report.chart([(ratings, report.ANCHOR, "Ladder anchored on orvane-random"),
+                      (relative, "orvane", "The same, anchored on orvane")], names, args.svg)
     counted = [f for f in faults if f[0] in FAULTS or f[0] == "referee"]
     print(f"\n{len(records)} games, {seconds:.0f} s; faults: {len(counted)}")
     return 1 if counted else 0

@@ -21,10 +21,10 @@ def matches_by_variant(records):
     return {v: {pair: Match(*c) for pair, c in counts[v].items()} for v in order}
 
 
-def ladder(records, players):
-    """{variant: {player: Rating}} and {variant: {pair: Match}}."""
+def ladder(records, players, anchor=ANCHOR):
+    """{variant: {player: Rating}} with anchor at 0, and {variant: {pair: Match}}."""
     by_variant = matches_by_variant(records)
-    return {v: fit(players, m, ANCHOR) for v, m in by_variant.items()}, by_variant
+    return {v: fit(players, m, anchor) for v, m in by_variant.items()}, by_variant
 
 
 def endings(records):
@@ -78,45 +78,48 @@ def can_chart():
     return True
 
 
-def chart(ratings, players, path, title):
-    """Ratings per player, one series per variant; a bound is a triangle
-    pointing the way the rating lies beyond it."""
+def chart(panels, players, path):
+    """One panel per (ratings, anchor, title): ratings per player, one series
+    per variant; a bound is a hollow triangle pointing the way the rating lies
+    beyond it."""
     import matplotlib
     matplotlib.use("Agg")
     matplotlib.rcParams["svg.hashsalt"] = "orvane-ladder"
     matplotlib.rcParams["svg.fonttype"] = "none"
     import matplotlib.pyplot as plt
 
-    variants = list(ratings)
-    fig, ax = plt.subplots(figsize=(9, 5.2))
-    width = 0.7 / max(1, len(variants))
+    fig, axes = plt.subplots(1, len(panels), figsize=(6.5 * len(panels), 5.2))
+    axes = axes if len(panels) > 1 else [axes]
     colours = plt.rcParams["axes.prop_cycle"].by_key()["color"]
-    for n, v in enumerate(variants):
-        colour = colours[n % len(colours)]
-        xs, ys, errs = [], [], []
-        for i, p in enumerate(players):
-            x = i + (n - (len(variants) - 1) / 2) * width
-            r = ratings[v][p]
-            if r.fitted:
-                xs.append(x)
-                ys.append(r.value)
-                errs.append(Z95 * r.se)
-            else:
-                for bound, marker in ((r.lower, "^"), (r.upper, "v")):
-                    if bound is not None:
-                        ax.plot([x], [bound], marker=marker, color=colour, linestyle="none",
-                                markersize=7, markerfacecolor="none")
-        ax.errorbar(xs, ys, yerr=errs, fmt="o", color=colour, capsize=3, markersize=5, label=v)
-    ax.axhline(0, color="grey", linewidth=0.6)
-    ax.set_xticks(range(len(players)))
-    ax.set_xticklabels(players, rotation=15)
-    ax.set_ylabel("Elo (orvane-random = 0)")
-    ax.set_title(title)
-    ax.grid(axis="y", linewidth=0.3)
-    ax.legend(fontsize=8, loc="upper left")
-    ax.text(0.99, 0.01, "dots: fit with 95% interval; hollow triangles: 95% bound only",
-            transform=ax.transAxes, ha="right", va="bottom", fontsize=7, color="dimgrey")
-    fig.tight_layout()
+    for ax, (ratings, anchor, title) in zip(axes, panels):
+        variants = list(ratings)
+        width = 0.7 / max(1, len(variants))
+        for n, v in enumerate(variants):
+            colour = colours[n % len(colours)]
+            xs, ys, errs = [], [], []
+            for i, p in enumerate(players):
+                x = i + (n - (len(variants) - 1) / 2) * width
+                r = ratings[v][p]
+                if r.fitted:
+                    xs.append(x)
+                    ys.append(r.value)
+                    errs.append(Z95 * r.se)
+                else:
+                    for bound, marker in ((r.lower, "^"), (r.upper, "v")):
+                        if bound is not None:
+                            ax.plot([x], [bound], marker=marker, color=colour, linestyle="none",
+                                    markersize=7, markerfacecolor="none")
+            ax.errorbar(xs, ys, yerr=errs, fmt="o", color=colour, capsize=3, markersize=5, label=v)
+        ax.axhline(0, color="grey", linewidth=0.6)
+        ax.set_xticks(range(len(players)))
+        ax.set_xticklabels(players, rotation=30, ha="right")
+        ax.set_ylabel(f"Elo ({anchor} = 0)")
+        ax.set_title(title, fontsize=11)
+        ax.grid(axis="y", linewidth=0.3)
+        ax.legend(fontsize=8, loc="upper left")
+    fig.text(0.99, 0.005, "dots: fitted rating with 95% interval; hollow triangles: 95% bound only",
+             ha="right", va="bottom", fontsize=7, color="dimgrey")
+    fig.tight_layout(rect=(0, 0.02, 1, 1))
     fig.savefig(path, format="svg", metadata={"Date": None, "Creator": None})
     plt.close(fig)
 
@@ -173,6 +176,7 @@ METHOD = """\
 
 def markdown(records, players, meta):
     ratings, by_variant = ladder(records, players)
+    relative, _ = ladder(records, players, "orvane")
     parts = [
         "# Strength of Orvane",
         "",
@@ -199,6 +203,11 @@ def markdown(records, players, meta):
         "",
         rating_table(ratings, players),
         "",
+        "Where orvane stands among the fairy-stockfish levels: the same games, the same fit, "
+        "anchored on orvane instead. These differences do not depend on orvane-random's rare draws.",
+        "",
+        rating_table(relative, players),
+        "",
         "![Ladder chart](strength.svg)",
         "",
         "## Matches",
@@ -212,4 +221,4 @@ def markdown(records, players, meta):
         METHOD.format(our_go=meta["our_go"], timeout=meta["move_timeout"], cap=meta["max_plies"],
                       sweep=meta["sweep"]),
     ]
-    return "\n".join(parts), ratings
+    return "\n".join(parts), ratings, relative
