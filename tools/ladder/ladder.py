@@ -194,15 +194,21 @@ def swept(records, variant, first, second):
 
 
 def measured(args):
-    """The commit measured, from the directory of the orvane program."""
+    """The engine sources measured: the last commit that changed them, seen
+    from the directory of the orvane program (tool and document commits after
+    it change nothing that plays)."""
     where = os.path.dirname(os.path.abspath(shlex.split(args.orvane or "x")[0]))
+    sources = ["src", "CMakeLists.txt"]
     try:
-        head = subprocess.run(["git", "-C", where, "log", "-1", "--format=%h (%ad)", "--date=short"],
-                              capture_output=True, text=True, timeout=10)
-        dirty = subprocess.run(["git", "-C", where, "status", "--porcelain", "--untracked-files=no"],
-                               capture_output=True, text=True, timeout=10)
-        if head.returncode == 0:
-            return f"commit {head.stdout.strip()}" + (" with local changes" if dirty.stdout.strip() else "")
+        root = subprocess.run(["git", "-C", where, "rev-parse", "--show-toplevel"],
+                              capture_output=True, text=True, timeout=10).stdout.strip()
+        head = subprocess.run(["git", "-C", root, "log", "-1", "--format=%h (%ad)", "--date=short", "--"]
+                              + sources, capture_output=True, text=True, timeout=10)
+        dirty = subprocess.run(["git", "-C", root, "status", "--porcelain", "--untracked-files=no", "--"]
+                               + sources, capture_output=True, text=True, timeout=10)
+        if root and head.returncode == 0 and head.stdout.strip():
+            return (f"engine sources of commit {head.stdout.strip()}, Release build"
+                    + (", with local changes" if dirty.stdout.strip() else ""))
     except (OSError, subprocess.TimeoutExpired):
         pass
     return "unknown commit"
