@@ -193,6 +193,18 @@ def swept(records, variant, first, second):
     return len(scores) == 1 and scores != {0.5}
 
 
+def build_type(where):
+    """", Release build" and the like, from the CMake cache beside the program."""
+    try:
+        with open(os.path.join(where, "CMakeCache.txt")) as f:
+            for line in f:
+                if line.startswith("CMAKE_BUILD_TYPE:"):
+                    return f", {line.split('=', 1)[1].strip()} build"
+    except OSError:
+        pass
+    return ""
+
+
 def measured(args):
     """The engine sources measured: the last commit that changed them, seen
     from the directory of the orvane program (tool and document commits after
@@ -207,7 +219,7 @@ def measured(args):
         dirty = subprocess.run(["git", "-C", root, "status", "--porcelain", "--untracked-files=no", "--"]
                                + sources, capture_output=True, text=True, timeout=10)
         if root and head.returncode == 0 and head.stdout.strip():
-            return (f"engine sources of commit {head.stdout.strip()}, Release build"
+            return (f"engine sources of commit {head.stdout.strip()}{build_type(where)}"
                     + (", with local changes" if dirty.stdout.strip() else ""))
     except (OSError, subprocess.TimeoutExpired):
         pass
