@@ -193,7 +193,7 @@ def markdown(records, players, meta):
          if meta["unplayed"] else []) + ([
         "- Resumed: the games of earlier runs in the same results file count too; the time is this run's."]
          if meta["resumed"] else []) + [f"- {note}" for note in meta["notes"]] + [
-        "- Command:",
+        "- Command:" if meta["duration"] else "- Figures written from the results file by:",
         "",
         "```",
         meta["command"],
