@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""Checks the strength ladder (tools/ladder): its Elo arithmetic, its dead-
+position rule, and a tiny ladder played end to end.
+
+    ladder_check.py ORVANE ORVANE_RANDOM FAIRY_STOCKFISH
+"""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LADDER = os.path.join(HERE, "..", "..", "tools", "ladder")
+sys.path[:0] = [LADDER, os.path.join(LADDER, "..", "referee"), os.path.join(LADDER, "..", "pylib")]
+
+from games import insufficient       # noqa: E402
+from rating import Match, fit        # noqa: E402
+
+failures = []
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+
+
+def near(value, want, slack=1.0):
+    return value is not None and abs(value - want) <= slack
+
+
+def match_figures():
+    # (wins, draws, losses) -> Elo and interval ends, or the sweep's bound.
+    cases = [
+        ((150, 0, 50), 190.8, 135.5, 246.2),
+        ((75, 50, 75), 0.0, -41.6, 41.6),       # draws narrow the interval of an even score
+        ((100, 0, 100), 0.0, -48.0, 48.0),
+        ((0, 1, 199), -1040.4, -1341.7, -739.1),  # one draw lifts a sweep to an estimate
+    ]
+    for counts, value, low, high in cases:
+        est = Match(*counts).estimate()
+        check(est is not None and near(est[0], value) and near(est[2], low) and near(est[3], high),
+              f"match {counts}: {value:+.0f} [{low:+.0f}, {high:+.0f}], got {est}")
+    for counts, bound in (((100, 0, 0), (">", 566.0)), ((0, 0, 100), ("<", -566.0)), ((1, 0, 0), (">", -234.0))):
+        got = Match(*counts).bound()
+        check(Match(*counts).estimate() is None and got[0] == bound[0] and near(got[1], bound[1]),
+              f"sweep {counts} is only a bound {bound}, got {got}")
+
+
+def ladder_fit():
+    # The anchor is swept by b but scores against c, and b against c: b is
+    # rated through c. d sweeps everyone it meets: only a lower bound.
+    matches = {
+        ("a", "b"): Match(0, 0, 40),
+        ("a", "c"): Match(50, 0, 150),
+        ("b", "c"): Match(150, 0, 50),
+        ("d", "b"): Match(40, 0, 0),
+    }
+    r = fit(["a", "b", "c", "d"], matches, "a")
+    check(r["a"].value == 0.0, "the anchor is 0")
+    check(near(r["c"].value, 190.8, 0.5) and near(r["b"].value, 381.7, 0.5),
+          f"a chain of scored matches rates the player the anchor never scored against "
+          f"(c {r['c'].value}, b {r['b'].value})")
+    check(r["b"].se > r["c"].se > 0, "the interval widens along the chain")
+    b_high = r["b"].interval()[0]
+    check(not r["d"].fitted and r["d"].upper is None and near(r["d"].lower, b_high + Match(40, 0, 0).bound()[1]),
+          f"a player who only sweeps gets the bound over its opponent's interval end, got {r['d']}")
+
+
+def dead_positions():
+    cases = [
+        ("8/8/4k3/8/8/3K4/8/8 w - - 0 1", True),
+        ("8/8/4k3/8/8/3K4/6N1/8 w - - 0 1", True),
+        ("8/8/4k3/8/8/3K4/5b2/8 b - - 0 1", True),
+        ("8/2b5/4k3/8/8/3K4/5B2/8 w - - 0 1", True),       # bishops on one colour
+        ("8/3b4/4k3/8/8/3K4/5B2/8 w - - 0 1", False),      # bishops on both colours
+        ("8/8/4k3/8/8/3K4/5NN1/8 w - - 0 1", False),
+        ("8/8/4k3/8/8/3K4/4P3/8 w - - 0 1", False),
+        ("10/10/4k5/10/10/3K6/5A4/10 w - - 0 1", False),   # an archbishop mates alone
+        ("10/10/4k5/10/10/3K6/8B1/10 w - - 0 1", True),
+    ]
+    for fen, dead in cases:
+        check(insufficient(fen) == dead, f"{'dead' if dead else 'alive'}: {fen}")
+
+
+def tiny_ladder(orvane, random_engine, fsf):
+    with tempfile.TemporaryDirectory() as tmp:
+        results, md, svg = (os.path.join(tmp, n) for n in ("games.jsonl", "strength.md", "strength.svg"))
+        command = [sys.executable, os.path.join(LADDER, "ladder.py"), "--orvane", orvane,
+                   "--random", random_engine, "--fsf", fsf, "--variants", "chess,fischerandom",
+                   "--rungs=-20/1", "--games", "2", "--sweep", "0", "--max-plies", "200", "--seed", "7",
+                   "--jobs", "2", "--results", results, "--markdown", md, "--svg", svg, "--quiet"]
+        run = subprocess.run(command, capture_output=True, text=True, timeout=900)
+        print(run.stdout[-3000:], run.stderr[-3000:], sep="\n")
+        check(run.returncode == 0, "the tiny ladder ends without faults")
+        records = [json.loads(line) for line in open(results)] if os.path.exists(results) else []
+        check(len(records) == 12, f"12 games recorded, got {len(records)}")
+        ended = {"checkmate", "stalemate", "fifty", "threefold", "material", "cap"}
+        check(all(r["reason"] in ended and r["plies"] <= 200 for r in records),
+              "every game ends by a rule of the game or the ply cap")
+        by_pair = {}
+        for r in records:
+            by_pair.setdefault((r["variant"], r["first"], r["second"]), []).append(r)
+        check(all(sorted(g["white"] for g in games) == sorted([games[0]["first"], games[0]["second"]])
+                  for games in by_pair.values()), "colours alternate within each pairing")
+        fischer = [r["start"] for r in records if r["variant"] == "fischerandom"]
+        check(all(s.startswith("fen ") for s in fischer) and len(set(fischer)) > 1,
+              "fischerandom games start from random setups")
+        text = open(md).read() if os.path.exists(md) else ""
+        check("| orvane-random | 0 (anchor) | 0 (anchor) |" in text and "| fsf -20/d1 |" in text,
+              "the report has the ratings table")
+        try:
+            root = ET.parse(svg).getroot()
+            check(root.tag.endswith("svg"), "the chart is an SVG")
+        except (OSError, ET.ParseError) as e:
+            check(False, f"the chart is an SVG ({e})")
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__)
+        return 2
+    match_figures()
+    ladder_fit()
+    dead_positions()
+    tiny_ladder(*sys.argv[1:])
+    print(f"\n{len(failures)} failure(s)")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

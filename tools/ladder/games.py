@@ -1,0 +1,237 @@
+"""Ladder games: who plays, how a game is set up, and one judged game.
+
+Every move is checked as the referee harness checks it (tools/referee): the
+referee's fairy-stockfish lists the legal moves in the variant's own castling
+notation, and a move outside that list, a line our programs must not write, an
+ended process or a silent one is a fault that loses the game for its side.
+"""
+
+import collections
+import random
+import shlex
+from dataclasses import dataclass, field
+
+from judge import Judge
+from orvane_board import placement, random_back_rank, setup_fen
+from orvane_uci import Engine, EngineFault
+from positions import VARIANTS
+
+# Our programs search to a fixed depth whatever the clock; a roomy clock that
+# is not counted down keeps every game on the ordinary, instant path.
+OUR_GO = "go wtime 60000 btime 60000"
+
+
+@dataclass(frozen=True)
+class Player:
+    name: str
+    kind: str                # "orvane", "random" or "fsf"
+    skill: int = 20          # fairy-stockfish's Skill Level
+    depth: int = 1           # fairy-stockfish's go depth
+
+    @property
+    def ours(self):
+        return self.kind != "fsf"
+
+    def go_line(self):
+        return OUR_GO if self.ours else f"go depth {self.depth}"
+
+
+RANDOM = Player("orvane-random", "random")
+ORVANE = Player("orvane", "orvane")
+
+
+def rung(spec):
+    """A fairy-stockfish rung from "SKILL/DEPTH" (e.g. "-20/1")."""
+    skill, _, depth = spec.partition("/")
+    skill, depth = int(skill), int(depth or 1)
+    if not -20 <= skill <= 20 or depth < 1:
+        raise ValueError(f"bad rung {spec!r}: Skill Level -20..20, depth 1 or more")
+    return Player(f"fsf {skill:+d}/d{depth}", "fsf", skill, depth)
+
+
+@dataclass
+class GameConfig:
+    index: int
+    variant: str
+    white: Player
+    black: Player
+    start: str               # "startpos" or "fen ..."
+    pairing: tuple           # (first, second) player names: whose side the counts are from
+
+
+@dataclass
+class GameResult:
+    config: GameConfig
+    result: str = "*"        # 1-0, 0-1 or 1/2-1/2
+    reason: str = ""
+    plies: int = 0
+    moves: list = field(default_factory=list)
+    faults: list = field(default_factory=list)   # (kind, player name, text)
+
+    def first_score(self):
+        """Points of the pairing's first player."""
+        white = {"1-0": 1.0, "0-1": 0.0, "1/2-1/2": 0.5}[self.result]
+        return white if self.config.white.name == self.config.pairing[0] else 1.0 - white
+
+    def record(self):
+        c = self.config
+        return {"index": c.index, "variant": c.variant, "white": c.white.name, "black": c.black.name,
+                "first": c.pairing[0], "second": c.pairing[1], "start": c.start,
+                "result": self.result, "reason": self.reason, "plies": self.plies,
+                "moves": " ".join(self.moves), "faults": self.faults}
+
+
+def schedule(variants, pairings, games, seed, offset=0):
+    """Game configurations: for each variant and pairing, games in pairs on one
+    start (a random setup drawn from the seed in the random variants), the
+    colours swapped within the pair. offset skips that many games of each
+    pairing (their setups are drawn all the same), so a schedule can grow."""
+    configs = []
+    for variant in variants:
+        v = VARIANTS[variant]
+        for first, second in pairings:
+            rng = random.Random(f"{seed}/{variant}/{first.name}/{second.name}")
+            start = "startpos"
+            for game in range(offset + games):
+                if game % 2 == 0 and v.random:
+                    start = "fen " + setup_fen(random_back_rank(v.files, rng))
+                if game < offset:
+                    continue
+                white, black = (first, second) if game % 2 == 0 else (second, first)
+                configs.append(GameConfig((variant, first.name, second.name, game), variant,
+                                          white, black, start, (first.name, second.name)))
+    return configs
+
+
+def insufficient(fen):
+    """Neither side can ever mate: bare kings, one knight or bishop beside them,
+    or bishops alone, all on squares of one colour."""
+    others = [(sq, p) for sq, p in placement(fen).items() if p not in "Kk"]
+    if len(others) <= 1 and all(p in "NnBb" for _, p in others):
+        return True
+    if others and all(p in "Bb" for _, p in others):
+        colours = {("abcdefghij".index(sq[0]) + int(sq[1:])) % 2 for sq, _ in others}
+        return len(colours) == 1
+    return False
+
+
+class Worker:
+    """Plays games one after another with its own processes and referee; each
+    player's process lives across games ("ucinewgame" between them)."""
+
+    def __init__(self, paths, max_plies, move_timeout):
+        self.paths = paths                  # kind -> command line
+        self.max_plies = max_plies
+        self.move_timeout = move_timeout
+        self.judge = Judge(paths["fsf"])
+        self.pool = {}
+        self.quit_faults = []
+
+    def engine(self, player):
+        e = self.pool.get(player.name)
+        if e is not None and e.dead:
+            e.kill()
+            e = None
+        if e is None:
+            e = Engine(player.name, shlex.split(self.paths[player.kind]), strict=player.ours)
+            e.handshake()
+            if not player.ours:
+                e.send("setoption name Threads value 1")
+                e.send(f"setoption name Skill Level value {player.skill}")
+            self.pool[player.name] = e
+        return e
+
+    def new_game(self, player, variant):
+        e = self.engine(player)
+        e.send("ucinewgame")
+        if player.ours:
+            e.send(f"setoption name UCI_Variant value {variant.name}")
+        else:
+            # The orthodox variants in their own castling notation, as the referee.
+            e.send(f"setoption name UCI_Variant value {variant.fsf_name}")
+            e.send(f"setoption name UCI_Chess960 value {'true' if variant.random else 'false'}")
+        e.ready()
+        return e
+
+    def play(self, cfg):
+        """One game; a referee failure propagates (EngineFault or RuntimeError)."""
+        variant = VARIANTS[cfg.variant]
+        res = GameResult(cfg)
+        self.judge.configure(variant)
+        players = {"w": cfg.white, "b": cfg.black}
+        engines = {}
+        for colour, player in players.items():
+            try:
+                engines[colour] = self.new_game(player, variant)
+            except EngineFault as f:
+                res.faults.append((f.kind, player.name, f.detail))
+                res.result, res.reason = ("0-1" if colour == "w" else "1-0"), f.kind
+                return self.finish(res, engines)
+        pos = self.judge.position(cfg.start, [])
+        seen = collections.Counter([pos.key])
+        while True:
+            colour = pos.fen.split()[1]
+            player, e = players[colour], engines[colour]
+            line = f"position {cfg.start}" + (" moves " + " ".join(res.moves) if res.moves else "")
+            loses = "0-1" if colour == "w" else "1-0"
+            try:
+                e.send(line)
+                move, _, _ = e.go(player.go_line(), timeout=self.move_timeout)
+            except EngineFault as f:
+                res.faults.append((f.kind, player.name, f"{f.detail}\n  {line}\n  {player.go_line()}"))
+                res.result, res.reason = loses, f.kind
+                break
+            if move not in pos.legal:
+                res.faults.append(("illegal", player.name, f"illegal move {move}\n  {line}\n  FEN {pos.fen}"))
+                res.result, res.reason = loses, "illegal"
+                break
+            res.moves.append(move)
+            pos = self.judge.position(cfg.start, res.moves)
+            if pos.fen.split()[1] == colour:
+                raise RuntimeError(f"referee did not play {move} after {line}")
+            res.plies = len(res.moves)
+            seen[pos.key] += 1
+            ending = self.ending(pos, seen, colour, res.plies)
+            if ending:
+                res.result, res.reason = ending
+                break
+        return self.finish(res, engines)
+
+    def ending(self, pos, seen, mover, plies):
+        """(result, reason) when the game is over after mover's move, else None."""
+        if not pos.legal:
+            if pos.in_check:
+                return ("1-0" if mover == "w" else "0-1"), "checkmate"
+            return "1/2-1/2", "stalemate"
+        if pos.halfmove_clock >= 100:
+            return "1/2-1/2", "fifty"
+        if seen[pos.key] >= 3:
+            return "1/2-1/2", "threefold"
+        if insufficient(pos.fen):
+            return "1/2-1/2", "material"
+        if plies >= self.max_plies:
+            return "1/2-1/2", "cap"
+        return None
+
+    def finish(self, res, engines):
+        for colour, e in engines.items():
+            name = res.config.white.name if colour == "w" else res.config.black.name
+            res.faults.extend(("malformed", name, bad) for bad in e.take_malformed())
+            if e.strict:
+                res.faults.extend(("malformed", name, f"wrote to stderr: {t}") for t in e.take_stderr())
+            if e.dead:
+                e.kill()
+        return res
+
+    def close(self):
+        for e in self.pool.values():
+            fault = e.quit()
+            if fault:
+                self.quit_faults.append((fault[0], e.label, fault[1]))
+            if e.strict:
+                self.quit_faults.extend(("malformed", e.label, b) for b in e.take_malformed())
+        self.judge.close()
+
+    def restart_judge(self):
+        self.judge.engine.kill()
+        self.judge = Judge(self.paths["fsf"])
