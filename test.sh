@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-tools/ensure-packages.sh cmake g++ make pkg-config libgtest-dev libpcre2-dev python3 fairy-stockfish \
+tools/ensure-packages.sh cmake g++ make pkg-config libgtest-dev libboost1.81-dev python3 fairy-stockfish \
   clang libclang-rt-14-dev
 
 jobs=$(nproc)

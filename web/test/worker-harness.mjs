@@ -80,22 +80,27 @@ export async function openDriver(browser, url) {
   await page.goto(url + DRIVER_PATH);
   await page.evaluate(() => {
     const isready = (line) => line.trim().split(/[ \t]+/).join(' ') === 'isready';
-    // Posts each text of inputs to a new Worker of script, then "isready";
-    // resolves to every message up to the readyok of that last line.
+    // Posts each input (a text, or a rules query object) to a new Worker of
+    // script, then "isready"; resolves to {lines, others}: the string messages
+    // up to the readyok of that last line, and the object messages.
     window.session = (script, inputs) => new Promise((done, fail) => {
       const worker = new Worker(script);
-      let waiting = 1 + inputs.flatMap((text) => text.split(/\r\n|\r|\n/)).filter(isready).length;
-      const received = [];
+      const texts = inputs.filter((input) => typeof input === 'string');
+      let waiting = 1 + texts.flatMap((text) => text.split(/\r\n|\r|\n/)).filter(isready).length;
+      const lines = [];
+      const others = [];
       worker.onerror = (event) => fail(new Error(`worker error: ${event.message}`));
       worker.onmessage = (event) => {
-        if (event.data === 'readyok' && --waiting === 0) {
+        if (typeof event.data !== 'string') {
+          others.push(event.data);
+        } else if (event.data === 'readyok' && --waiting === 0) {
           worker.terminate();
-          done(received);
+          done({lines, others});
         } else {
-          received.push(event.data);
+          lines.push(event.data);
         }
       };
-      for (const text of inputs) worker.postMessage(text);
+      for (const input of inputs) worker.postMessage(input);
       worker.postMessage('isready');
     });
     // One long-lived Worker per script for rules queries and timed runs.
@@ -107,14 +112,14 @@ export async function openDriver(browser, url) {
     let nextId = 0;
     window.legal = (script, query) => new Promise((done) => {
       const worker = window.worker(script);
-      const id = ++nextId;
+      const id = query.id ?? `driver-${++nextId}`;
       const listener = (event) => {
         if (typeof event.data !== 'object' || event.data.id !== id) return;
         worker.removeEventListener('message', listener);
         done(event.data);
       };
       worker.addEventListener('message', listener);
-      worker.postMessage({type: 'legal', id, ...query});
+      worker.postMessage({type: 'legal', ...query, id});
     });
   });
   return page;
