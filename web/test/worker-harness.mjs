@@ -146,7 +146,7 @@ export function nativeTranscript(program, lines) {
 // The legal moves after fen and moves from the native orvane-perft (depth 1, divide).
 export function nativeLegalMoves(variant, fen, moves) {
   return new Promise((done, fail) => {
-    const child = spawn(join(NATIVE, 'orvane-perft'), ['--batch'], {stdio: ['pipe', 'pipe', 'inherit']});
+    const child = spawn(join(NATIVE, 'tools', 'orvane-perft'), ['--batch'], {stdio: ['pipe', 'pipe', 'inherit']});
     let out = '';
     child.stdout.on('data', (chunk) => (out += chunk));
     child.on('error', fail);
