@@ -1,6 +1,7 @@
 // Think time of the browser Worker against the native program: "go" to
 // "bestmove" on every position of tests/data/bench_positions.txt, in headless
-// Debian chromium and over pipes, each position ROUNDS times (median kept).
+// Debian chromium and over pipes, each position ROUNDS times (median kept)
+// after one round not counted.
 // Prints the median and the maximum of both and their ratio, and the size of
 // each .wasm raw and gzipped. A benchmark, not a test: it prints figures only.
 //
@@ -15,14 +16,18 @@ import {DIST, NATIVE, launchBrowser, openDriver, startServer} from '../test/work
 
 const engine = process.argv[2] || 'orvane';
 const rounds = Number(process.argv[3] || 3);
-const positions = readFileSync(new URL('../../tests/data/bench_positions.txt', import.meta.url), 'utf8')
-  .split('\n').filter((line) => line && !line.startsWith('#')).map((line) => {
-    const [name, fen] = line.split(';');
-    const tenFiles = fen.split('/')[0].replace(/\d+/g, (n) => '.'.repeat(Number(n))).length === 10;
-    const variant = name.includes('gothic') ? 'gothic' : name.includes('960') ? 'fischerandom'
-      : name.includes('caparandom') ? 'caparandom' : tenFiles ? 'capablanca' : 'chess';
-    return {name, fen, variant};
-  });
+// "[crowded]" starts the crowded boards, which may reach the engine's 1 s cap: summed up apart.
+const positions = [];
+let crowded = false;
+for (const line of readFileSync(new URL('../../tests/data/bench_positions.txt', import.meta.url), 'utf8').split('\n')) {
+  if (line === '[crowded]') crowded = true;
+  if (!line.includes(';') || line.startsWith('#')) continue;
+  const [name, fen] = line.split(';');
+  const tenFiles = fen.split('/')[0].replace(/\d+/g, (n) => '.'.repeat(Number(n))).length === 10;
+  const variant = name.includes('gothic') ? 'gothic' : name.includes('960') ? 'fischerandom'
+    : name.includes('caparandom') ? 'caparandom' : tenFiles ? 'capablanca' : 'chess';
+  positions.push({name, fen, variant, crowded});
+}
 const setup = ({variant, fen}) => [`setoption name UCI_Variant value ${variant}`, `position fen ${fen}`];
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -94,6 +99,10 @@ const browser = await launchBrowser();
 try {
   const page = await openDriver(browser.browser, server.url);
   const runs = {native: [], wasm: []};
+  // One round first, not counted, for both: the browser compiles the module
+  // with its baseline compiler and optimises it while it runs.
+  await nativeTimes();
+  await workerTimes(page);
   for (let round = 0; round < rounds; ++round) {
     runs.native.push(await nativeTimes());
     runs.wasm.push(await workerTimes(page));
@@ -101,16 +110,22 @@ try {
   const perPosition = (kind) => positions.map((_, i) => median(runs[kind].map((run) => run[i])));
   const native = perPosition('native');
   const wasm = perPosition('wasm');
-  const ratios = positions.map((_, i) => wasm[i] / Math.max(native[i], 0.01));
   const fmt = (ms) => ms.toFixed(1).padStart(8);
-  console.log(`${engine}: ${positions.length} positions, median of ${rounds} rounds each; milliseconds go -> bestmove`);
-  console.log(`           median      max`);
-  console.log(`native   ${fmt(median(native))} ${fmt(Math.max(...native))}`);
-  console.log(`wasm     ${fmt(median(wasm))} ${fmt(Math.max(...wasm))}`);
-  console.log(`ratio of medians ${(median(wasm) / median(native)).toFixed(2)}, of maxima ${(Math.max(...wasm) / Math.max(...native)).toFixed(2)}, ` +
-    `per position: median ${median(ratios).toFixed(2)}, max ${Math.max(...ratios).toFixed(2)}`);
-  const slowest = ratios.indexOf(Math.max(...ratios));
-  console.log(`largest ratio at ${positions[slowest].name}: wasm ${wasm[slowest].toFixed(1)} ms, native ${native[slowest].toFixed(1)} ms`);
+  console.log(`${engine}: median of ${rounds} rounds per position; milliseconds from go to bestmove`);
+  for (const group of [false, true]) {
+    const index = positions.map((p, i) => (p.crowded === group ? i : -1)).filter((i) => i >= 0);
+    if (!index.length) continue;
+    const n = index.map((i) => native[i]);
+    const w = index.map((i) => wasm[i]);
+    const ratios = index.map((i) => wasm[i] / Math.max(native[i], 0.01));
+    const worst = index[ratios.indexOf(Math.max(...ratios))];
+    console.log(`${group ? 'crowded boards' : 'ordinary positions'} (${index.length}):   median      max`);
+    console.log(`  native          ${fmt(median(n))} ${fmt(Math.max(...n))}`);
+    console.log(`  wasm            ${fmt(median(w))} ${fmt(Math.max(...w))}`);
+    console.log(`  wasm / native: of medians ${(median(w) / median(n)).toFixed(2)}, of maxima ` +
+      `${(Math.max(...w) / Math.max(...n)).toFixed(2)}, per position median ${median(ratios).toFixed(2)} ` +
+      `max ${Math.max(...ratios).toFixed(2)} (${positions[worst].name}: ${wasm[worst].toFixed(1)} / ${native[worst].toFixed(1)} ms)`);
+  }
   for (const name of ['orvane', 'orvane-random']) {
     const bytes = readFileSync(join(DIST, `${name}.wasm`));
     console.log(`${name}.wasm: ${bytes.length} bytes raw, ${gzipSync(bytes, {level: 9}).length} gzipped (-9)`);
