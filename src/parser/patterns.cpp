@@ -41,9 +41,8 @@ class TPattern {
     try {
       return boost::regex_search(Begin + start, Begin + text.size(), Groups, Code, flags);
     } catch (const std::exception& error) {
-      LogAppend(
-          Format(" ** Pattern [%s] gave up on a line of %zu characters: %s", Source, text.size(), error.what()),
-          TLogTag::Note);
+      LogAppend(Format(" ** Pattern [%s] gave up on a line of %zu characters: %s", Source, text.size(), error.what()),
+                TLogTag::Note);
       return false;
     }
   }
