@@ -49,10 +49,15 @@ TRulesAnswer Refused(std::string error) {
 
 bool AcceptFEN(std::string_view fen, TPosition& pos, std::string& error) {
   const std::string folded = FoldBlanks(fen);
+  // The command's own pattern decides what a FEN is. It ignores text after
+  // the FEN, so a move list with one marker move is put behind: the text is
+  // the whole FEN exactly when the pattern hands back that one move, and
+  // holds no move list of its own (no FEN field has the letter m).
   std::string found;
-  TStringArray ignored;
-  if (!ParseFenPos("position fen " + folded, found, ignored) || found != folded) {
-    error = "not a FEN the engine takes: " + folded;
+  TStringArray marker;
+  if (folded.find('m') != std::string::npos || !ParseFenPos("position fen " + folded + " moves a1a1", found, marker) ||
+      marker != TStringArray{"a1a1"}) {
+    error = "not a FEN the engine takes: " + folded.substr(0, 100) + (folded.size() > 100 ? "..." : "");
     return false;
   }
   try {

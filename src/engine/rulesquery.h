@@ -21,8 +21,9 @@ struct TRulesAnswer {
 };
 
 // Reads fen into pos when "position fen" would take it: the text, blanks
-// folded, must be exactly the FEN the command's pattern finds, and LoadFEN
-// must read it. Otherwise sets error and leaves pos as it was.
+// folded, must be a whole FEN by the command's pattern (nothing before or
+// after it), and LoadFEN must read it. Otherwise sets error (the FEN's text
+// cut to 100 characters) and leaves pos as it was.
 bool AcceptFEN(std::string_view fen, TPosition& pos, std::string& error);
 
 // Sets up fen ("startpos": the variant's start position) and plays moves one

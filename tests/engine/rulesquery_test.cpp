@@ -107,6 +107,8 @@ TEST(RulesQuery, RefusalsSayWhy) {
       {"chess", "garbage", {}, "not a FEN"},
       {"chess", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves e2e4", {}, "not a FEN"},
       {"chess", "x rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", {}, "not a FEN"},
+      {"chess", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 x", {}, "not a FEN"},
+      {"chess", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves", {}, "not a FEN"},
       {"chess", "startpos", {"e2e5"}, "move 1 (e2e5) is not legal"},
       {"chess", "startpos", {"e2e4", "e7e5", "e1g1"}, "move 3 (e1g1) is not legal"},
       {"chess", "startpos", {"e2e4", "e7e5", "0000"}, "move 3 (0000)"},
