@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 {
-  tools/ensure-packages.sh cmake g++ make pkg-config libgtest-dev libpcre2-dev
+  tools/ensure-packages.sh cmake g++ make pkg-config libgtest-dev libboost1.81-dev
   # Same build directory and settings as test.sh.
   [ -f build/release/CMakeCache.txt ] || cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
   cmake --build build/release --target orvane -j"$(nproc)"

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-tools/ensure-packages.sh cmake g++ make pkg-config libgtest-dev libpcre2-dev python3 python3-matplotlib fairy-stockfish \
+tools/ensure-packages.sh cmake g++ make pkg-config libgtest-dev libboost1.81-dev python3 python3-matplotlib fairy-stockfish \
   clang libclang-rt-14-dev
 
 jobs=$(nproc)
@@ -32,3 +32,9 @@ cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWith
   -DORVANE_FUZZ=ON
 cmake --build build/fuzz -j"$jobs" --target fuzz_fen_moves fuzz_commands
 ctest --test-dir build/fuzz/fuzz --output-on-failure -j"$jobs" -L '^fuzz$'
+
+# --- Web edition ---------------------------------------------------------------
+# The WebAssembly build of both programs and the page, driven in Debian's
+# chromium: Worker transcripts against the native programs, games through the
+# page checked by the native orvane-perft.
+web/test.sh

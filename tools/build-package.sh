@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build/release}
 
 {
-  tools/ensure-packages.sh cmake g++ make pkg-config libgtest-dev libpcre2-dev dpkg-dev file
+  tools/ensure-packages.sh cmake g++ make pkg-config libgtest-dev libboost1.81-dev dpkg-dev file
   # Same build directory and settings as run.sh and test.sh.
   [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release
   cmake --build "$build" -j"$(nproc)"

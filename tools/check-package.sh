@@ -34,7 +34,7 @@ echo "Depends: $(field Depends)"
 version=$(field Version)
 [ "$(field Package)" = orvane ] || fault "package name is not orvane"
 [ "$(field Section)" = games ] || fault "section is not games"
-[[ "$(field Depends)" == *libpcre2-8-0* ]] || fault "Depends does not name the PCRE2 library"
+[[ "$(field Depends)" == *libstdc++6* ]] || fault "Depends does not name the C++ library"
 [ -n "$(field Maintainer)" ] || fault "no maintainer"
 [ "$(field Description | wc -l)" -gt 3 ] || fault "no long description"
 [[ "$(basename "$deb")" == "orvane_${version}_$(field Architecture).deb" ]] || fault "file name does not match"

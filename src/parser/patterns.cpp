@@ -1,10 +1,9 @@
 #include "parser/patterns.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
+#include <boost/regex.hpp>
 
 #include <algorithm>
-#include <array>
+#include <exception>
 #include <limits>
 #include <stdexcept>
 
@@ -13,28 +12,22 @@
 
 namespace {
 
-// Bounds every search attempt (the count starts again at each start position):
-// an attempt that would run away gives up, logged, as no match.
-constexpr std::uint32_t MatchLimit = 10'000'000;
-constexpr std::uint32_t DepthLimit = 100'000;
+// Perl syntax; "^" and "$" stand only for the ends of the searched text, as
+// the lines reaching the patterns hold no line breaks.
+constexpr auto Syntax = boost::regex::perl | boost::regex::no_mod_m;
 
-// One compiled pattern with the match data of its searches.
+// One compiled pattern with the groups of its last search. The matcher keeps
+// its backtracking states on the heap and gives up (raising) when a search
+// would take more steps than it allows for the text's length; that is logged
+// and counts as no match.
 class TPattern {
  public:
   explicit TPattern(const char* source) : Source(source) {
-    int error = 0;
-    PCRE2_SIZE offset = 0;
-    Code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source), PCRE2_ZERO_TERMINATED, 0, &error, &offset, nullptr);
-    if (Code == nullptr) throw std::logic_error(Format("pattern %s does not compile", source));
-    Data = pcre2_match_data_create_from_pattern(Code, nullptr);
-    Context = pcre2_match_context_create(nullptr);
-    pcre2_set_match_limit(Context, MatchLimit);
-    pcre2_set_depth_limit(Context, DepthLimit);
-  }
-  ~TPattern() {
-    pcre2_match_context_free(Context);
-    pcre2_match_data_free(Data);
-    pcre2_code_free(Code);
+    try {
+      Code.assign(source, Syntax);
+    } catch (const std::exception&) {
+      throw std::logic_error(Format("pattern %s does not compile", source));
+    }
   }
   TPattern(const TPattern&) = delete;
   TPattern& operator=(const TPattern&) = delete;
@@ -42,37 +35,34 @@ class TPattern {
   // Searches text from start on; true when the pattern is found there.
   bool Search(std::string_view text, std::size_t start = 0) {
     Subject = text;
-    const int rc = pcre2_match(Code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start, 0, Data, Context);
-    if (rc >= 0) return true;
-    if (rc != PCRE2_ERROR_NOMATCH) {
-      std::array<PCRE2_UCHAR, 120> message{};
-      pcre2_get_error_message(rc, message.data(), message.size());
-      LogAppend(Format(" ** Pattern [%s] gave up on a line of %zu characters: %s", Source, text.size(),
-                       reinterpret_cast<const char*>(message.data())),
+    Begin = text.data();
+    // Characters before start are context, not the beginning of the text.
+    const auto flags = start > 0 ? boost::match_prev_avail : boost::match_default;
+    try {
+      return boost::regex_search(Begin + start, Begin + text.size(), Groups, Code, flags);
+    } catch (const std::exception& error) {
+      LogAppend(Format(" ** Pattern [%s] gave up on a line of %zu characters: %s", Source, text.size(), error.what()),
                 TLogTag::Note);
+      return false;
     }
-    return false;
   }
 
   // Text of group n of the last successful search; empty when it took no part.
   std::string_view Group(int n) const {
-    const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(Data);
-    if (static_cast<std::uint32_t>(n) >= pcre2_get_ovector_count(Data)) return {};
-    const PCRE2_SIZE begin = ovector[2 * n];
-    const PCRE2_SIZE end = ovector[2 * n + 1];
-    if (begin == PCRE2_UNSET || end < begin) return {};
-    return Subject.substr(begin, end - begin);
+    if (n < 0 || static_cast<std::size_t>(n) >= Groups.size() || !Groups[n].matched) return {};
+    return Subject.substr(static_cast<std::size_t>(Groups[n].first - Begin),
+                          static_cast<std::size_t>(Groups[n].second - Groups[n].first));
   }
 
   // Where the last successful search ended.
-  std::size_t End() const { return pcre2_get_ovector_pointer(Data)[1]; }
+  std::size_t End() const { return static_cast<std::size_t>(Groups[0].second - Begin); }
 
  private:
   const char* Source;
-  pcre2_code* Code = nullptr;
-  pcre2_match_data* Data = nullptr;
-  pcre2_match_context* Context = nullptr;
+  boost::regex Code;
+  boost::cmatch Groups;
   std::string_view Subject;
+  const char* Begin = nullptr;
 };
 
 // The three patterns, compiled once, in this order, when the program starts.

@@ -1,0 +1,177 @@
+// The engine Workers against the native programs: for a table of sessions the
+// Worker's messages equal the native standard output line for line; every
+// bestmove is legal by the native orvane-perft; the rules query agrees with it.
+// Needs the site built (web/build.sh, or web/wasm/build.sh DIR with
+// ORVANE_WEB_DIST=DIR) and the native Release build.
+import assert from 'node:assert/strict';
+import {after, before, describe, test} from 'node:test';
+import {ENGINES, VARIANTS, launchBrowser, nativeLegalMoves, nativeTranscript, openDriver, startServer} from
+  './worker-harness.mjs';
+
+const START = 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1';
+const CASTLE_8 = 'r3k2r/pppq1ppp/2n1bn2/2bpp3/2BPP3/2N1BN2/PPPQ1PPP/R3K2R w KQkq - 0 8';
+const CASTLE_10 = 'r4k3r/pppppppppp/10/10/10/10/PPPPPPPPPP/R4K3R w KQkq - 0 1';
+const PROMOTION_10 = '4k5/1P8/10/10/10/10/8p1/4K5 w - - 0 1';
+const CHESS960 = 'bbqnnrkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRKR w HFhf - 0 1';
+const CAPARANDOM = 'rbbqnkarcn/pppppppppp/10/10/10/10/PPPPPPPPPP/RBBQNKARCN w HAha - 0 1';
+const variantLine = (variant) => `setoption name UCI_Variant value ${variant}`;
+
+// Sessions whose whole output must be the native one (no go: the native
+// engine thinks on another thread, so its readyok may overtake a bestmove).
+const SESSIONS = [
+  {name: 'uci', inputs: ['uci']},
+  ...VARIANTS.map((variant) => ({name: `${variant} start board`, inputs: [variantLine(variant), 'position startpos', 'board']})),
+  {name: 'castling in each notation', inputs: [
+    `position fen ${CASTLE_8} moves e1g1 e8c8`, 'board',
+    'setoption name UCI_Capablanca value true', `position fen ${CASTLE_10} moves f1i1 f8c8`, 'board',
+    variantLine('fischerandom'), `position fen ${CHESS960} moves g1h1`, 'board',
+    variantLine('caparandom'), `position fen ${CAPARANDOM} moves f1h1`, 'board',
+  ]},
+  {name: 'promotion to archbishop and chancellor', inputs: [
+    variantLine('capablanca'), `position fen ${PROMOTION_10} moves b7b8a h2h1c`, 'board']},
+  {name: 'bad and odd lines', inputs: [
+    '', '   ', 'hello', 'UCI', 'position fen garbage', 'board', 'position startpos moves e2e4 zz e7e5', 'board',
+    'position fen 8/8/8/8/8/8/8/8 w - - 0 1', 'board', 'setoption name UCI_Variant value nonsense', 'stop',
+    '  isready  ', 'position \t startpos   moves e2e4', 'board', 'isready']},
+  {name: 'several lines in one message, every line break', inputs: ['uci\r\nposition startpos moves d2d4\rboard\n']},
+  {name: 'a 60 kB line of moves', inputs: [`position startpos moves ${'g1f3 g8f6 f3g1 f6g8 '.repeat(3000)}`, 'board']},
+  {name: 'a 60 kB set-option line that makes the pattern backtrack', inputs: [
+    `setoption name ${'setoption name x value '.repeat(2600)}`, variantLine('gothic'), 'position startpos', 'board']},
+];
+
+let server;
+let browser;
+let page;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+  page = await openDriver(browser.browser, server.url);
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const workerSession = (engine, inputs) =>
+  page.evaluate((script, list) => window.session(script, list), `${engine}.js`, inputs);
+
+async function nativeSession(engine, inputs) {
+  const lines = await nativeTranscript(engine, [...inputs, 'isready']);
+  assert.equal(lines.pop(), 'readyok');
+  return lines;
+}
+
+for (const engine of ENGINES) {
+  describe(`${engine} Worker`, () => {
+    for (const session of SESSIONS) {
+      test(`same transcript as native: ${session.name}`, async () => {
+        const worker = await workerSession(engine, session.inputs);
+        assert.deepEqual(worker.lines, await nativeSession(engine, session.inputs));
+      });
+    }
+
+    // Each go answers one legal bestmove; everything else is as native.
+    const GOES = [
+      ...VARIANTS.map((variant) => ({variant, fen: 'startpos', moves: []})),
+      {variant: 'chess', fen: CASTLE_8, moves: []},
+      {variant: 'chess', fen: START, moves: ['e2e4', 'e7e5', 'g1f3', 'b8c6', 'f1c4', 'g8f6']},
+      {variant: 'fischerandom', fen: CHESS960, moves: ['e2e4', 'e7e5']},
+      {variant: 'capablanca', fen: PROMOTION_10, moves: []},
+      {variant: 'caparandom', fen: CAPARANDOM, moves: ['e2e4']},
+      {variant: 'gothic', fen: CASTLE_10, moves: ['e2e4', 'e7e5']},
+    ];
+    for (const {variant, fen, moves} of GOES) {
+      test(`legal bestmove: ${variant} ${fen} ${moves.join(' ')}`, async () => {
+        const position = `position ${fen === 'startpos' ? 'startpos' : `fen ${fen}`}` +
+          (moves.length ? ` moves ${moves.join(' ')}` : '');
+        const inputs = [variantLine(variant), position, 'go wtime 2000 btime 2000', 'board'];
+        const worker = await workerSession(engine, inputs);
+        const native = await nativeSession(engine, inputs);
+        const bestmoves = worker.lines.filter((line) => line.startsWith('bestmove '));
+        assert.equal(bestmoves.length, 1);
+        const legal = await nativeLegalMoves(variant, fen, moves);
+        assert.ok(legal.includes(bestmoves[0].slice('bestmove '.length)), `${bestmoves[0]} not in ${legal}`);
+        const anyMove = (lines) => lines.map((line) => (line.startsWith('bestmove ') ? 'bestmove' : line));
+        assert.deepEqual(anyMove(worker.lines), anyMove(native));
+      });
+    }
+
+    test('go without a legal move answers bestmove 0000, as native', async () => {
+      const inputs = ['position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1', 'go', 'position startpos moves f2f3 e7e5 g2g4 d8h4', 'go'];
+      assert.deepEqual((await workerSession(engine, inputs)).lines, ['bestmove 0000', 'bestmove 0000']);
+    });
+
+    test('nothing is answered after quit', async () => {
+      const lines = await page.evaluate((script) => new Promise((done) => {
+        const worker = new Worker(script);
+        const received = [];
+        worker.onmessage = (event) => {
+          received.push(event.data);
+          // The second isready comes after quit: give it time to show up if it were answered.
+          if (event.data === 'readyok') setTimeout(() => done(received), 2000);
+        };
+        ['isready', 'quit', 'isready', 'uci'].forEach((line) => worker.postMessage(line));
+      }), `${engine}.js`);
+      assert.deepEqual(lines, ['readyok']);
+    });
+  });
+}
+
+describe('rules query', () => {
+  const legal = (query, engine = 'orvane') =>
+    page.evaluate((script, q) => window.legal(script, q), `${engine}.js`, query);
+  const QUERIES = [
+    ...VARIANTS.map((variant) => ({variant, fen: 'startpos', moves: []})),
+    {variant: 'chess', fen: CASTLE_8, moves: ['e1g1', 'e8c8']},
+    {variant: 'chess', fen: START, moves: ['e2e4', 'a7a6', 'e4e5', 'd7d5']},
+    {variant: 'fischerandom', fen: CHESS960, moves: ['e2e4', 'e7e5']},
+    {variant: 'capablanca', fen: CASTLE_10, moves: []},
+    {variant: 'gothic', fen: CASTLE_10, moves: ['f1i1']},
+    {variant: 'caparandom', fen: CAPARANDOM, moves: ['e2e4', 'e7e5']},
+    {variant: 'capablanca', fen: PROMOTION_10, moves: ['b7b8a']},
+  ];
+  for (const query of QUERIES) {
+    test(`legal moves as native orvane-perft: ${query.variant} ${query.fen} ${query.moves.join(' ')}`, async () => {
+      const answer = await legal({type: 'legal', id: 'q', ...query});
+      assert.equal(answer.ok, true, answer.error);
+      assert.equal(answer.id, 'q');
+      const native = await nativeLegalMoves(query.variant, query.fen, query.moves);
+      assert.deepEqual([...answer.moves].sort(), [...native].sort());
+      assert.deepEqual([answer.check, answer.checkmate, answer.stalemate], [false, false, false]);
+      // The position reached reads back to the same moves.
+      const again = await legal({type: 'legal', id: 2, variant: query.variant, fen: answer.fen, moves: []});
+      assert.deepEqual(again.moves, answer.moves);
+    });
+  }
+
+  test('check, checkmate and stalemate', async () => {
+    const mate = await legal({type: 'legal', id: 1, variant: 'chess', fen: 'startpos', moves: ['f2f3', 'e7e5', 'g2g4', 'd8h4']});
+    assert.deepEqual([mate.ok, mate.moves, mate.check, mate.checkmate, mate.stalemate], [true, [], true, true, false]);
+    const stale = await legal({type: 'legal', id: 2, variant: 'chess', fen: '7k/5Q2/6K1/8/8/8/8/8 b - - 0 1'});
+    assert.deepEqual([stale.moves, stale.check, stale.checkmate, stale.stalemate], [[], false, false, true]);
+    const check = await legal({type: 'legal', id: 3, variant: 'gothic', fen: '4k5/10/10/10/10/10/10/4K4R w - - 0 1', moves: ['j1j8']}, 'orvane-random');
+    assert.deepEqual([check.check, check.checkmate, check.moves.includes('e8d7')], [true, false, true]);
+  });
+
+  test('refusals carry a reason and leave the UCI session as it was', async () => {
+    const queries = [
+      {variant: 'chess', fen: 'not a fen'},
+      {variant: 'chess', fen: `${START} extra`},
+      {variant: 'xiangqi', fen: 'startpos'},
+      {variant: 'chess', fen: 'startpos', moves: ['e2e4', 'e2e4']},
+      {variant: 'chess', fen: 'startpos', moves: ['e2 e4']},
+      {variant: 'chess', fen: 'startpos', moves: 'e2e4'},
+      {variant: 'chess'},
+    ];
+    const inputs = ['position startpos moves e2e4',
+      ...queries.map((query, id) => ({type: 'legal', id, ...query})), 'board'];
+    const worker = await workerSession('orvane', inputs);
+    assert.deepEqual(worker.lines, await nativeSession('orvane', ['position startpos moves e2e4', 'board']));
+    assert.equal(worker.others.length, queries.length);
+    for (const [id, answer] of worker.others.entries()) {
+      assert.deepEqual([answer.type, answer.id, answer.ok], ['legal', id, false]);
+      assert.ok(typeof answer.error === 'string' && answer.error.length > 0);
+    }
+    assert.match(worker.others[3].error, /move 2 \(e2e4\) is not legal/);
+  });
+});
