@@ -5,12 +5,12 @@
 // ORVANE_WEB_DIST names the built site (default web/dist), ORVANE_NATIVE_DIR
 // the native Release build (default build/release).
 import {spawn} from 'node:child_process';
-import {mkdtempSync, readFileSync, rmSync, statSync} from 'node:fs';
+import {readFileSync, statSync} from 'node:fs';
 import http from 'node:http';
-import {tmpdir} from 'node:os';
 import {dirname, extname, join, normalize, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
-import puppeteer from 'puppeteer-core';
+
+import {launchBrowser} from './support/browser.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const DIST = resolve(process.env.ORVANE_WEB_DIST || join(root, 'web/dist'));
@@ -51,27 +51,8 @@ export async function startServer() {
   };
 }
 
-// Debian's chromium, headless, with a fresh profile; resolves to {browser, close}.
-export async function launchBrowser() {
-  const profile = mkdtempSync(join(tmpdir(), 'orvane-worker-test-'));
-  const browser = await puppeteer.launch({
-    executablePath: process.env.ORVANE_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    protocolTimeout: TIMEOUT_MS,
-    args: [
-      '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--disable-dev-shm-usage', `--user-data-dir=${profile}`,
-    ],
-  });
-  return {
-    browser,
-    close: async () => {
-      await browser.close().catch(() => {});
-      rmSync(profile, {recursive: true, force: true});
-    },
-  };
-}
+// Debian's chromium, as the page tests launch it.
+export {launchBrowser};
 
 // A page of the site's origin with helpers for Worker sessions.
 export async function openDriver(browser, url) {
