@@ -1,6 +1,11 @@
 #include "select/exchangecache.h"
 
 #include <atomic>
+#include <cstring>
+
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -14,6 +19,20 @@ TExchangeCache& ProcessCache() {
 }
 
 }  // namespace
+
+TExchangeEntry* TExchangeCache::AllocateZeroedTable(std::size_t bytes) {
+  // The size of a large page on the usual targets; the table is a multiple of it.
+  constexpr std::size_t LargePage = std::size_t{2} << 20;
+  static_assert(Bytes % LargePage == 0);
+  void* memory = std::aligned_alloc(LargePage, bytes);
+  if (!memory) return nullptr;
+#ifdef MADV_HUGEPAGE
+  // Only advice: where large pages are off or short, 4 KiB pages serve.
+  madvise(memory, bytes, MADV_HUGEPAGE);
+#endif
+  std::memset(memory, 0, bytes);
+  return static_cast<TExchangeEntry*>(memory);
+}
 
 TExchangeCacheLease::TExchangeCacheLease() {
   if (CacheTaken.exchange(true, std::memory_order_acquire)) return;

@@ -20,17 +20,11 @@ struct TExchangeEntry {
 class TExchangeCache {
  public:
   static constexpr std::uint32_t Size = 1u << 17;  // entries, 16 bytes each
-  static constexpr std::size_t PageBytes = 4096;   // the smallest page size of the targets
+  static constexpr std::size_t Bytes = Size * sizeof(TExchangeEntry);
 
-  // calloc: zero is no entry. Every page is written here, once (through a
-  // volatile byte, so that no compiler drops the stores on zeroed memory):
-  // the searches then find the whole table in memory instead of faulting
-  // its pages in one by one.
-  TExchangeCache() : Entries(static_cast<TExchangeEntry*>(std::calloc(Size, sizeof(TExchangeEntry)))) {
-    if (!Entries) return;
-    volatile unsigned char* bytes = reinterpret_cast<unsigned char*>(Entries.get());
-    for (std::size_t i = 0; i < Size * sizeof(TExchangeEntry); i += PageBytes) bytes[i] = 0;
-  }
+  // Zeroed: zero is no entry. The whole table is written here, once, so the
+  // searches find it in memory instead of faulting its pages in one by one.
+  TExchangeCache() : Entries(AllocateZeroedTable(Bytes)) {}
   bool Usable() const { return Entries != nullptr; }
 
   const TExchangeEntry* Find(std::uint64_t key) const {
@@ -44,6 +38,11 @@ class TExchangeCache {
     void operator()(TExchangeEntry* p) const { std::free(p); }
   };
   std::unique_ptr<TExchangeEntry[], TFree> Entries;
+
+  // bytes of zeroed memory, aligned to and asked of the system as one large
+  // page where it has them (a single fault and a single TLB entry instead of
+  // one per 4 KiB page); null when no memory could be had. Freed by free().
+  static TExchangeEntry* AllocateZeroedTable(std::size_t bytes);
 };
 
 // The process's cache for the time of one search. Values depend on the board
