@@ -40,12 +40,12 @@ RANDOM = Player("orvane-random", "random")
 ORVANE = Player("orvane", "orvane")
 
 
-def rung(spec):
+def rung(text):
     """A fairy-stockfish rung from "SKILL/DEPTH" (e.g. "-20/1")."""
-    skill, _, depth = spec.partition("/")
+    skill, _, depth = text.partition("/")
     skill, depth = int(skill), int(depth or 1)
     if not -20 <= skill <= 20 or depth < 1:
-        raise ValueError(f"bad rung {spec!r}: Skill Level -20..20, depth 1 or more")
+        raise ValueError(f"bad rung {text!r}: Skill Level -20..20, depth 1 or more")
     return Player(f"fsf {skill:+d}/d{depth}", "fsf", skill, depth)
 
 
