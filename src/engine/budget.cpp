@@ -54,7 +54,7 @@ std::uint32_t MaxThinkTime(const TGoParams& go, bool blackToMove) {
   std::int64_t cap = longest;
   if (go.MoveTime) cap = *go.MoveTime;
   else if (own) cap = std::min<std::int64_t>(longest, *own / 10);
-  if (const std::optional<std::int64_t> limit = ClockLimit(go, blackToMove)) cap = std::min(cap, *limit);
+  if (own) cap = std::min(cap, ClockRoom(*own));
   return static_cast<std::uint32_t>(std::max<std::int64_t>(cap, 0));
 }
 

@@ -14,9 +14,10 @@ bool HandledWithoutWaiting(std::string_view line) {
   // A fixed seed makes a new game reseed the generator the think draws from.
   if (line == "ucinewgame") return SeedOption == 0;
   if (line == "stop" || line == "quit" || line == "board") return false;
-  // The set-option test comes first in the dispatch: a line holding the
-  // pattern is one, whatever it begins with.
+  // Position and go lines wait whatever they hold; the set-option pattern is
+  // searched only in the other lines (a line holding it is one, whatever it
+  // begins with), so a long move list is not scanned for it twice.
+  if (IsPositionLine(line) || IsGoLine(line)) return false;
   std::string name, value;
-  if (ParseSetOption(line, name, value)) return false;
-  return !IsPositionLine(line) && !IsGoLine(line);
+  return !ParseSetOption(line, name, value);
 }

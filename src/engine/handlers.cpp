@@ -1,7 +1,5 @@
 #include "engine/handlers.h"
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
 #include <string>
 
@@ -18,13 +16,6 @@
 #include "select/random.h"
 
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
 
 // The decimal number of text when it is one within 0..MaxSeed; nothing otherwise.
 std::optional<std::uint32_t> SeedValue(std::string_view text) {

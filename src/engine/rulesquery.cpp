@@ -1,7 +1,6 @@
 #include "engine/rulesquery.h"
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 
 #include "chess/attack.h"
@@ -18,13 +17,6 @@ TStrArray InterfaceMoves(const TPosition& pos, std::string_view variant) {
   TStrArray moves = LegalMoves(pos, true);
   for (std::string& move : moves) move = OutputMove(pos, move, variant);
   return moves;
-}
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
 }
 
 // The answer for pos: its FEN, legal moves and end of game.

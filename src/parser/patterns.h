@@ -52,6 +52,10 @@ TGoParams ParseGo(std::string_view line);
 // every run of them inside turned into one blank.
 std::string FoldBlanks(std::string_view line);
 
+// text with its ASCII letters in lower case: option names and values, and
+// moves, are read in either case.
+std::string Lower(std::string_view text);
+
 // Every move string in text (file a..j, digit, file a..j, digit, optional
 // promotion letter r n b q a c in either case), left to right, matches not
 // overlapping.
