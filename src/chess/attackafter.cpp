@@ -62,6 +62,20 @@ bool RayAttack(const TPosition& pos, Cell king, int step, bool byBlack) {
   }
 }
 
+// Whether a piece of the other colour attacks the king on king once a move
+// from from to to has been played, given that it did not before: along the
+// line the move opened, or by the piece it brought.
+bool MoveAttacksKing(const TPosition& pos, Cell king, Cell from, Cell to, bool black) {
+  const int opened = LineStep(from, king);
+  if (opened != 0 && RayAttack(pos, king, opened, !black)) return true;
+  const char arrived = pos.Board[to];
+  if (!IsOwnPiece(arrived, !black)) return false;
+  const char u = WhiteLetter(arrived);
+  if (IsJump(to, king) && (u == 'N' || u == 'A' || u == 'C')) return true;
+  const int line = LineStep(to, king);
+  return line != 0 && line != opened && RayAttack(pos, king, line, !black);
+}
+
 }  // namespace
 
 bool NodeKingAttacked(const TSearchNode& node, bool black) {
@@ -81,20 +95,29 @@ bool KingAttackedAfter(const TSearchNode& node, const TTakeBack& takeBack, bool 
   const Cell from = takeBack.From;
   const Cell to = takeBack.To;
   if (from == takeBack.King[side]) return IsCellAttacked(node.Pos, king, !black);
-  const int opened = LineStep(from, king);
-  if (opened != 0 && RayAttack(node.Pos, king, opened, !black)) return true;
-  const char arrived = node.Pos.Board[to];
-  if (IsOwnPiece(arrived, !black)) {
-    const char u = WhiteLetter(arrived);
-    if (IsJump(to, king) && (u == 'N' || u == 'A' || u == 'C')) return true;
-    const int line = LineStep(to, king);
-    if (line != 0 && line != opened && RayAttack(node.Pos, king, line, !black)) return true;
-  }
+  if (MoveAttacksKing(node.Pos, king, from, to, black)) return true;
   if (takeBack.EnPassantCell >= 0) {
     const int step = LineStep(takeBack.EnPassantCell, king);
     if (step != 0 && RayAttack(node.Pos, king, step, !black)) return true;
   }
   return false;
+}
+
+bool PlainMoveAttacksKing(TSearchNode& node, Cell from, Cell to, bool black) {
+  auto& board = node.Pos.Board;
+  const char piece = board[from];
+  board[to] = piece;
+  board[from] = EmptyCell;
+  bool attacked;
+  if (!node.SimpleKings) {
+    attacked = NodeKingAttacked(node, black);
+  } else {
+    const Cell king = node.King[black ? 1 : 0];
+    attacked = king >= 0 && MoveAttacksKing(node.Pos, king, from, to, black);
+  }
+  board[from] = piece;
+  board[to] = EmptyCell;
+  return attacked;
 }
 
 TCheck FindCheck(const TPosition& pos, Cell king, bool black) {

@@ -12,6 +12,11 @@ bool NodeKingAttacked(const TSearchNode& node, bool black);
 // king of that colour was not attacked before the move.
 bool KingAttackedAfter(const TSearchNode& node, const TTakeBack& takeBack, bool black);
 
+// The same question for a move of the other colour from from onto the empty
+// cell to, not en passant and not castling, before it is played: true when
+// it would attack that king. The board is changed only while the test runs.
+bool PlainMoveAttacksKing(TSearchNode& node, Cell from, Cell to, bool black);
+
 // What a move must do to end a check on the king on King: a move of another
 // piece either takes the only checker or lands between it and the king
 // (Step != 0 for a line of more than one step). Two checkers leave only king

@@ -80,13 +80,34 @@ int MaterialMoves(const TPosition& pos, TMove* moves) {
   ForEachOwnPiece(pos, black, [&](Cell cell, char piece) {
     const int kind = PieceKind(piece);
     if (kind == Kind::Pawn) {
-      GenPawnMoves(buffer, count, pos, cell, PawnDirs(black), 0);
+      GenPawnMoves(buffer, count, pos, cell, PawnDirs(black), goNoQuietPushes);
       return;
     }
     const TPieceSteps& steps = PieceSteps[kind];
     for (int i = 0; i < steps.Count; ++i) captures(cell, steps.Sets[i].Dirs, steps.Sets[i].Slide);
   });
   return count;
+}
+
+bool HasQuietMovesToTwoCells(const TPosition& pos, bool black) {
+  const auto& board = pos.Board;
+  Cell first = -1;
+  // True once a second cell is seen.
+  auto reaches = [&](Cell to) {
+    if (board[to] != EmptyCell || to == first) return false;
+    if (first >= 0) return true;
+    first = to;
+    return false;
+  };
+  return AnyOwnPiece(pos, black, [&](Cell cell, char piece) {
+    const int kind = PieceKind(piece);
+    if (kind == Kind::Pawn) return reaches(cell + PawnDirs(black)[0]);
+    const TPieceSteps& steps = PieceSteps[kind];
+    for (int i = 0; i < steps.Count; ++i)
+      for (int d : steps.Sets[i].Dirs)
+        if (reaches(cell + d)) return true;
+    return false;
+  });
 }
 
 bool HasQuietMove(const TPosition& pos) {

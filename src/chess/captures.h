@@ -30,13 +30,18 @@ constexpr int MaxCapturesTo = 128;
 int CapturesTo(const TPosition& pos, Cell cell, TCapture* out);
 
 // The moves of the side to move that change the material: every capture of
-// a piece (exactly those of GenMoves with an occupied to-cell), and every
-// pawn move (pushes, promotions, captures, en passant). Together with
-// HasQuietMove, which stands for the other moves onto empty cells (all worth
-// the material as it is), they give every move's material. moves holds
-// MaxMoves entries.
+// a piece (exactly those of GenMoves with an occupied to-cell), en passant
+// and every promotion. Together with HasQuietMove, which stands for the other
+// moves onto empty cells, pawn pushes included (all worth the material as it
+// is), they give every move's material. moves holds MaxMoves entries.
 int MaterialMoves(const TPosition& pos, TMove* moves);
 
 // True when the side to move has a move onto an empty cell other than en
 // passant: such a move keeps the material or, promoting, raises it.
 bool HasQuietMove(const TPosition& pos);
+
+// True when the pieces of colour black, to move or not, have the moves
+// HasQuietMove looks for onto at least two different cells. Then a move of
+// the other side onto an empty cell that captures nothing leaves HasQuietMove
+// true for them, without playing it: it fills one cell and frees another.
+bool HasQuietMovesToTwoCells(const TPosition& pos, bool black);

@@ -15,6 +15,7 @@ using TGenOptions = unsigned;
 constexpr TGenOptions goCastling = 1;     // add castling after each king's steps
 constexpr TGenOptions goPawnAttacks = 2;  // pawns give the cells they attack, no pushes
 constexpr TGenOptions goOwnPieces = 4;    // cells held by own pieces are destinations too
+constexpr TGenOptions goNoQuietPushes = 8;  // pawns push only where they promote
 
 // Appends moves[count++] = move while count < capacity.
 inline void AppendMove(std::span<TMove> moves, int& count, TMove move) {
@@ -27,7 +28,7 @@ void GenPieceMoves(std::span<TMove> moves, int& count, const TPosition& pos, Cel
                    TGenOptions options);
 
 // Moves of one pawn; pawnDirs is WhitePawnDirs or BlackPawnDirs (options:
-// goPawnAttacks, goOwnPieces).
+// goPawnAttacks, goOwnPieces, goNoQuietPushes).
 void GenPawnMoves(std::span<TMove> moves, int& count, const TPosition& pos, Cell from, std::span<const int, 3> pawnDirs,
                   TGenOptions options);
 

@@ -60,7 +60,8 @@ void GenPawnMoves(std::span<TMove> moves, int& count, const TPosition& pos, Cell
   const bool white = forward > 0;
   if (!pawnAttacks) {
     const Cell to = from + forward;
-    if (pos.Board[to] == EmptyCell) {
+    const bool promotes = RankOf(to) == 0 || RankOf(to) == MaxRanks - 1;
+    if (pos.Board[to] == EmptyCell && (promotes || !(options & goNoQuietPushes))) {
       AddPawnMove(moves, count, pos, from, to);
       const int rank = RankOf(from);
       const bool onStartRank = white ? rank == 1 : rank == MaxRanks - 2;

@@ -155,7 +155,7 @@ std::int32_t ReplyValue(TSearchNode& node, Cell replyTo, bool inCheck, bool quie
 
 // Order key of a reply: the reply that refuted the previous root move first,
 // then captures, most valuable victim first and then the least valuable
-// capturer, then promotions.
+// capturer, then promotions; 0 for the others.
 inline int ReplyKey(const TPosition& pos, TMove move, TMove killer) {
   if (move == killer) return 1 << 20;
   const char target = pos.Board[MoveTo(move)];
@@ -163,12 +163,35 @@ inline int ReplyKey(const TPosition& pos, TMove move, TMove killer) {
   return MoveKind(move) != Kind::None ? 500 + MoveKind(move) : 0;
 }
 
-// The score of a root move when it is at least alpha (the best score so far);
-// otherwise some score below alpha, found as soon as one reply proves it.
-// killer is the reply that last refuted a root move: tried first, and
-// replaced by the reply that refutes this one.
-std::int32_t FastTactical(const TSearchNode& root, TMove move, std::int32_t alpha, TMove& killer,
-                          TSearchContext& context) {
+// A move onto an empty cell that is neither a promotion nor en passant: it
+// changes no material. Replies are never castling.
+inline bool IsPlainMove(const TPosition& pos, TMove move) {
+  const Cell from = MoveFrom(move);
+  const Cell to = MoveTo(move);
+  if (pos.Board[to] != EmptyCell || MoveKind(move) != Kind::None) return false;
+  return !IsPawn(pos.Board[from]) || FileOf(from) == FileOf(to);
+}
+
+// Puts the replies with a key (ReplyKey) first, highest key first, and the
+// others behind them in the order given; returns how many have a key. Most
+// replies have none, so only a few are sorted.
+int OrderReplies(const TPosition& pos, const TMove* moves, int count, TMove killer, TScoredMove* out) {
+  int keyed = 0;
+  for (int i = 0; i < count; ++i)
+    if (const int key = ReplyKey(pos, moves[i], killer); key != 0) out[keyed++] = {moves[i], key};
+  SortByKey(out, keyed);
+  int next = keyed;
+  for (int i = 0; i < count; ++i)
+    if (ReplyKey(pos, moves[i], killer) == 0) out[next++] = {moves[i], 0};
+  return keyed;
+}
+
+// The least reply value of a root move, capped: min(cap, score) when the
+// score is at least alpha; otherwise some score below alpha, found as soon as
+// one reply proves it. killer is the reply that last refuted a root move:
+// tried first, and replaced by the reply that refutes this one.
+std::int32_t CappedTactical(const TSearchNode& root, TMove move, std::int32_t alpha, std::int32_t cap, TMove& killer,
+                            TSearchContext& context) {
   const bool moverBlack = root.Pos.BlackToMove;
   TSearchNode after = root;
   PlayOnNode(after, move);
@@ -181,15 +204,28 @@ std::int32_t FastTactical(const TSearchNode& root, TMove move, std::int32_t alph
   // Replies that leave the check in place are worth ScoreMax: never the minimum.
   if (opponentInCheck && after.SimpleKings) count = KeepCheckEvasions(after, !moverBlack, generated.data(), count);
   std::array<TScoredMove, MaxMoves> replies;
-  for (int i = 0; i < count; ++i) replies[i] = {generated[i], ReplyKey(after.Pos, generated[i], killer)};
-  SortByKey(replies.data(), count);
+  const int keyed = OrderReplies(after.Pos, generated.data(), count, killer, replies.data());
   // Scores are whole numbers: "at least alpha" is "above alpha - 1".
   const std::int32_t lo = alpha == ScoreMin ? ScoreMin : alpha - 1;
-  std::int32_t result = ScoreMax;
+  // What the mover keeps after a reply that captures nothing, and whether a
+  // quiet move stays open to it after any such reply (worked out when needed).
+  const std::int32_t kept = -MoverMaterial(after);
+  int quietAfterAny = -1;
+  std::int32_t result = cap;
   for (int i = 0; i < count; ++i) {
     // Every reply counts as a node, searched further or not, so that the
     // count follows the work the grace and the polls measure.
     if (SearchCut(context)) return 0;
+    // A reply onto an empty cell that does not check the mover leaves it its
+    // material and a quiet move: worth at least kept, so it cannot lower a
+    // result of at most kept. Such a reply is not played at all.
+    if (i >= keyed && kept >= result) {
+      if (quietAfterAny < 0) quietAfterAny = HasQuietMovesToTwoCells(after.Pos, moverBlack) ? 1 : 0;
+      const TMove reply = replies[i].Move;
+      if (quietAfterAny == 1 && IsPlainMove(after.Pos, reply) &&
+          !PlainMoveAttacksKing(after, MoveFrom(reply), MoveTo(reply), moverBlack))
+        continue;
+    }
     TTakeBack takeBack;
     PlayWithTakeBack(after, replies[i].Move, takeBack);
     // The mover's king is safe before the reply; only the reply can attack it.
@@ -216,6 +252,19 @@ std::int32_t FastTactical(const TSearchNode& root, TMove move, std::int32_t alph
   }
   if (result == ScoreMax && !opponentInCheck) result = 0;
   return result;
+}
+
+// The score of a root move when it is at least alpha (the best score so far);
+// otherwise some score below alpha. A move that only ties alpha is the usual
+// case: proving "no reply lowers it below alpha, one reaches alpha" needs each
+// reply searched only up to alpha + 1, not to its exact value. Only a move
+// that beats alpha is searched again for its exact score.
+std::int32_t FastTactical(const TSearchNode& root, TMove move, std::int32_t alpha, TMove& killer,
+                          TSearchContext& context) {
+  if (alpha == ScoreMin || alpha == ScoreMax) return CappedTactical(root, move, alpha, ScoreMax, killer, context);
+  const std::int32_t bounded = CappedTactical(root, move, alpha, alpha + 1, killer, context);
+  if (bounded <= alpha || context.Stopped) return bounded;
+  return CappedTactical(root, move, alpha, ScoreMax, killer, context);
 }
 
 // Order key of a root move, a cheap guess at its score: what it captures or
