@@ -116,6 +116,19 @@ TSearchLimits TacticalLimits(const TSearchLimits& limits) {
   return tactical;
 }
 
+// The fast search and the positional stage together (FastChoice), then the
+// random pick; after a cut, the exchange-weighed fallback when no legal move
+// was scored.
+std::string ChoiceWithoutLog(const TPosition& pos, const TMove* moves, int count, const TSearchLimits& limits) {
+  std::array<TMove, MaxMoves> chosen;
+  TChoice choice;
+  if (!FastChoice(pos, moves, count, &PositionalScore, TacticalLimits(limits), chosen.data(), choice)) {
+    LogAppend(Format(" ** Search cut after %d of %d root moves", choice.Decided, count), TLogTag::Note);
+    if (choice.Count == 0 || choice.Score == ScoreMin) return ExchangeFallback(pos);
+  }
+  return MoveToStr(chosen[Random(choice.Count)]);
+}
+
 }  // namespace
 
 void SortByScore(TMove* moves, std::int32_t* scores, int count) {
@@ -158,6 +171,9 @@ std::string BestMove(const TPosition& pos, TSearchMode mode, const TSearchLimits
   int count = 0;
   GenMoves(moves, count, pos, goCastling);
   if (count == 0) return "0000";
+  // The log shows every root move's score, which only the staged way below
+  // computes; otherwise both ways draw from the same moves.
+  if (mode == TSearchMode::Fast && !LogEnabled()) return ChoiceWithoutLog(pos, moves.data(), count, limits);
 
   if (!TacticalScores(pos, moves.data(), scores.data(), complete.data(), count, mode, TacticalLimits(limits))) {
     // Cut: choose among the moves scored so far. A move that leaves the own

@@ -187,11 +187,13 @@ int OrderReplies(const TPosition& pos, const TMove* moves, int count, TMove kill
 }
 
 // The least reply value of a root move, capped: min(cap, score) when the
-// score is at least alpha; otherwise some score below alpha, found as soon as
-// one reply proves it. killer is the reply that last refuted a root move:
-// tried first, and replaced by the reply that refutes this one.
-std::int32_t CappedTactical(const TSearchNode& root, TMove move, std::int32_t alpha, std::int32_t cap, TMove& killer,
-                            TSearchContext& context) {
+// score is at least alpha; otherwise, as soon as one reply shows the score
+// is below alpha, that reply's value when above floor (floor < alpha), or
+// some value at most floor when the score is. killer is the reply that last
+// refuted a root move: tried first, and replaced by the reply that refutes
+// this one.
+std::int32_t CappedTactical(const TSearchNode& root, TMove move, std::int32_t alpha, std::int32_t floor,
+                            std::int32_t cap, TMove& killer, TSearchContext& context) {
   const bool moverBlack = root.Pos.BlackToMove;
   TSearchNode after = root;
   PlayOnNode(after, move);
@@ -205,8 +207,7 @@ std::int32_t CappedTactical(const TSearchNode& root, TMove move, std::int32_t al
   if (opponentInCheck && after.SimpleKings) count = KeepCheckEvasions(after, !moverBlack, generated.data(), count);
   std::array<TScoredMove, MaxMoves> replies;
   const int keyed = OrderReplies(after.Pos, generated.data(), count, killer, replies.data());
-  // Scores are whole numbers: "at least alpha" is "above alpha - 1".
-  const std::int32_t lo = alpha == ScoreMin ? ScoreMin : alpha - 1;
+  const std::int32_t lo = floor;
   // What the mover keeps after a reply that captures nothing, and whether a
   // quiet move stays open to it after any such reply (worked out when needed).
   const std::int32_t kept = -MoverMaterial(after);
@@ -259,12 +260,19 @@ std::int32_t CappedTactical(const TSearchNode& root, TMove move, std::int32_t al
 // case: proving "no reply lowers it below alpha, one reaches alpha" needs each
 // reply searched only up to alpha + 1, not to its exact value. Only a move
 // that beats alpha is searched again for its exact score.
+// floor (below alpha) as for CappedTactical.
+std::int32_t FastTactical(const TSearchNode& root, TMove move, std::int32_t alpha, std::int32_t floor, TMove& killer,
+                          TSearchContext& context) {
+  if (alpha == ScoreMin || alpha == ScoreMax) return CappedTactical(root, move, alpha, floor, ScoreMax, killer, context);
+  const std::int32_t bounded = CappedTactical(root, move, alpha, floor, alpha + 1, killer, context);
+  if (bounded <= alpha || context.Stopped) return bounded;
+  return CappedTactical(root, move, alpha, floor, ScoreMax, killer, context);
+}
+
+// Scores are whole numbers: "at least alpha" is "above alpha - 1".
 std::int32_t FastTactical(const TSearchNode& root, TMove move, std::int32_t alpha, TMove& killer,
                           TSearchContext& context) {
-  if (alpha == ScoreMin || alpha == ScoreMax) return CappedTactical(root, move, alpha, ScoreMax, killer, context);
-  const std::int32_t bounded = CappedTactical(root, move, alpha, alpha + 1, killer, context);
-  if (bounded <= alpha || context.Stopped) return bounded;
-  return CappedTactical(root, move, alpha, ScoreMax, killer, context);
+  return FastTactical(root, move, alpha, alpha == ScoreMin ? ScoreMin : alpha - 1, killer, context);
 }
 
 // Order key of a root move, a cheap guess at its score: what it captures or
@@ -281,30 +289,36 @@ int RootKey(const TPosition& pos, TMove move) {
   return key;
 }
 
+// The root moves in search order: by RootKey, highest first, then in the
+// order given; returns their indices.
+void RootOrder(const TPosition& pos, const TMove* moves, int count, int* indices) {
+  struct TRootEntry {
+    int Index;
+    int Key;
+  };
+  std::array<TRootEntry, MaxMoves> order;
+  for (int i = 0; i < count; ++i) order[i] = {i, RootKey(pos, moves[i])};
+  std::sort(order.begin(), order.begin() + count, [](const TRootEntry& x, const TRootEntry& y) {
+    return x.Key > y.Key || (x.Key == y.Key && x.Index < y.Index);
+  });
+  for (int i = 0; i < count; ++i) indices[i] = order[i].Index;
+}
+
 bool FastScores(const TPosition& pos, const TMove* moves, std::int32_t* scores, bool* complete, int count,
                 const TSearchLimits& limits) {
   const TExchangeCacheLease lease;
   TSearchContext context;
   context.Limits = limits;
   context.Cache = lease.Cache();
-  struct TRootEntry {
-    int Index;
-    int Key;
-  };
-  std::array<TRootEntry, MaxMoves> order;
-  for (int i = 0; i < count; ++i) {
-    order[i] = {i, RootKey(pos, moves[i])};
-    complete[i] = false;
-  }
-  std::sort(order.begin(), order.begin() + count, [](const TRootEntry& x, const TRootEntry& y) {
-    return x.Key > y.Key || (x.Key == y.Key && x.Index < y.Index);
-  });
+  std::array<int, MaxMoves> order;
+  RootOrder(pos, moves, count, order.data());
+  for (int i = 0; i < count; ++i) complete[i] = false;
   const TSearchNode root = MakeSearchNode(pos);
   std::int32_t best = ScoreMin;
   TMove killer = 0;
   for (int i = 0; i < count; ++i) {
     if (CheckLimits(context)) return false;
-    const int index = order[i].Index;
+    const int index = order[i];
     const std::int32_t score = FastTactical(root, moves[index], best, killer, context);
     if (context.Stopped) return false;
     scores[index] = score;
@@ -312,6 +326,38 @@ bool FastScores(const TPosition& pos, const TMove* moves, std::int32_t* scores, 
     best = std::max(best, score);
   }
   return true;
+}
+
+// The moves tied so far for the best tactical score (Score) with their
+// tieBreak scores, and the best of those.
+struct TTies {
+  std::int32_t Score = ScoreMin;
+  std::int32_t BestBreak = ScoreMin;
+  int Count = 0;
+  std::array<int, MaxMoves> Index;
+  std::array<std::int32_t, MaxMoves> Break;
+
+  void Restart(std::int32_t score) {
+    Score = score;
+    BestBreak = ScoreMin;
+    Count = 0;
+  }
+  void Add(int index, std::int32_t tieBreak) {
+    Index[Count] = index;
+    Break[Count++] = tieBreak;
+    BestBreak = std::max(BestBreak, tieBreak);
+  }
+};
+
+// Writes the tied moves with the best tieBreak score in the order of moves.
+void WriteChoice(const TTies& ties, const TMove* moves, int count, TMove* out, TChoice& choice) {
+  std::array<bool, MaxMoves> chosen{};
+  for (int i = 0; i < ties.Count; ++i)
+    if (ties.Break[i] == ties.BestBreak) chosen[ties.Index[i]] = true;
+  choice.Count = 0;
+  choice.Score = ties.Score;
+  for (int i = 0; i < count; ++i)
+    if (chosen[i]) out[choice.Count++] = moves[i];
 }
 
 TSearchContext UnlimitedContext(const TExchangeCacheLease& lease) {
@@ -353,6 +399,57 @@ bool TacticalScores(const TPosition& pos, const TMove* moves, std::int32_t* scor
     complete[i] = true;
   }
   return true;
+}
+
+bool FastChoice(const TPosition& pos, const TMove* moves, int count, TTieBreak tieBreak, const TSearchLimits& limits,
+                TMove* out, TChoice& choice) {
+  const TExchangeCacheLease lease;
+  TSearchContext context;
+  context.Limits = limits;
+  context.Cache = lease.Cache();
+  std::array<int, MaxMoves> order;
+  RootOrder(pos, moves, count, order.data());
+  const TSearchNode root = MakeSearchNode(pos);
+  TTies ties;
+  TMove killer = 0;
+  // Decides one root move; false when the limits cut its search.
+  auto decide = [&](int index) {
+    const TMove move = moves[index];
+    const std::int32_t best = ties.Score;
+    if (ties.Count == 0 || best == ScoreMin || best == ScoreMax) {
+      // Exact whenever it reaches best, which is all these bounds allow.
+      const std::int32_t score = FastTactical(root, move, best, killer, context);
+      if (context.Stopped) return false;
+      if (ties.Count > 0 && score < best) return true;
+      if (ties.Count == 0 || score > best) ties.Restart(score);
+      ties.Add(index, tieBreak(pos, move));
+      return true;
+    }
+    // Does it beat best? Usually the first reply tried shows that it does
+    // not; a value of best itself is exact there, so below best means lower.
+    const std::int32_t bound = FastTactical(root, move, best + 1, best - 1, killer, context);
+    if (context.Stopped) return false;
+    if (bound < best) return true;
+    if (bound > best) {
+      ties.Restart(bound);
+      ties.Add(index, tieBreak(pos, move));
+      return true;
+    }
+    // It may tie: its tieBreak score says whether that matters.
+    const std::int32_t breakScore = tieBreak(pos, move);
+    if (breakScore < ties.BestBreak) return true;
+    const std::int32_t score = FastTactical(root, move, best, killer, context);
+    if (context.Stopped) return false;
+    if (score == best) ties.Add(index, breakScore);
+    return true;
+  };
+  bool complete = true;
+  for (int i = 0; i < count && complete; ++i) {
+    complete = !CheckLimits(context) && decide(order[i]);
+    choice.Decided += complete;
+  }
+  WriteChoice(ties, moves, count, out, choice);
+  return complete;
 }
 
 void TacticalScores(const TPosition& pos, const TMove* moves, std::int32_t* scores, int count, TSearchMode mode) {

@@ -45,3 +45,26 @@ std::int32_t TacticalScore(const TPosition& pos, TMove move, TSearchMode mode);
 bool TacticalScores(const TPosition& pos, const TMove* moves, std::int32_t* scores, bool* complete, int count,
                     TSearchMode mode, const TSearchLimits& limits);
 void TacticalScores(const TPosition& pos, const TMove* moves, std::int32_t* scores, int count, TSearchMode mode);
+
+// A second score that decides among moves of equal tactical score.
+using TTieBreak = std::int32_t (*)(const TPosition& pos, TMove move);
+
+// What the choice draws from, through the fast search: the moves tied for
+// the best tactical score and, among them, for the best tieBreak score, in
+// the order of moves. Count 0 when nothing was scored; Score is the best
+// tactical score (ScoreMin when every move scored leaves the own king
+// capturable).
+struct TChoice {
+  int Count = 0;
+  std::int32_t Score = ScoreMin;
+  int Decided = 0;  // root moves searched to the end
+};
+
+// The same set as TacticalScores (fast) followed by tieBreak on the moves
+// tied for the best, but cheaper: a move whose tieBreak score falls below the
+// best one among the moves tied so far is searched only far enough to show
+// that it does not beat the best tactical score. tieBreak is called for some
+// moves only. Fills out (count entries) and returns false when the limits cut
+// the search: the choice is then made among the moves decided so far.
+bool FastChoice(const TPosition& pos, const TMove* moves, int count, TTieBreak tieBreak, const TSearchLimits& limits,
+                TMove* out, TChoice& choice);

@@ -1,7 +1,8 @@
 // The fast tactical search against the literal one on positions from seeded
 // random games of all five variants, the worked examples, and crowded exchange
 // cells: every single move's score and every positional term must be
-// identical, and the move choice must keep the same best moves.
+// identical, and the move choice must keep the same best moves, whether the
+// positional stage follows the search or is folded into it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -170,11 +171,39 @@ std::vector<TPosition> CrowdedPositions(std::uint32_t seed, int count) {
   return positions;
 }
 
+// A second score with few values and no chess meaning: many ties, new best
+// scores met late in the search order.
+std::int32_t CellsTieBreak(const TPosition&, TMove move) { return (MoveFrom(move) * 31 + MoveTo(move) * 7) % 5; }
+
+// The moves the choice draws from when every move is scored first: those
+// tied for the best tactical score, then those tied for the best tieBreak
+// score among them, in generation order.
+std::vector<TMove> StagedChoice(const TPosition& pos, const std::vector<TMove>& moves,
+                                const std::vector<std::int32_t>& scores, TTieBreak tieBreak) {
+  const std::int32_t best = *std::max_element(scores.begin(), scores.end());
+  std::vector<TMove> tied;
+  std::vector<std::int32_t> breaks;
+  for (size_t i = 0; i < moves.size(); ++i) {
+    if (scores[i] != best) continue;
+    tied.push_back(moves[i]);
+    breaks.push_back(tieBreak(pos, moves[i]));
+  }
+  const std::int32_t bestBreak = *std::max_element(breaks.begin(), breaks.end());
+  std::vector<TMove> chosen;
+  for (size_t i = 0; i < tied.size(); ++i)
+    if (breaks[i] == bestBreak) chosen.push_back(tied[i]);
+  return chosen;
+}
+
 struct TStats {
   int Positions = 0;
   int RootMoves = 0;
   int Mismatches = 0;
 };
+
+// FastChoice draws from the same moves as the staged choice.
+void CompareChoice(const TPosition& pos, const std::vector<TMove>& moves, const std::vector<std::int32_t>& literal,
+                   TStats& stats);
 
 // Single moves score the same through both paths. Scored together for the
 // move choice, the fast path must give the moves tied for the best exactly
@@ -202,6 +231,7 @@ void Compare(const TPosition& pos, TStats& stats) {
     EXPECT_EQ(literalTerms.Term, fastTerms.Term) << WriteFEN(pos) << " " << MoveToStr(move);
   }
   if (count == 0) return;
+  CompareChoice(pos, moves, literal, stats);
   const std::int32_t best = *std::max_element(literal.begin(), literal.end());
   for (int i = 0; i < count; ++i) {
     const bool tied = literal[i] == best;
@@ -209,6 +239,26 @@ void Compare(const TPosition& pos, TStats& stats) {
     ++stats.Mismatches;
     ADD_FAILURE() << WriteFEN(pos) << " " << MoveToStr(moves[i]) << ": literal " << literal[i] << ", best " << best
                   << ", scored with the others " << together[i];
+  }
+}
+
+void CompareChoice(const TPosition& pos, const std::vector<TMove>& moves, const std::vector<std::int32_t>& literal,
+                   TStats& stats) {
+  for (TTieBreak tieBreak : {&PositionalScore, &CellsTieBreak}) {
+    const std::vector<TMove> staged = StagedChoice(pos, moves, literal, tieBreak);
+    std::vector<TMove> chosen(moves.size());
+    TChoice choice;
+    const bool complete = FastChoice(pos, moves.data(), static_cast<int>(moves.size()), tieBreak, TSearchLimits{},
+                                     chosen.data(), choice);
+    chosen.resize(choice.Count);
+    const std::int32_t best = *std::max_element(literal.begin(), literal.end());
+    if (complete && choice.Score == best && chosen == staged) continue;
+    ++stats.Mismatches;
+    std::string text;
+    for (TMove move : chosen) text += MoveToStr(move) + " ";
+    text += "instead of ";
+    for (TMove move : staged) text += MoveToStr(move) + " ";
+    ADD_FAILURE() << WriteFEN(pos) << ": choice " << text << "(score " << choice.Score << ", best " << best << ")";
   }
 }
 
