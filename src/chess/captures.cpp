@@ -77,10 +77,19 @@ int MaterialMoves(const TPosition& pos, TMove* moves) {
       if (IsEnemyPiece(board[c], black)) AppendMove(buffer, count, EncodeMove(from, c, 0));
     }
   };
+  // Most pawns can neither capture nor promote: looking at their three
+  // cells first spares the generator for them.
+  const auto& pawnDirs = PawnDirs(black);
+  const bool enPassant = pos.EnPassant[0] != '-' && pos.EnPassant[0] != '\0';
+  auto pawnMayChangeMaterial = [&](Cell cell) {
+    const int nextRank = RankOf(cell + pawnDirs[0]);
+    return enPassant || nextRank == 0 || nextRank == MaxRanks - 1 || IsEnemyPiece(board[cell + pawnDirs[1]], black) ||
+           IsEnemyPiece(board[cell + pawnDirs[2]], black);
+  };
   ForEachOwnPiece(pos, black, [&](Cell cell, char piece) {
     const int kind = PieceKind(piece);
     if (kind == Kind::Pawn) {
-      GenPawnMoves(buffer, count, pos, cell, PawnDirs(black), goNoQuietPushes);
+      if (pawnMayChangeMaterial(cell)) GenPawnMoves(buffer, count, pos, cell, pawnDirs, goNoQuietPushes);
       return;
     }
     const TPieceSteps& steps = PieceSteps[kind];

@@ -1,5 +1,8 @@
 #include "chess/movegen.h"
 
+#include <algorithm>
+#include <array>
+
 #include "chess/directions.h"
 #include "chess/side.h"
 
@@ -21,4 +24,15 @@ void GenPieceAt(std::span<TMove> moves, int& count, const TPosition& pos, Cell f
 void GenMoves(std::span<TMove> moves, int& count, const TPosition& pos, TGenOptions options) {
   ForEachOwnPiece(pos, pos.BlackToMove,
                   [&](Cell cell, char piece) { GenPieceAt(moves, count, pos, cell, piece, options); });
+}
+
+bool IsGeneratedMove(const TPosition& pos, TMove move) {
+  const Cell from = MoveFrom(move);
+  if (!CellInRange(from) || !IsOwnPiece(pos.Board[from], pos.BlackToMove)) return false;
+  // One piece makes at most 4 * 9 + 8 * 7 moves (a chancellor or a queen on
+  // 10x8 far fewer); a pawn at most 18.
+  std::array<TMove, 96> moves;
+  int count = 0;
+  GenPieceAt(moves, count, pos, from, pos.Board[from], 0);
+  return std::find(moves.begin(), moves.begin() + count, move) != moves.begin() + count;
 }

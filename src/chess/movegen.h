@@ -38,3 +38,7 @@ void GenCastling(std::span<TMove> moves, int& count, const TPosition& pos, Cell 
 // All pseudo-legal moves of the side to move, appended behind count, walking
 // the board a1, a2, ... j8.
 void GenMoves(std::span<TMove> moves, int& count, const TPosition& pos, TGenOptions options);
+
+// Whether GenMoves without options produces move: a move of the side to move
+// that its piece on the from-cell makes. Looks at that piece only.
+bool IsGeneratedMove(const TPosition& pos, TMove move);

@@ -199,36 +199,13 @@ std::int32_t CappedTactical(const TSearchNode& root, TMove move, std::int32_t al
   PlayOnNode(after, move);
   // A reply would capture a king of the mover.
   if (NodeKingAttacked(after, moverBlack)) return ScoreMin;
-  std::array<TMove, MaxMoves> generated;
-  int count = 0;
-  GenMoves(generated, count, after.Pos, 0);
   const bool opponentInCheck = NodeKingAttacked(after, !moverBlack);
-  // Replies that leave the check in place are worth ScoreMax: never the minimum.
-  if (opponentInCheck && after.SimpleKings) count = KeepCheckEvasions(after, !moverBlack, generated.data(), count);
-  std::array<TScoredMove, MaxMoves> replies;
-  const int keyed = OrderReplies(after.Pos, generated.data(), count, killer, replies.data());
   const std::int32_t lo = floor;
-  // What the mover keeps after a reply that captures nothing, and whether a
-  // quiet move stays open to it after any such reply (worked out when needed).
-  const std::int32_t kept = -MoverMaterial(after);
-  int quietAfterAny = -1;
   std::int32_t result = cap;
-  for (int i = 0; i < count; ++i) {
-    // Every reply counts as a node, searched further or not, so that the
-    // count follows the work the grace and the polls measure.
-    if (SearchCut(context)) return 0;
-    // A reply onto an empty cell that does not check the mover leaves it its
-    // material and a quiet move: worth at least kept, so it cannot lower a
-    // result of at most kept. Such a reply is not played at all.
-    if (i >= keyed && kept >= result) {
-      if (quietAfterAny < 0) quietAfterAny = HasQuietMovesToTwoCells(after.Pos, moverBlack) ? 1 : 0;
-      const TMove reply = replies[i].Move;
-      if (quietAfterAny == 1 && IsPlainMove(after.Pos, reply) &&
-          !PlainMoveAttacksKing(after, MoveFrom(reply), MoveTo(reply), moverBlack))
-        continue;
-    }
+  // Plays one reply and lowers result to its value when that is lower.
+  auto visit = [&](TMove reply) {
     TTakeBack takeBack;
-    PlayWithTakeBack(after, replies[i].Move, takeBack);
+    PlayWithTakeBack(after, reply, takeBack);
     // The mover's king is safe before the reply; only the reply can attack it.
     const bool inCheck = KingAttackedAfter(after, takeBack, moverBlack);
     // Out of check with a quiet move, the mover keeps at least the material;
@@ -243,11 +220,49 @@ std::int32_t CappedTactical(const TSearchNode& root, TMove move, std::int32_t al
       if (v < result) result = v;
     }
     TakeBack(after, takeBack);
+  };
+  // The reply that refuted the last root move often refutes this one too:
+  // when it is a move here, it goes first, before the replies are generated.
+  TMove tried = 0;
+  if (killer != 0 && IsGeneratedMove(after.Pos, killer)) {
+    if (SearchCut(context)) return 0;
+    visit(killer);
+    if (context.Stopped) return 0;
+    if (result == ScoreMin || result < alpha) return result;
+    tried = killer;
+  }
+  std::array<TMove, MaxMoves> generated;
+  int count = 0;
+  GenMoves(generated, count, after.Pos, 0);
+  // Replies that leave the check in place are worth ScoreMax: never the minimum.
+  if (opponentInCheck && after.SimpleKings) count = KeepCheckEvasions(after, !moverBlack, generated.data(), count);
+  std::array<TScoredMove, MaxMoves> replies;
+  const int keyed = OrderReplies(after.Pos, generated.data(), count, killer, replies.data());
+  // What the mover keeps after a reply that captures nothing, and whether a
+  // quiet move stays open to it after any such reply (worked out when needed).
+  const std::int32_t kept = -MoverMaterial(after);
+  int quietAfterAny = -1;
+  for (int i = 0; i < count; ++i) {
+    const TMove reply = replies[i].Move;
+    if (reply == tried) continue;
+    // Every reply counts as a node, searched further or not, so that the
+    // count follows the work the grace and the polls measure.
+    if (SearchCut(context)) return 0;
+    // A reply onto an empty cell that does not check the mover leaves it its
+    // material and a quiet move: worth at least kept, so it cannot lower a
+    // result of at most kept. Such a reply is not played at all.
+    if (i >= keyed && kept >= result) {
+      if (quietAfterAny < 0) quietAfterAny = HasQuietMovesToTwoCells(after.Pos, moverBlack) ? 1 : 0;
+      if (quietAfterAny == 1 && IsPlainMove(after.Pos, reply) &&
+          !PlainMoveAttacksKing(after, MoveFrom(reply), MoveTo(reply), moverBlack))
+        continue;
+    }
+    visit(reply);
     if (context.Stopped) return 0;
     // Nothing lies below ScoreMin.
     if (result == ScoreMin) break;
     if (result < alpha) {
-      killer = replies[i].Move;
+      killer = reply;
       return result;
     }
   }
