@@ -31,6 +31,33 @@ void SortByKey(TScoredMove* moves, int count) {
   std::sort(moves, moves + count, [](const TScoredMove& x, const TScoredMove& y) { return x.Key > y.Key; });
 }
 
+// The root position as the search plays its moves, and whether each side's
+// king is attacked there (rarely: a move then takes the full test).
+struct TRootNode {
+  TSearchNode Node;
+  std::array<bool, 2> KingAttacked;  // white, black
+};
+
+TRootNode MakeRootNode(const TPosition& pos) {
+  TRootNode root{MakeSearchNode(pos), {}};
+  root.KingAttacked = {NodeKingAttacked(root.Node, false), NodeKingAttacked(root.Node, true)};
+  return root;
+}
+
+// Whether a king of colour black is attacked once move has been played from
+// the root to after: only the lines the move opened and the piece it brought
+// can attack it, unless it was attacked before, a king moved or castled.
+bool KingAttackedAfterMove(const TRootNode& root, const TSearchNode& after, TMove move, bool black) {
+  const TPosition& pos = root.Node.Pos;
+  if (root.KingAttacked[black ? 1 : 0] || IsCastlingMove(pos, move)) return NodeKingAttacked(after, black);
+  TTakeBack probe;
+  probe.From = MoveFrom(move);
+  probe.To = MoveTo(move);
+  probe.EnPassantCell = IsEnPassantCapture(pos, move) ? CellOf(FileOf(probe.To), RankOf(probe.From)) : -1;
+  probe.King = root.Node.King;
+  return KingAttackedAfter(after, probe, black);
+}
+
 // Drops from moves the moves of the side of colour black that surely leave
 // its king in check; returns how many remain, in their order.
 int KeepCheckEvasions(const TSearchNode& node, bool black, TMove* moves, int count) {
@@ -192,14 +219,14 @@ int OrderReplies(const TPosition& pos, const TMove* moves, int count, TMove kill
 // some value at most floor when the score is. killer is the reply that last
 // refuted a root move: tried first, and replaced by the reply that refutes
 // this one.
-std::int32_t CappedTactical(const TSearchNode& root, TMove move, std::int32_t alpha, std::int32_t floor,
+std::int32_t CappedTactical(const TRootNode& root, TMove move, std::int32_t alpha, std::int32_t floor,
                             std::int32_t cap, TMove& killer, TSearchContext& context) {
-  const bool moverBlack = root.Pos.BlackToMove;
-  TSearchNode after = root;
+  const bool moverBlack = root.Node.Pos.BlackToMove;
+  TSearchNode after = root.Node;
   PlayOnNode(after, move);
   // A reply would capture a king of the mover.
-  if (NodeKingAttacked(after, moverBlack)) return ScoreMin;
-  const bool opponentInCheck = NodeKingAttacked(after, !moverBlack);
+  if (KingAttackedAfterMove(root, after, move, moverBlack)) return ScoreMin;
+  const bool opponentInCheck = KingAttackedAfterMove(root, after, move, !moverBlack);
   const std::int32_t lo = floor;
   std::int32_t result = cap;
   // Plays one reply and lowers result to its value when that is lower.
@@ -276,7 +303,7 @@ std::int32_t CappedTactical(const TSearchNode& root, TMove move, std::int32_t al
 // reply searched only up to alpha + 1, not to its exact value. Only a move
 // that beats alpha is searched again for its exact score.
 // floor (below alpha) as for CappedTactical.
-std::int32_t FastTactical(const TSearchNode& root, TMove move, std::int32_t alpha, std::int32_t floor, TMove& killer,
+std::int32_t FastTactical(const TRootNode& root, TMove move, std::int32_t alpha, std::int32_t floor, TMove& killer,
                           TSearchContext& context) {
   if (alpha == ScoreMin || alpha == ScoreMax) return CappedTactical(root, move, alpha, floor, ScoreMax, killer, context);
   const std::int32_t bounded = CappedTactical(root, move, alpha, floor, alpha + 1, killer, context);
@@ -285,7 +312,7 @@ std::int32_t FastTactical(const TSearchNode& root, TMove move, std::int32_t alph
 }
 
 // Scores are whole numbers: "at least alpha" is "above alpha - 1".
-std::int32_t FastTactical(const TSearchNode& root, TMove move, std::int32_t alpha, TMove& killer,
+std::int32_t FastTactical(const TRootNode& root, TMove move, std::int32_t alpha, TMove& killer,
                           TSearchContext& context) {
   return FastTactical(root, move, alpha, alpha == ScoreMin ? ScoreMin : alpha - 1, killer, context);
 }
@@ -328,7 +355,7 @@ bool FastScores(const TPosition& pos, const TMove* moves, std::int32_t* scores, 
   std::array<int, MaxMoves> order;
   RootOrder(pos, moves, count, order.data());
   for (int i = 0; i < count; ++i) complete[i] = false;
-  const TSearchNode root = MakeSearchNode(pos);
+  const TRootNode root = MakeRootNode(pos);
   std::int32_t best = ScoreMin;
   TMove killer = 0;
   for (int i = 0; i < count; ++i) {
@@ -403,7 +430,7 @@ std::int32_t TacticalScore(const TPosition& pos, TMove move, TSearchMode mode) {
   const TExchangeCacheLease lease;
   TSearchContext context = UnlimitedContext(lease);
   TMove killer = 0;
-  return FastTactical(MakeSearchNode(pos), move, ScoreMin, killer, context);
+  return FastTactical(MakeRootNode(pos), move, ScoreMin, killer, context);
 }
 
 bool TacticalScores(const TPosition& pos, const TMove* moves, std::int32_t* scores, bool* complete, int count,
@@ -424,7 +451,7 @@ bool FastChoice(const TPosition& pos, const TMove* moves, int count, TTieBreak t
   context.Cache = lease.Cache();
   std::array<int, MaxMoves> order;
   RootOrder(pos, moves, count, order.data());
-  const TSearchNode root = MakeSearchNode(pos);
+  const TRootNode root = MakeRootNode(pos);
   TTies ties;
   TMove killer = 0;
   // Decides one root move; false when the limits cut its search.
