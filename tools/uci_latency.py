@@ -41,7 +41,7 @@ POSITIONS = {
     ],
     "capablanca": [
         "position startpos",
-        "position startpos moves e2e4 e7e5 g1h3 b8c6",
+        "position startpos moves e2e4 e7e5 i1h3 b8c6",
     ],
     "caparandom": [
         "position fen rbqnkcnabr/pppppppppp/10/10/10/10/PPPPPPPPPP/RBQNKCNABR w JAja - 0 1",
