@@ -64,38 +64,61 @@ int CapturesTo(const TPosition& pos, Cell cell, TCapture* out) {
   return count;
 }
 
-int MaterialMoves(const TPosition& pos, TMove* moves) {
-  const bool black = pos.BlackToMove;
-  const auto& board = pos.Board;
-  const std::span<TMove> buffer(moves, MaxMoves);
-  int count = 0;
-  auto captures = [&](Cell from, const auto& dirs, bool slide) {
-    for (int d : dirs) {
+namespace {
+
+// The captures of the piece of kind TKind and colour TBlack on from, in the
+// order of its step sets. Kind and colour are constants here, so that the
+// steps unroll: this runs for every piece at most search nodes.
+template <int TKind, bool TBlack>
+void PieceCaptures(const char* board, Cell from, TMove* moves, int& count) {
+  constexpr TPieceSteps steps = PieceSteps[TKind];
+  for (int i = 0; i < steps.Count; ++i) {
+    const bool slide = steps.Sets[i].Slide;
+    for (int d : steps.Sets[i].Dirs) {
       Cell c = from + d;
       if (slide)
         while (board[c] == EmptyCell) c += d;
-      if (IsEnemyPiece(board[c], black)) AppendMove(buffer, count, EncodeMove(from, c, 0));
+      if (IsEnemyPiece(board[c], TBlack) && count < MaxMoves) moves[count++] = EncodeMove(from, c, 0);
     }
-  };
+  }
+}
+
+template <bool TBlack>
+int MaterialMovesOf(const TPosition& pos, TMove* moves) {
+  const char* board = pos.Board.data();
+  const std::span<TMove> buffer(moves, MaxMoves);
+  int count = 0;
   // Most pawns can neither capture nor promote: looking at their three
   // cells first spares the generator for them.
-  const auto& pawnDirs = PawnDirs(black);
+  const auto& pawnDirs = PawnDirs(TBlack);
   const bool enPassant = pos.EnPassant[0] != '-' && pos.EnPassant[0] != '\0';
   auto pawnMayChangeMaterial = [&](Cell cell) {
     const int nextRank = RankOf(cell + pawnDirs[0]);
-    return enPassant || nextRank == 0 || nextRank == MaxRanks - 1 || IsEnemyPiece(board[cell + pawnDirs[1]], black) ||
-           IsEnemyPiece(board[cell + pawnDirs[2]], black);
+    return enPassant || nextRank == 0 || nextRank == MaxRanks - 1 || IsEnemyPiece(board[cell + pawnDirs[1]], TBlack) ||
+           IsEnemyPiece(board[cell + pawnDirs[2]], TBlack);
   };
-  ForEachOwnPiece(pos, black, [&](Cell cell, char piece) {
-    const int kind = PieceKind(piece);
-    if (kind == Kind::Pawn) {
-      if (pawnMayChangeMaterial(cell)) GenPawnMoves(buffer, count, pos, cell, pawnDirs, goNoQuietPushes);
-      return;
+  ForEachOwnPiece(pos, TBlack, [&](Cell cell, char piece) {
+    switch (PieceKind(piece)) {
+      case Kind::Pawn:
+        if (pawnMayChangeMaterial(cell)) GenPawnMoves(buffer, count, pos, cell, pawnDirs, goNoQuietPushes);
+        break;
+      case Kind::Knight: PieceCaptures<Kind::Knight, TBlack>(board, cell, moves, count); break;
+      case Kind::Bishop: PieceCaptures<Kind::Bishop, TBlack>(board, cell, moves, count); break;
+      case Kind::Rook: PieceCaptures<Kind::Rook, TBlack>(board, cell, moves, count); break;
+      case Kind::Archbishop: PieceCaptures<Kind::Archbishop, TBlack>(board, cell, moves, count); break;
+      case Kind::Chancellor: PieceCaptures<Kind::Chancellor, TBlack>(board, cell, moves, count); break;
+      case Kind::Queen: PieceCaptures<Kind::Queen, TBlack>(board, cell, moves, count); break;
+      case Kind::King: PieceCaptures<Kind::King, TBlack>(board, cell, moves, count); break;
+      default: break;
     }
-    const TPieceSteps& steps = PieceSteps[kind];
-    for (int i = 0; i < steps.Count; ++i) captures(cell, steps.Sets[i].Dirs, steps.Sets[i].Slide);
   });
   return count;
+}
+
+}  // namespace
+
+int MaterialMoves(const TPosition& pos, TMove* moves) {
+  return pos.BlackToMove ? MaterialMovesOf<true>(pos, moves) : MaterialMovesOf<false>(pos, moves);
 }
 
 bool HasQuietMovesToTwoCells(const TPosition& pos, bool black) {
