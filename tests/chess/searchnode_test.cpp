@@ -1,10 +1,12 @@
-// The search node against the plain position code: playing and taking back,
-// the attack test after a move, and the check-evasion filter, on random
-// placements with one king a side and on positions from random games.
+// The search node and the search's shortcuts against the plain position
+// code: playing and taking back, the attack tests after a move, the
+// check-evasion filter, the material moves and the quiet-move tests, on
+// random placements with one king a side and on positions from random games.
 #include "chess/searchnode.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <random>
@@ -13,6 +15,7 @@
 
 #include "chess/attack.h"
 #include "chess/attackafter.h"
+#include "chess/captures.h"
 #include "chess/makemove.h"
 #include "chess/material.h"
 #include "chess/movetype.h"
@@ -149,6 +152,85 @@ TEST(SearchNode, NoMoveThatEndsACheckIsDropped) {
   }
   EXPECT_GT(checks, 100);
   EXPECT_GT(dropped, 1000);
+}
+
+TEST(SearchNode, AttackBeforeAPlainMoveAgreesWithPlayingIt) {
+  for (const TPosition& pos : TestPositions()) {
+    TSearchNode node = MakeSearchNode(pos);
+    const bool other = !pos.BlackToMove;
+    if (NodeKingAttacked(node, other)) continue;
+    const TSearchNode start = node;
+    std::array<TMove, MaxMoves> moves;
+    int count = 0;
+    GenMoves(moves, count, pos, 0);
+    for (int i = 0; i < count; ++i) {
+      const TMove move = moves[i];
+      if (pos.Board[MoveTo(move)] != EmptyCell || MoveKind(move) != Kind::None || IsEnPassantCapture(pos, move))
+        continue;
+      TPosition after = pos;
+      MakeMove(after, move);
+      EXPECT_EQ(PlainMoveAttacksKing(node, MoveFrom(move), MoveTo(move), other), AnyKingAttacked(after, other))
+          << BoardText(pos) << MoveToStr(move);
+      ASSERT_EQ(std::memcmp(&node.Pos, &start.Pos, sizeof pos), 0) << BoardText(pos) << MoveToStr(move);
+    }
+  }
+}
+
+// The moves GenMoves makes, split as the search reads them: MaterialMoves
+// gives exactly those that change the material; IsGeneratedMove knows every
+// move of the list and no other from-to-promotion triple.
+TEST(SearchNode, MaterialMovesAndGeneratedMovesMatchTheGenerator) {
+  for (const TPosition& pos : TestPositions()) {
+    std::array<TMove, MaxMoves> moves;
+    int count = 0;
+    GenMoves(moves, count, pos, 0);
+    std::vector<TMove> all(moves.begin(), moves.begin() + count);
+    std::vector<TMove> material;
+    for (TMove move : all)
+      if (pos.Board[MoveTo(move)] != EmptyCell || MoveKind(move) != Kind::None || IsEnPassantCapture(pos, move))
+        material.push_back(move);
+    std::array<TMove, MaxMoves> found;
+    const int foundCount = MaterialMoves(pos, found.data());
+    std::vector<TMove> got(found.begin(), found.begin() + foundCount);
+    std::sort(material.begin(), material.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, material) << BoardText(pos);
+    std::sort(all.begin(), all.end());
+    for (int file = 0; file < MaxFiles; ++file)
+      for (int rank = 0; rank < MaxRanks; ++rank) {
+        const Cell from = CellOf(file, rank);
+        if (!IsBoardSquare(pos.Board[from]) || pos.Board[from] == EmptyCell) continue;
+        for (int toFile = 0; toFile < MaxFiles; ++toFile)
+          for (int toRank = 0; toRank < MaxRanks; ++toRank)
+            for (int kind : {Kind::None, Kind::Queen, Kind::Knight, Kind::Chancellor}) {
+              const TMove move = EncodeMove(from, CellOf(toFile, toRank), kind);
+              ASSERT_EQ(IsGeneratedMove(pos, move), std::binary_search(all.begin(), all.end(), move))
+                  << BoardText(pos) << MoveToStr(move);
+            }
+      }
+  }
+}
+
+// Quiet moves onto two cells survive any plain move of the other side.
+TEST(SearchNode, QuietMovesOntoTwoCellsSurviveAPlainMove) {
+  int held = 0;
+  for (const TPosition& pos : TestPositions()) {
+    const bool other = !pos.BlackToMove;
+    if (!HasQuietMovesToTwoCells(pos, other)) continue;
+    ++held;
+    std::array<TMove, MaxMoves> moves;
+    int count = 0;
+    GenMoves(moves, count, pos, 0);
+    for (int i = 0; i < count; ++i) {
+      const TMove move = moves[i];
+      if (pos.Board[MoveTo(move)] != EmptyCell || MoveKind(move) != Kind::None || IsEnPassantCapture(pos, move))
+        continue;
+      TPosition after = pos;
+      MakeMove(after, move);
+      EXPECT_TRUE(HasQuietMove(after)) << BoardText(pos) << MoveToStr(move);
+    }
+  }
+  EXPECT_GT(held, 100);
 }
 
 }  // namespace
