@@ -1,6 +1,10 @@
 // Colour tests relative to the side to move.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "chess/board.h"
 
 inline bool IsOwnPiece(char c, bool black) { return black ? IsBlackPiece(c) : IsWhitePiece(c); }
@@ -14,16 +18,42 @@ constexpr char PieceOf(char whiteLetter, bool black) {
 // The piece a pawn of the given colour becomes when it promotes to kind.
 constexpr char PromotedPiece(int kind, bool black) { return PieceOf(WhiteLetter(PromotionLetter(kind)), black); }
 
+// Bit 7 of byte r set where rank r of the eight cells in word holds a letter
+// of the given colour: the search walks the board for its pieces at almost
+// every node, and most cells are empty. Every byte must be below 0x80 (board
+// characters are ASCII), so that no byte carries into the next.
+inline std::uint64_t OwnPieceBytes(std::uint64_t word, bool black) {
+  constexpr std::uint64_t Ones = 0x0101010101010101u;
+  constexpr std::uint64_t Highs = 0x8080808080808080u;
+  const std::uint64_t first = black ? 'a' : 'A';
+  const std::uint64_t last = black ? 'z' : 'Z';
+  const std::uint64_t atLeastFirst = word + Ones * (0x80 - first);
+  const std::uint64_t atMostLast = Ones * (0x80 + last) - word;
+  return atLeastFirst & atMostLast & Highs;
+}
+
 // Calls visit(cell, piece) for every piece of the given colour, file by file
 // over all ten files (a FEN may name i and j squares on some ranks only), and
 // stops at the first call that returns true. True when one did.
 template <class TVisit>
 bool AnyOwnPiece(const TPosition& pos, bool black, TVisit&& visit) {
   for (int file = 0; file < MaxFiles; ++file) {
-    for (int rank = 0; rank < MaxRanks; ++rank) {
-      const Cell cell = CellOf(file, rank);
-      const char piece = pos.Board[cell];
-      if (IsOwnPiece(piece, black) && visit(cell, piece)) return true;
+    const Cell first = CellOf(file, 0);
+    std::uint64_t word;
+    std::memcpy(&word, pos.Board.data() + first, sizeof word);
+    // Rank 0 in the lowest byte, so that the pieces come rank by rank.
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    if ((word & 0x8080808080808080u) != 0) {
+      // Not plain ASCII: cell by cell.
+      for (int rank = 0; rank < MaxRanks; ++rank) {
+        const char piece = pos.Board[first + rank];
+        if (IsOwnPiece(piece, black) && visit(first + rank, piece)) return true;
+      }
+      continue;
+    }
+    for (std::uint64_t own = OwnPieceBytes(word, black); own != 0; own &= own - 1) {
+      const Cell cell = first + std::countr_zero(own) / 8;
+      if (visit(cell, pos.Board[cell])) return true;
     }
   }
   return false;
