@@ -121,6 +121,83 @@ int MaterialMoves(const TPosition& pos, TMove* moves) {
   return pos.BlackToMove ? MaterialMovesOf<true>(pos, moves) : MaterialMovesOf<false>(pos, moves);
 }
 
+namespace {
+
+// Whether a move of the list before still stands once the piece on from has
+// gone to to: not that piece's, not onto to, not along a line through to,
+// and not en passant of a pawn taken on to.
+bool StillStands(const TPosition& pos, TMove move, Cell from, Cell to) {
+  const Cell moveFrom = MoveFrom(move);
+  const Cell moveTo = MoveTo(move);
+  if (moveFrom == from || moveTo == to || LiesBetween(to, moveFrom, moveTo)) return false;
+  const bool enPassant = IsPawn(pos.Board[moveFrom]) && FileOf(moveFrom) != FileOf(moveTo) &&
+                         pos.Board[moveTo] == EmptyCell;
+  return !enPassant || CellOf(FileOf(moveTo), RankOf(moveFrom)) != to;
+}
+
+// Captures along the lines through the emptied cell from: the first pieces
+// met on both sides, where one slides along that line and the other is the
+// enemy's. The piece on to is left out: its moves are generated apart.
+void CapturesThrough(const TPosition& pos, Cell from, Cell to, std::span<TMove> buffer, int& count) {
+  const bool black = pos.BlackToMove;
+  const auto& board = pos.Board;
+  auto firstPiece = [&](int d) {
+    Cell c = from + d;
+    while (board[c] == EmptyCell) c += d;
+    return c;
+  };
+  auto slidesAlong = [&](char piece, bool straight) {
+    const char u = WhiteLetter(piece);
+    return u == 'Q' || (straight ? (u == 'R' || u == 'C') : (u == 'B' || u == 'A'));
+  };
+  auto axis = [&](int d, bool straight) {
+    const Cell x = firstPiece(d);
+    const Cell y = firstPiece(-d);
+    if (x != to && IsOwnPiece(board[x], black) && slidesAlong(board[x], straight) && IsEnemyPiece(board[y], black))
+      AppendMove(buffer, count, EncodeMove(x, y, 0));
+    if (y != to && IsOwnPiece(board[y], black) && slidesAlong(board[y], straight) && IsEnemyPiece(board[x], black))
+      AppendMove(buffer, count, EncodeMove(y, x, 0));
+  };
+  axis(RookDirs[0], true);
+  axis(RookDirs[1], true);
+  axis(BishopDirs[0], false);
+  axis(BishopDirs[1], false);
+}
+
+}  // namespace
+
+int MaterialMovesAfterMove(const TPosition& pos, Cell from, Cell to, const TMove* before, int beforeCount,
+                           TMove* moves) {
+  const bool black = pos.BlackToMove;
+  const std::span<TMove> buffer(moves, MaxMoves);
+  int count = 0;
+  for (int i = 0; i < beforeCount; ++i)
+    if (StillStands(pos, before[i], from, to)) AppendMove(buffer, count, before[i]);
+  // The moved piece's own.
+  const char piece = pos.Board[to];
+  if (PieceKind(piece) == Kind::Pawn) {
+    GenPawnMoves(buffer, count, pos, to, PawnDirs(black), goNoQuietPushes);
+  } else {
+    const TPieceSteps& steps = PieceSteps[PieceKind(piece)];
+    for (int s = 0; s < steps.Count; ++s)
+      for (int d : steps.Sets[s].Dirs) {
+        Cell c = to + d;
+        if (steps.Sets[s].Slide)
+          while (pos.Board[c] == EmptyCell) c += d;
+        if (IsEnemyPiece(pos.Board[c], black)) AppendMove(buffer, count, EncodeMove(to, c, 0));
+      }
+  }
+  CapturesThrough(pos, from, to, buffer, count);
+  // A pawn that promotes onto the emptied cell.
+  const Cell pawnCell = from - PawnDirs(black)[0];
+  const int rank = RankOf(from);
+  if ((rank == 0 || rank == MaxRanks - 1) && pos.Board[pawnCell] == (black ? 'p' : 'P')) {
+    const int kinds = HasTenFiles(pos) ? 6 : 4;
+    for (int k = 0; k < kinds; ++k) AppendMove(buffer, count, EncodeMove(pawnCell, from, PromotionKinds[k]));
+  }
+  return count;
+}
+
 bool HasQuietMovesToTwoCells(const TPosition& pos, bool black) {
   const auto& board = pos.Board;
   Cell first = -1;

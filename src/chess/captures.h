@@ -36,6 +36,15 @@ int CapturesTo(const TPosition& pos, Cell cell, TCapture* out);
 // is), they give every move's material. moves holds MaxMoves entries.
 int MaterialMoves(const TPosition& pos, TMove* moves);
 
+// MaterialMoves of pos from those of a position it differs from only in that
+// one piece of the side to move stood on from and now stands on to (which
+// was empty or held a piece of the other side): the same moves, in another
+// order, for a fraction of the work. before holds MaterialMoves of that
+// position; the side to move and the en passant field must be the same, and
+// the piece that moved may have promoted. moves holds MaxMoves entries.
+int MaterialMovesAfterMove(const TPosition& pos, Cell from, Cell to, const TMove* before, int beforeCount,
+                           TMove* moves);
+
 // True when the side to move has a move onto an empty cell other than en
 // passant: such a move keeps the material or, promoting, raises it.
 bool HasQuietMove(const TPosition& pos);

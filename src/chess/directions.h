@@ -50,3 +50,40 @@ constexpr std::array<TPieceSteps, 9> PieceSteps{{
     {2, {{{RookDirs, true}, {BishopDirs, true}}}},
     {2, {{{RookDirs, false}, {BishopDirs, false}}}},
 }};
+
+// Tables indexed by the difference of two cells.
+constexpr int GeometryOffset = BoardCells;
+
+// Knight jumps between two cells.
+constexpr std::array<bool, 2 * BoardCells + 1> MakeJumps() {
+  std::array<bool, 2 * BoardCells + 1> table{};
+  for (int d : KnightDirs) table[GeometryOffset + d] = true;
+  return table;
+}
+
+// The unit step of the line from one board square to another (a - b =
+// k * step), 0 when no rook or bishop line joins them. With at most 7 rank
+// steps and 9 file steps every difference has one reading.
+constexpr std::array<signed char, 2 * BoardCells + 1> MakeLineSteps() {
+  std::array<signed char, 2 * BoardCells + 1> table{};
+  for (int d : RookDirs) {
+    const int limit = (d == 15 || d == -15) ? MaxFiles - 1 : MaxRanks - 1;
+    for (int k = 1; k <= limit; ++k) table[GeometryOffset + k * d] = static_cast<signed char>(d);
+  }
+  for (int d : BishopDirs)
+    for (int k = 1; k < MaxRanks; ++k) table[GeometryOffset + k * d] = static_cast<signed char>(d);
+  return table;
+}
+
+inline constexpr auto Jumps = MakeJumps();
+inline constexpr auto LineSteps = MakeLineSteps();
+
+constexpr bool IsJump(Cell a, Cell b) { return Jumps[GeometryOffset + a - b]; }
+constexpr int LineStep(Cell a, Cell b) { return LineSteps[GeometryOffset + a - b]; }
+
+// Whether cell lies strictly between from and to on the line that joins them
+// (false when no line does).
+constexpr bool LiesBetween(Cell cell, Cell from, Cell to) {
+  const int step = LineStep(to, from);
+  return step != 0 && LineStep(cell, from) == step && (cell - from) / step < (to - from) / step;
+}

@@ -7,6 +7,7 @@
 #include "chess/attack.h"
 #include "chess/attackafter.h"
 #include "chess/captures.h"
+#include "chess/makemove.h"
 #include "chess/material.h"
 #include "chess/movegen.h"
 #include "chess/movetype.h"
@@ -31,17 +32,63 @@ void SortByKey(TScoredMove* moves, int count) {
   std::sort(moves, moves + count, [](const TScoredMove& x, const TScoredMove& y) { return x.Key > y.Key; });
 }
 
-// The root position as the search plays its moves, and whether each side's
-// king is attacked there (rarely: a move then takes the full test).
+// The mover's material moves in the root position once the other side has
+// played Reply there: the reply that refuted the last root move is tried
+// first after each root move, and the material moves after both follow from
+// these at a fraction of the cost of generating them.
+struct TReplyBase {
+  TMove Reply = 0;
+  bool Usable = false;  // Reply is a move of the other side at the root, not en passant
+  int Count = 0;
+  std::array<TMove, MaxMoves> Moves;
+};
+
+// The root position as the search plays its moves, whether each side's king
+// is attacked there (rarely: a move then takes the full test), and the
+// material moves after the killer reply when the search keeps them.
 struct TRootNode {
   TSearchNode Node;
   std::array<bool, 2> KingAttacked;  // white, black
+  TReplyBase* Base = nullptr;
 };
 
-TRootNode MakeRootNode(const TPosition& pos) {
-  TRootNode root{MakeSearchNode(pos), {}};
+TRootNode MakeRootNode(const TPosition& pos, TReplyBase* base = nullptr) {
+  TRootNode root{MakeSearchNode(pos), {}, base};
   root.KingAttacked = {NodeKingAttacked(root.Node, false), NodeKingAttacked(root.Node, true)};
   return root;
+}
+
+// The base for reply, worked out once per reply; null when it cannot serve.
+const TReplyBase* BaseFor(const TRootNode& root, TMove reply) {
+  TReplyBase* base = root.Base;
+  if (base == nullptr) return nullptr;
+  if (base->Reply != reply) {
+    base->Reply = reply;
+    TPosition pos = root.Node.Pos;
+    pos.BlackToMove = !pos.BlackToMove;
+    base->Usable = IsGeneratedMove(pos, reply) && !IsEnPassantCapture(pos, reply);
+    if (base->Usable) {
+      MakeMove(pos, reply);
+      base->Count = MaterialMoves(pos, base->Moves.data());
+    }
+  }
+  return base->Usable ? base : nullptr;
+}
+
+// The mover's material moves after root move move and reply (played on
+// node) from the base for reply, into moves; -1 when they do not follow from
+// it: the moves must differ only by the root move's two cells.
+int MaterialMovesFromBase(const TRootNode& root, const TSearchNode& node, TMove move, TMove reply, TMove* moves) {
+  const TPosition& pos = root.Node.Pos;
+  const Cell from = MoveFrom(move);
+  const Cell to = MoveTo(move);
+  const Cell replyFrom = MoveFrom(reply);
+  const Cell replyTo = MoveTo(reply);
+  if (replyFrom == from || replyFrom == to || replyTo == from || replyTo == to) return -1;
+  if (IsCastlingMove(pos, move) || IsEnPassantCapture(pos, move)) return -1;
+  const TReplyBase* base = BaseFor(root, reply);
+  if (base == nullptr) return -1;
+  return MaterialMovesAfterMove(node.Pos, from, to, base->Moves.data(), base->Count, moves);
 }
 
 // Whether a king of colour black is attacked once move has been played from
@@ -75,9 +122,10 @@ int KeepCheckEvasions(const TSearchNode& node, bool black, TMove* moves, int cou
 // beta, at most lo when the value is at most lo, at least beta when it is at
 // least beta. lo is ScoreMin when no lower bound is wanted. The caller has
 // ruled out that the mover can capture a king here. node is restored before
-// the call returns.
+// the call returns. known, when given, holds MaterialMoves of the node
+// (knownCount of them), worked out by the caller.
 std::int32_t ReplyValue(TSearchNode& node, Cell replyTo, bool inCheck, bool quiet, std::int32_t lo, std::int32_t beta,
-                        TSearchContext& context) {
+                        TSearchContext& context, const TMove* known = nullptr, int knownCount = 0) {
   if (SearchCut(context)) return 0;
   const TPosition& pos = node.Pos;
   const bool black = pos.BlackToMove;
@@ -143,7 +191,12 @@ std::int32_t ReplyValue(TSearchNode& node, Cell replyTo, bool inCheck, bool quie
     probed = replyTo;
     // Quiet piece moves all keep the material as it is; only the moves
     // that change it need to be looked at one by one.
-    count = MaterialMoves(pos, moves.data());
+    if (known != nullptr) {
+      std::copy(known, known + knownCount, moves.begin());
+      count = knownCount;
+    } else {
+      count = MaterialMoves(pos, moves.data());
+    }
   }
   std::array<TScoredMove, MaxMoves> captures;
   int captureCount = 0;
@@ -229,8 +282,9 @@ std::int32_t CappedTactical(const TRootNode& root, TMove move, std::int32_t alph
   const bool opponentInCheck = KingAttackedAfterMove(root, after, move, !moverBlack);
   const std::int32_t lo = floor;
   std::int32_t result = cap;
-  // Plays one reply and lowers result to its value when that is lower.
-  auto visit = [&](TMove reply) {
+  // Plays one reply and lowers result to its value when that is lower;
+  // fromBase: the mover's material moves may follow from the root's base.
+  auto visit = [&](TMove reply, bool fromBase) {
     TTakeBack takeBack;
     PlayWithTakeBack(after, reply, takeBack);
     // The mover's king is safe before the reply; only the reply can attack it.
@@ -243,7 +297,13 @@ std::int32_t CappedTactical(const TRootNode& root, TMove move, std::int32_t alph
     // which never lowers the minimum.
     if (mayLower &&
         !(opponentInCheck ? NodeKingAttacked(after, !moverBlack) : KingAttackedAfter(after, takeBack, !moverBlack))) {
-      const std::int32_t v = ReplyValue(after, takeBack.To, inCheck, quiet, lo, result, context);
+      std::array<TMove, MaxMoves> known;
+      const int knownCount =
+          fromBase && !inCheck ? MaterialMovesFromBase(root, after, move, reply, known.data()) : -1;
+      const std::int32_t v = knownCount >= 0
+                                 ? ReplyValue(after, takeBack.To, inCheck, quiet, lo, result, context, known.data(),
+                                              knownCount)
+                                 : ReplyValue(after, takeBack.To, inCheck, quiet, lo, result, context);
       if (v < result) result = v;
     }
     TakeBack(after, takeBack);
@@ -253,7 +313,7 @@ std::int32_t CappedTactical(const TRootNode& root, TMove move, std::int32_t alph
   TMove tried = 0;
   if (killer != 0 && IsGeneratedMove(after.Pos, killer)) {
     if (SearchCut(context)) return 0;
-    visit(killer);
+    visit(killer, true);
     if (context.Stopped) return 0;
     if (result == ScoreMin || result < alpha) return result;
     tried = killer;
@@ -284,7 +344,7 @@ std::int32_t CappedTactical(const TRootNode& root, TMove move, std::int32_t alph
           !PlainMoveAttacksKing(after, MoveFrom(reply), MoveTo(reply), moverBlack))
         continue;
     }
-    visit(reply);
+    visit(reply, false);
     if (context.Stopped) return 0;
     // Nothing lies below ScoreMin.
     if (result == ScoreMin) break;
@@ -355,7 +415,8 @@ bool FastScores(const TPosition& pos, const TMove* moves, std::int32_t* scores, 
   std::array<int, MaxMoves> order;
   RootOrder(pos, moves, count, order.data());
   for (int i = 0; i < count; ++i) complete[i] = false;
-  const TRootNode root = MakeRootNode(pos);
+  TReplyBase base;
+  const TRootNode root = MakeRootNode(pos, &base);
   std::int32_t best = ScoreMin;
   TMove killer = 0;
   for (int i = 0; i < count; ++i) {
@@ -451,7 +512,8 @@ bool FastChoice(const TPosition& pos, const TMove* moves, int count, TTieBreak t
   context.Cache = lease.Cache();
   std::array<int, MaxMoves> order;
   RootOrder(pos, moves, count, order.data());
-  const TRootNode root = MakeRootNode(pos);
+  TReplyBase base;
+  const TRootNode root = MakeRootNode(pos, &base);
   TTies ties;
   TMove killer = 0;
   // Decides one root move; false when the limits cut its search.

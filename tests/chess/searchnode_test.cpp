@@ -211,6 +211,37 @@ TEST(SearchNode, MaterialMovesAndGeneratedMovesMatchTheGenerator) {
   }
 }
 
+// The material moves after one piece of the side to move has moved, derived
+// from those before, are those the generator finds there.
+TEST(SearchNode, MaterialMovesAfterAMoveMatchTheGenerator) {
+  for (const TPosition& pos : TestPositions()) {
+    std::array<TMove, MaxMoves> before;
+    const int beforeCount = MaterialMoves(pos, before.data());
+    std::array<TMove, MaxMoves> moves;
+    int count = 0;
+    GenMoves(moves, count, pos, 0);
+    for (int i = 0; i < count; ++i) {
+      const TMove move = moves[i];
+      if (IsEnPassantCapture(pos, move)) continue;
+      TPosition played = pos;
+      MakeMove(played, move);
+      // The same position with the same side to move and en passant field.
+      TPosition changed = pos;
+      changed.Board[MoveFrom(move)] = EmptyCell;
+      changed.Board[MoveTo(move)] = played.Board[MoveTo(move)];
+      std::array<TMove, MaxMoves> expected, derived;
+      const int expectedCount = MaterialMoves(changed, expected.data());
+      const int derivedCount =
+          MaterialMovesAfterMove(changed, MoveFrom(move), MoveTo(move), before.data(), beforeCount, derived.data());
+      std::vector<TMove> want(expected.begin(), expected.begin() + expectedCount);
+      std::vector<TMove> got(derived.begin(), derived.begin() + derivedCount);
+      std::sort(want.begin(), want.end());
+      std::sort(got.begin(), got.end());
+      ASSERT_EQ(got, want) << BoardText(pos) << MoveToStr(move);
+    }
+  }
+}
+
 // Quiet moves onto two cells survive any plain move of the other side.
 TEST(SearchNode, QuietMovesOntoTwoCellsSurviveAPlainMove) {
   int held = 0;
