@@ -123,9 +123,11 @@ int KeepCheckEvasions(const TSearchNode& node, bool black, TMove* moves, int cou
 // least beta. lo is ScoreMin when no lower bound is wanted. The caller has
 // ruled out that the mover can capture a king here. node is restored before
 // the call returns. known, when given, holds MaterialMoves of the node
-// (knownCount of them), worked out by the caller.
+// (knownCount of them), worked out by the caller. threat, when given, is set
+// to the target of the capture that reached beta, if one did.
 std::int32_t ReplyValue(TSearchNode& node, Cell replyTo, bool inCheck, bool quiet, std::int32_t lo, std::int32_t beta,
-                        TSearchContext& context, const TMove* known = nullptr, int knownCount = 0) {
+                        TSearchContext& context, const TMove* known = nullptr, int knownCount = 0,
+                        Cell* threat = nullptr) {
   if (SearchCut(context)) return 0;
   const TPosition& pos = node.Pos;
   const bool black = pos.BlackToMove;
@@ -170,6 +172,7 @@ std::int32_t ReplyValue(TSearchNode& node, Cell replyTo, bool inCheck, bool quie
     TakeBack(node, takeBack);
     if (context.Stopped) return false;
     if (v > best) best = v;
+    if (best >= beta && threat != nullptr) *threat = to;
     return best < beta;
   };
 
@@ -235,12 +238,15 @@ std::int32_t ReplyValue(TSearchNode& node, Cell replyTo, bool inCheck, bool quie
 
 // Order key of a reply: the reply that refuted the previous root move first,
 // then captures, most valuable victim first and then the least valuable
-// capturer, then promotions; 0 for the others.
-inline int ReplyKey(const TPosition& pos, TMove move, TMove killer) {
+// capturer, then promotions, then the moves of the piece on threatened (the
+// target of the mover's capture that beat the killer, -1 when none); 0 for
+// the others.
+inline int ReplyKey(const TPosition& pos, TMove move, TMove killer, Cell threatened) {
   if (move == killer) return 1 << 20;
   const char target = pos.Board[MoveTo(move)];
   if (target != EmptyCell) return 1000 + MaterialValue(target) * 16 - PieceKind(pos.Board[MoveFrom(move)]);
-  return MoveKind(move) != Kind::None ? 500 + MoveKind(move) : 0;
+  if (MoveKind(move) != Kind::None) return 500 + MoveKind(move);
+  return MoveFrom(move) == threatened ? 1 : 0;
 }
 
 // A move onto an empty cell that is neither a promotion nor en passant: it
@@ -255,14 +261,15 @@ inline bool IsPlainMove(const TPosition& pos, TMove move) {
 // Puts the replies with a key (ReplyKey) first, highest key first, and the
 // others behind them in the order given; returns how many have a key. Most
 // replies have none, so only a few are sorted.
-int OrderReplies(const TPosition& pos, const TMove* moves, int count, TMove killer, TScoredMove* out) {
+int OrderReplies(const TPosition& pos, const TMove* moves, int count, TMove killer, Cell threatened,
+                 TScoredMove* out) {
   int keyed = 0;
   for (int i = 0; i < count; ++i)
-    if (const int key = ReplyKey(pos, moves[i], killer); key != 0) out[keyed++] = {moves[i], key};
+    if (const int key = ReplyKey(pos, moves[i], killer, threatened); key != 0) out[keyed++] = {moves[i], key};
   SortByKey(out, keyed);
   int next = keyed;
   for (int i = 0; i < count; ++i)
-    if (ReplyKey(pos, moves[i], killer) == 0) out[next++] = {moves[i], 0};
+    if (ReplyKey(pos, moves[i], killer, threatened) == 0) out[next++] = {moves[i], 0};
   return keyed;
 }
 
@@ -282,6 +289,9 @@ std::int32_t CappedTactical(const TRootNode& root, TMove move, std::int32_t alph
   const bool opponentInCheck = KingAttackedAfterMove(root, after, move, !moverBlack);
   const std::int32_t lo = floor;
   std::int32_t result = cap;
+  // The target of the mover's capture that beat the killer reply: moving
+  // that piece away is the likeliest refutation.
+  Cell threatened = -1;
   // Plays one reply and lowers result to its value when that is lower;
   // fromBase: the mover's material moves may follow from the root's base.
   auto visit = [&](TMove reply, bool fromBase) {
@@ -300,10 +310,11 @@ std::int32_t CappedTactical(const TRootNode& root, TMove move, std::int32_t alph
       std::array<TMove, MaxMoves> known;
       const int knownCount =
           fromBase && !inCheck ? MaterialMovesFromBase(root, after, move, reply, known.data()) : -1;
-      const std::int32_t v = knownCount >= 0
-                                 ? ReplyValue(after, takeBack.To, inCheck, quiet, lo, result, context, known.data(),
-                                              knownCount)
-                                 : ReplyValue(after, takeBack.To, inCheck, quiet, lo, result, context);
+      Cell* threat = fromBase ? &threatened : nullptr;
+      const std::int32_t v =
+          knownCount >= 0
+              ? ReplyValue(after, takeBack.To, inCheck, quiet, lo, result, context, known.data(), knownCount, threat)
+              : ReplyValue(after, takeBack.To, inCheck, quiet, lo, result, context, nullptr, 0, threat);
       if (v < result) result = v;
     }
     TakeBack(after, takeBack);
@@ -324,7 +335,7 @@ std::int32_t CappedTactical(const TRootNode& root, TMove move, std::int32_t alph
   // Replies that leave the check in place are worth ScoreMax: never the minimum.
   if (opponentInCheck && after.SimpleKings) count = KeepCheckEvasions(after, !moverBlack, generated.data(), count);
   std::array<TScoredMove, MaxMoves> replies;
-  const int keyed = OrderReplies(after.Pos, generated.data(), count, killer, replies.data());
+  const int keyed = OrderReplies(after.Pos, generated.data(), count, killer, threatened, replies.data());
   // What the mover keeps after a reply that captures nothing, and whether a
   // quiet move stays open to it after any such reply (worked out when needed).
   const std::int32_t kept = -MoverMaterial(after);
