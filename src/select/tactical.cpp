@@ -369,11 +369,11 @@ std::int32_t CappedTactical(const TRootNode& root, TMove move, std::int32_t alph
 }
 
 // The score of a root move when it is at least alpha (the best score so far);
-// otherwise some score below alpha. A move that only ties alpha is the usual
-// case: proving "no reply lowers it below alpha, one reaches alpha" needs each
-// reply searched only up to alpha + 1, not to its exact value. Only a move
-// that beats alpha is searched again for its exact score.
-// floor (below alpha) as for CappedTactical.
+// otherwise some score below alpha, exact when above floor (see
+// CappedTactical). A move that only ties alpha is the usual case: proving
+// "no reply lowers it below alpha, one reaches alpha" needs each reply
+// searched only up to alpha + 1, not to its exact value. Only a move that
+// beats alpha is searched again for its exact score.
 std::int32_t FastTactical(const TRootNode& root, TMove move, std::int32_t alpha, std::int32_t floor, TMove& killer,
                           TSearchContext& context) {
   if (alpha == ScoreMin || alpha == ScoreMax) return CappedTactical(root, move, alpha, floor, ScoreMax, killer, context);
