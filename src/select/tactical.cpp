@@ -369,8 +369,9 @@ std::int32_t CappedTactical(const TRootNode& root, TMove move, std::int32_t alph
 }
 
 // The score of a root move when it is at least alpha (the best score so far);
-// otherwise some score below alpha that is at least the score and, when above
-// floor, one reply's exact value (see CappedTactical). A move that only ties alpha is the usual case: proving
+// otherwise some score below alpha: above floor, one reply's exact value, so
+// that the score is at most it; at most floor only when the score is (see
+// CappedTactical). A move that only ties alpha is the usual case: proving
 // "no reply lowers it below alpha, one reaches alpha" needs each reply
 // searched only up to alpha + 1, not to its exact value. Only a move that
 // beats alpha is searched again for its exact score.
