@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "chess/directions.h"
+#include "chess/fen.h"
 #include "chess/legal.h"
 #include "chess/makemove.h"
+#include "chess/movetype.h"
 #include "chess_test_util.h"
 
 using namespace chesstest;
@@ -255,4 +259,28 @@ TEST(GenMoves, BorderCellsAndNonPiecesProduceNothing) {
   EXPECT_EQ(Generated(Fen("1/1/1/1/1/1/1/N2 w - - 0 1"), 0), Strings{});
   EXPECT_EQ(Generated(Fen("8/8/8/8/8/8/8/8 w - - 0 1"), 0), Strings{});
   EXPECT_EQ(Generated(Fen("rnbqkbnr/8/8/8/8/8/8/8 w - - 0 1"), 0), Strings{});
+}
+
+// The search asks for moves without options through a faster path: it must
+// give the list with castling asked for, less the castling moves, in order.
+TEST(GenMoves, WithoutOptionsIsTheListLessCastling) {
+  std::mt19937 rng(20261214);
+  for (const char* start : {OrthodoxStart, CapablancaStart, GothicStart}) {
+    for (int game = 0; game < 20; ++game) {
+      TPosition pos = Fen(start);
+      std::array<TMove, MaxMoves> legal;
+      for (int ply = 0; ply < 100; ++ply) {
+        std::vector<std::string> expected;
+        std::array<TMove, MaxMoves> all;
+        int count = 0;
+        GenMoves(all, count, pos, goCastling);
+        for (int i = 0; i < count; ++i)
+          if (!IsCastlingMove(pos, all[i])) expected.push_back(MoveToStr(all[i]));
+        ASSERT_EQ(Generated(pos, 0), expected) << WriteFEN(pos);
+        const int legalCount = GenLegalMoves(legal, pos, true);
+        if (legalCount == 0) break;
+        MakeMove(pos, legal[rng() % static_cast<unsigned>(legalCount)]);
+      }
+    }
+  }
 }
