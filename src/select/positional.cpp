@@ -1,5 +1,6 @@
 #include "select/positional.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -7,7 +8,6 @@
 #include "chess/attack.h"
 #include "chess/directions.h"
 #include "chess/makemove.h"
-#include "chess/movegen.h"
 #include "chess/movetype.h"
 #include "chess/side.h"
 #include "log/format.h"
@@ -17,22 +17,188 @@
 namespace {
 
 using TAttackMap = std::array<bool, BoardCells>;
+using TCellList = std::array<Cell, MaxFiles * MaxRanks>;
 
-// Every cell that a piece of the side not to move attacks or defends.
-void MarkOpponentAttacks(const TPosition& pos, TAttackMap& map) {
-  map.fill(false);
-  TPosition copy = pos;
-  copy.BlackToMove = !copy.BlackToMove;
-  std::array<TMove, MaxMoves> moves;
-  int count = 0;
-  GenMoves(moves, count, copy, goPawnAttacks | goOwnPieces);
-  for (int i = 0; i < count; ++i) map[MoveTo(moves[i])] = true;
+// The pieces the terms read, gathered in one walk over the board: pawns and
+// knight- or bishop-moving pieces of the side to move, every piece (any
+// letter) of the other side. Counts say how much of each list is filled.
+struct TPieceCells {
+  TCellList Pawns;
+  TCellList Movers;
+  TCellList Enemies;
+  int PawnCount = 0;
+  int MoverCount = 0;
+  int EnemyCount = 0;
+};
+
+bool IsKnightMover(int kind) { return kind == Kind::Knight || kind == Kind::Archbishop || kind == Kind::Chancellor; }
+bool IsBishopMover(int kind) { return kind == Kind::Bishop || kind == Kind::Archbishop || kind == Kind::Queen; }
+
+// Fills cells from the 10x8 area of pos, as seen by its side to move.
+void GatherPieces(const TPosition& pos, TPieceCells& cells) {
+  const bool black = pos.BlackToMove;
+  for (int file = 0; file < MaxFiles; ++file) {
+    for (int rank = 0; rank < MaxRanks; ++rank) {
+      const Cell c = CellOf(file, rank);
+      const char x = pos.Board[c];
+      if (IsEnemyPiece(x, black)) {
+        cells.Enemies[cells.EnemyCount++] = c;
+      } else if (IsOwnPiece(x, black)) {
+        const int kind = PieceKind(x);
+        if (kind == Kind::Pawn) cells.Pawns[cells.PawnCount++] = c;
+        else if (IsKnightMover(kind) || IsBishopMover(kind)) cells.Movers[cells.MoverCount++] = c;
+      }
+    }
+  }
 }
 
-// Part of a text, empty or shorter past its end (never throws).
-std::string_view Slice(std::string_view text, size_t start, size_t length) {
-  if (start >= text.size()) return {};
-  return text.substr(start, length);
+// Marks the cells a pawn on from attacks: both diagonal cells that are part
+// of the board, whatever stands there.
+void MarkPawnTargets(const char* board, Cell from, const std::array<int, 3>& dirs, TAttackMap& map) {
+  for (int i = 1; i <= 2; ++i) {
+    const Cell to = from + dirs[i];
+    if (IsBoardSquare(board[to])) map[to] = true;
+  }
+}
+
+// Marks the cells one step set reaches from from: each step, or each line up
+// to and including the first cell that is not empty, whoever holds it.
+void MarkStepTargets(const char* board, Cell from, const TStepSet& steps, TAttackMap& map) {
+  for (const int d : steps.Dirs) {
+    Cell c = from;
+    while (board[c + d] != BorderCell) {
+      c += d;
+      map[c] = true;
+      if (!steps.Slide || board[c] != EmptyCell) break;
+    }
+  }
+}
+
+// Every cell that a piece of the side not to move attacks or defends (the
+// targets its moves would have with pawn attacks and own pieces counted).
+void MarkOpponentAttacks(const TPosition& pos, const TPieceCells& cells, TAttackMap& map) {
+  map.fill(false);
+  const char* board = pos.Board.data();
+  for (int i = 0; i < cells.EnemyCount; ++i) {
+    const Cell c = cells.Enemies[i];
+    const char piece = board[c];
+    const int kind = PieceKind(piece);
+    if (kind == Kind::Pawn) {
+      MarkPawnTargets(board, c, PawnDirs(IsBlackPiece(piece)), map);
+      continue;
+    }
+    const TPieceSteps& steps = PieceSteps[kind];
+    for (int s = 0; s < steps.Count; ++s) MarkStepTargets(board, c, steps.Sets[s], map);
+  }
+}
+
+// True when a king of the side not to move stands attacked.
+bool OpponentKingAttacked(const TPosition& pos, const TPieceCells& cells) {
+  const bool black = pos.BlackToMove;
+  const char king = black ? 'K' : 'k';
+  for (int i = 0; i < cells.EnemyCount; ++i) {
+    const Cell c = cells.Enemies[i];
+    if (pos.Board[c] == king && IsCellAttacked(pos, c, black)) return true;
+  }
+  return false;
+}
+
+// PawnScore over the gathered pawns.
+std::int32_t PawnSum(const TPosition& pos, const TPieceCells& cells) {
+  const bool black = pos.BlackToMove;
+  const char pawn = black ? 'p' : 'P';
+  const char king = black ? 'k' : 'K';
+  const char knight = black ? 'N' : 'n';
+  const auto& dirs = PawnDirs(black);
+  const int cap1 = dirs[1];
+  const int cap2 = dirs[2];
+  const auto& b = pos.Board;
+  auto enemyPiece = [&](char c) { return IsEnemyPiece(c, black) && PieceKind(c) != Kind::Pawn; };
+  std::int32_t sum = 0;
+  for (int i = 0; i < cells.PawnCount; ++i) {
+    const Cell c = cells.Pawns[i];
+    const bool oddCell = (FileOf(c) + RankOf(c)) % 2 == 0;
+    if (black ? !oddCell : oddCell) ++sum;
+    if (b[c - cap1] == king || b[c - cap2] == king) ++sum;
+    if (b[c - cap1] == pawn || b[c - cap2] == pawn) {
+      ++sum;
+      if (enemyPiece(b[c + cap1]) || enemyPiece(b[c + cap2])) ++sum;
+    }
+    for (int k : KnightDirs) {
+      const int u1 = c + cap1 + k;
+      const int u2 = c + cap2 + k;
+      if ((CellInRange(u1) && b[u1] == knight) || (CellInRange(u2) && b[u2] == knight)) ++sum;
+    }
+  }
+  return sum;
+}
+
+// ActivityScore over the gathered pieces, map holding the other side's attacks.
+std::int32_t ActivitySum(const TPosition& pos, const TPieceCells& cells, const TAttackMap& map) {
+  const bool black = pos.BlackToMove;
+  const auto& b = pos.Board;
+  std::int32_t sum = 0;
+  for (int i = 0; i < cells.MoverCount; ++i) {
+    const Cell c = cells.Movers[i];
+    const int kind = PieceKind(b[c]);
+    auto gain = [&](int t) {
+      const int targetKind = PieceKind(b[t]);
+      return 1 + ((kind < targetKind || !map[t]) ? targetKind : 0);
+    };
+    if (IsKnightMover(kind)) {
+      for (int o : KnightDirs) {
+        const int t = c + o;
+        if (!CellInRange(t)) continue;
+        const char ct = b[t];
+        if (!(ct == EmptyCell || (IsEnemyPiece(ct, black) && PieceKind(ct) != Kind::King))) continue;
+        sum += gain(t);
+        if (map[t]) continue;
+        for (int o2 : KnightDirs) {
+          const int u = t + o2;
+          if (!CellInRange(u)) continue;
+          const char cu = b[u];
+          if (cu == EmptyCell || IsEnemyPiece(cu, black)) sum += gain(u);
+        }
+      }
+    }
+    if (IsBishopMover(kind)) {
+      for (int s : BishopDirs) {
+        for (int x = c + s; CellInRange(x); x += s) {
+          const char cx = b[x];
+          if (!(cx == EmptyCell || (IsEnemyPiece(cx, black) && PieceKind(cx) != Kind::King))) break;
+          sum += gain(x);
+        }
+      }
+    }
+  }
+  return sum;
+}
+
+// A move's text as MoveToStr writes it, kept without allocating.
+struct TMoveText {
+  std::array<char, 5> Chars;
+  size_t Size;
+  std::string_view View() const { return {Chars.data(), Size}; }
+};
+
+TMoveText MoveText(TMove move) {
+  TMoveText text{};
+  text.Chars[0] = static_cast<char>('a' + FileOf(MoveFrom(move)));
+  text.Chars[1] = static_cast<char>('1' + RankOf(MoveFrom(move)));
+  text.Chars[2] = static_cast<char>('a' + FileOf(MoveTo(move)));
+  text.Chars[3] = static_cast<char>('1' + RankOf(MoveTo(move)));
+  text.Size = 4;
+  const int kind = MoveKind(move);
+  if (IsPromotionKind(kind)) text.Chars[text.Size++] = PromotionLetter(kind);
+  return text;
+}
+
+// True when text equals last with its two halves swapped (the third and
+// fourth characters, then the first two, each cut at the end of last). The
+// swapped text never has five characters, so a promotion never matches.
+bool IsSwappedText(std::string_view text, std::string_view last) {
+  return text.size() == 4 && last.size() >= 4 && text.substr(0, 2) == last.substr(2, 2) &&
+         text.substr(2, 2) == last.substr(0, 2);
 }
 
 }  // namespace
@@ -60,76 +226,17 @@ bool IsPassedPawn(const TPosition& pos, Cell cell) {
 }
 
 std::int32_t PawnScore(const TPosition& pos) {
-  const bool black = pos.BlackToMove;
-  const char pawn = black ? 'p' : 'P';
-  const char king = black ? 'k' : 'K';
-  const char knight = black ? 'N' : 'n';
-  const auto& dirs = PawnDirs(black);
-  const int cap1 = dirs[1];
-  const int cap2 = dirs[2];
-  const auto& b = pos.Board;
-  auto enemyPiece = [&](char c) { return IsEnemyPiece(c, black) && PieceKind(c) != Kind::Pawn; };
-  std::int32_t sum = 0;
-  for (int file = 0; file < MaxFiles; ++file) {
-    for (int rank = 0; rank < MaxRanks; ++rank) {
-      const Cell c = CellOf(file, rank);
-      if (b[c] != pawn) continue;
-      const bool oddCell = (file + rank) % 2 == 0;
-      if (black ? !oddCell : oddCell) ++sum;
-      if (b[c - cap1] == king || b[c - cap2] == king) ++sum;
-      if (b[c - cap1] == pawn || b[c - cap2] == pawn) {
-        ++sum;
-        if (enemyPiece(b[c + cap1]) || enemyPiece(b[c + cap2])) ++sum;
-      }
-      for (int k : KnightDirs) {
-        const int u1 = c + cap1 + k;
-        const int u2 = c + cap2 + k;
-        if ((CellInRange(u1) && b[u1] == knight) || (CellInRange(u2) && b[u2] == knight)) ++sum;
-      }
-    }
-  }
-  return sum;
+  TPieceCells cells;
+  GatherPieces(pos, cells);
+  return PawnSum(pos, cells);
 }
 
 std::int32_t ActivityScore(const TPosition& pos) {
+  TPieceCells cells;
+  GatherPieces(pos, cells);
   TAttackMap map;
-  MarkOpponentAttacks(pos, map);
-  const bool black = pos.BlackToMove;
-  const auto& b = pos.Board;
-  std::int32_t sum = 0;
-  ForEachOwnPiece(pos, black, [&](Cell c, char piece) {
-    const int kind = PieceKind(piece);
-    auto gain = [&](int t) {
-      const int targetKind = PieceKind(b[t]);
-      return 1 + ((kind < targetKind || !map[t]) ? targetKind : 0);
-    };
-    if (kind == Kind::Knight || kind == Kind::Archbishop || kind == Kind::Chancellor) {
-      for (int o : KnightDirs) {
-        const int t = c + o;
-        if (!CellInRange(t)) continue;
-        const char ct = b[t];
-        if (!(ct == EmptyCell || (IsEnemyPiece(ct, black) && PieceKind(ct) != Kind::King))) continue;
-        sum += gain(t);
-        if (map[t]) continue;
-        for (int o2 : KnightDirs) {
-          const int u = t + o2;
-          if (!CellInRange(u)) continue;
-          const char cu = b[u];
-          if (cu == EmptyCell || IsEnemyPiece(cu, black)) sum += gain(u);
-        }
-      }
-    }
-    if (kind == Kind::Bishop || kind == Kind::Archbishop || kind == Kind::Queen) {
-      for (int s : BishopDirs) {
-        for (int x = c + s; CellInRange(x); x += s) {
-          const char cx = b[x];
-          if (!(cx == EmptyCell || (IsEnemyPiece(cx, black) && PieceKind(cx) != Kind::King))) break;
-          sum += gain(x);
-        }
-      }
-    }
-  });
-  return sum;
+  MarkOpponentAttacks(pos, cells, map);
+  return ActivitySum(pos, cells, map);
 }
 
 TPositionalTerms PositionalTerms(const TPosition& pos, TMove move) {
@@ -162,30 +269,23 @@ TPositionalTerms PositionalTerms(const TPosition& pos, TMove move) {
   t[4] = 0;
   if (kind == Kind::Pawn && IsPassedPawn(pos, from)) t[4] = piece == 'P' ? 5 * RankOf(to) : 5 * (7 - RankOf(to));
 
-  // 6. CheckBonus.
+  // 6. CheckBonus; 7, 8. pawns and activity with the mover to move again.
   TPosition q = pos;
   MakeMove(q, move);
-  t[5] = InCheck(q) ? 1 : 0;
-
-  // 7, 8. Pawns and activity with the mover to move again.
   q.BlackToMove = !q.BlackToMove;
-  t[6] = PawnScore(q);
-  t[7] = ActivityScore(q);
+  TPieceCells cells;
+  GatherPieces(q, cells);
+  t[5] = OpponentKingAttacked(q, cells) ? 1 : 0;
+  t[6] = PawnSum(q, cells);
+  TAttackMap map;
+  MarkOpponentAttacks(q, cells, map);
+  t[7] = ActivitySum(q, cells, map);
 
   // 9, 10. History penalties.
   const size_t n = MoveHistory.size();
-  t[8] = 0;
-  t[9] = 0;
-  if (n >= 2) {
-    const std::string text = MoveToStr(move);
-    if (n >= 4 && text == MoveHistory[n - 4]) t[8] = 1;
-    if (n >= 2) {
-      const std::string_view last = MoveHistory[n - 2];
-      std::string swapped(Slice(last, 2, 2));
-      swapped += Slice(last, 0, 2);
-      if (text == swapped) t[9] = 1;
-    }
-  }
+  const TMoveText text = MoveText(move);
+  t[8] = n >= 4 && text.View() == MoveHistory[n - 4] ? 1 : 0;
+  t[9] = n >= 2 && IsSwappedText(text.View(), MoveHistory[n - 2]) ? 1 : 0;
   return terms;
 }
 
