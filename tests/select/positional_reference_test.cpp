@@ -237,6 +237,20 @@ std::vector<TSample> HandMadeSamples() {
   };
   std::vector<TSample> samples;
   for (const char* fen : fens) samples.push_back({Fen(fen), {}});
+  // No FEN puts anything around the 10x8 area, but the terms read those
+  // cells as they find them. White's knights, bishops and a-pawn reach these
+  // (a knight on b1 jumps to the rook and, by a3, to the queen); no line of
+  // empty cells leads off the array.
+  TPosition around = Fen(OrthodoxStartFEN);
+  around.Board[CellOf(-1, 1)] = 'r';
+  around.Board[CellOf(-1, 4)] = EmptyCell;
+  around.Board[CellOf(-2, 3)] = 'q';
+  around.Board[CellOf(-2, 4)] = 'n';
+  around.Board[CellOf(1, -1)] = EmptyCell;
+  around.Board[CellOf(8, -1)] = EmptyCell;
+  samples.push_back({around, {}});
+  around.BlackToMove = true;
+  samples.push_back({around, {}});
   return samples;
 }
 
