@@ -110,6 +110,7 @@ constexpr bool IsActivityTarget(std::uint8_t view) { return (view & ViewOpen) !=
 // leaves it and playing moves on the board keeps it.
 bool BorderAroundArea(const char* board) {
   static constexpr char Border[] = "################################################";
+  static_assert(sizeof Border > CellOf(0, 0) && sizeof Border > BoardCells - CellOf(MaxFiles - 1, MaxRanks));
   auto border = [&](Cell first, Cell end) { return std::memcmp(board + first, Border, end - first) == 0; };
   bool all = border(0, CellOf(0, 0)) && border(CellOf(MaxFiles - 1, MaxRanks), BoardCells);
   for (int file = 0; file + 1 < MaxFiles; ++file) all = all && border(CellOf(file, MaxRanks), CellOf(file + 1, 0));
@@ -138,7 +139,7 @@ int FirstFlaggedByte(std::uint64_t flags) {
 // side by side: empty and border cells are told apart a file at a time, and
 // only the others are looked at one by one.
 void GatherPieces(const TPosition& pos, TPieceCells& cells, TCellView& view) {
-  static_assert(CellOf(0, 1) - CellOf(0, 0) == 1 && MaxRanks == sizeof(std::uint64_t));
+  static_assert(CellOf(0, 1) - CellOf(0, 0) == 1 && MaxRanks == sizeof(std::uint64_t) && ViewOpen == 0x80 >> 3);
   const int side = pos.BlackToMove ? 1 : 0;
   const auto& roles = LetterRoles[side];
   const auto& views = LetterViews[side];
@@ -151,7 +152,6 @@ void GatherPieces(const TPosition& pos, TPieceCells& cells, TCellView& view) {
     std::memcpy(&word, board + first, sizeof word);
     const std::uint64_t empty = EqualBytes(word, EveryByte * EmptyCell);
     const std::uint64_t open = empty >> 3;  // bit 7 to bit 4, ViewOpen
-    static_assert(ViewOpen == 0x80 >> 3);
     std::memcpy(view.data() + first, &open, sizeof open);
     std::uint64_t occupied = ~(empty | EqualBytes(word, EveryByte * BorderCell)) & (EveryByte << 7);
     for (; occupied != 0; occupied &= occupied - 1) {
