@@ -31,7 +31,7 @@
 namespace {
 
 // The sanitizer build is several times slower: it plays fewer games.
-constexpr int GamesPerVariant = ORVANE_SANITIZED ? 10 : 80;
+constexpr int GamesPerVariant = ORVANE_SANITIZED ? 40 : 80;
 constexpr int PositionsPerGame = 6;
 
 using TAttackMap = std::array<bool, BoardCells>;
