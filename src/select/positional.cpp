@@ -175,44 +175,203 @@ void GatherPieces(const TPosition& pos, TPieceCells& cells, TCellView& view) {
     for (int c = 0; c < BoardCells; ++c) view[c] = views[static_cast<unsigned char>(board[c])];
 }
 
-// Marks the cells a pawn on from attacks: both diagonal cells that are part
-// of the board, whatever stands there.
-void MarkPawnTargets(const char* board, Cell from, const std::array<int, 3>& dirs, TCellView& view) {
-  for (int i = 1; i <= 2; ++i) {
-    const Cell to = from + dirs[i];
-    if (IsBoardSquare(board[to])) view[to] |= ViewAttacked;
+// Calls mark(cell) for every cell that the piece on from attacks or defends
+// (the targets its moves would have with pawn attacks and own pieces
+// counted): a pawn's diagonal cells that are part of the board, whatever
+// stands there; each step, or each line up to and including the first cell
+// that is not empty, whoever holds it.
+template <class TMark>
+void ForEachTarget(const char* board, Cell from, TMark&& mark) {
+  const char piece = board[from];
+  const int kind = PieceKind(piece);
+  if (kind == Kind::Pawn) {
+    const auto& dirs = PawnDirs(IsBlackPiece(piece));
+    for (int i = 1; i <= 2; ++i)
+      if (IsBoardSquare(board[from + dirs[i]])) mark(from + dirs[i]);
+    return;
   }
-}
-
-// Marks the cells one step set reaches from from: each step, or each line up
-// to and including the first cell that is not empty, whoever holds it.
-void MarkStepTargets(const char* board, Cell from, const TStepSet& steps, TCellView& view) {
-  for (const int d : steps.Dirs) {
-    Cell c = from;
-    while (board[c + d] != BorderCell) {
-      c += d;
-      view[c] |= ViewAttacked;
-      if (!steps.Slide || board[c] != EmptyCell) break;
+  const TPieceSteps& steps = PieceSteps[kind];
+  for (int s = 0; s < steps.Count; ++s) {
+    for (const int d : steps.Sets[s].Dirs) {
+      Cell c = from;
+      while (board[c + d] != BorderCell) {
+        c += d;
+        mark(c);
+        if (!steps.Sets[s].Slide || board[c] != EmptyCell) break;
+      }
     }
   }
 }
 
 // Marks in view every cell that a piece of the side not to move attacks or
-// defends (the targets its moves would have with pawn attacks and own pieces
-// counted).
+// defends.
 void MarkOpponentAttacks(const TPosition& pos, const TPieceCells& cells, TCellView& view) {
-  const char* board = pos.Board.data();
-  for (int i = 0; i < cells.EnemyCount; ++i) {
-    const Cell c = cells.Enemies[i];
-    const char piece = board[c];
-    const int kind = PieceKind(piece);
-    if (kind == Kind::Pawn) {
-      MarkPawnTargets(board, c, PawnDirs(IsBlackPiece(piece)), view);
-      continue;
+  for (int i = 0; i < cells.EnemyCount; ++i)
+    ForEachTarget(pos.Board.data(), cells.Enemies[i], [&](Cell t) { view[t] |= ViewAttacked; });
+}
+
+// How many pieces of the side not to move attack or defend each cell.
+using TAttackCounts = std::array<std::uint8_t, BoardCells>;
+
+// The root position of the moves scored last on this thread, as its side to
+// move sees it: the move choice asks for the terms of many moves of one
+// position, and a move changes only a few cells. Valid only while every cell
+// outside the 10x8 area is border (the lists then hold every letter).
+struct TRoot {
+  std::array<char, BoardCells> Board{};
+  bool BlackToMove = false;
+  bool Prepared = false;  // the rest is of Board and BlackToMove
+  bool Valid = false;
+  TPieceCells Cells;
+  TCellView View;  // attacks marked
+  TAttackCounts Counts;
+  // The pieces of the other side that move by lines (at most 64), and for
+  // every cell the set of them whose lines reach it, as bits by index.
+  std::array<Cell, 64> Sliders;
+  int SliderCount = 0;
+  std::array<std::uint64_t, BoardCells> Reach;
+};
+thread_local TRoot Root;
+
+// True when a piece of kind moves by lines in some direction.
+bool Slides(int kind) {
+  const TPieceSteps& steps = PieceSteps[kind];
+  for (int s = 0; s < steps.Count; ++s)
+    if (steps.Sets[s].Slide) return true;
+  return false;
+}
+
+// Makes Root the root pos, unless it already is; returns Root.Valid (false
+// also with more than 64 pieces that move by lines).
+bool PrepareRoot(const TPosition& pos) {
+  if (Root.Prepared && Root.BlackToMove == pos.BlackToMove && Root.Board == pos.Board) return Root.Valid;
+  Root.Board = pos.Board;
+  Root.BlackToMove = pos.BlackToMove;
+  Root.Prepared = true;
+  Root.Valid = false;
+  GatherPieces(pos, Root.Cells, Root.View);
+  if (!BorderAroundArea(pos.Board.data())) return false;
+  Root.Counts.fill(0);
+  Root.Reach.fill(0);
+  Root.SliderCount = 0;
+  for (int i = 0; i < Root.Cells.EnemyCount; ++i) {
+    const Cell c = Root.Cells.Enemies[i];
+    std::uint64_t bit = 0;
+    if (Slides(PieceKind(pos.Board[c]))) {
+      if (Root.SliderCount == static_cast<int>(Root.Sliders.size())) return false;
+      bit = std::uint64_t{1} << Root.SliderCount;
+      Root.Sliders[Root.SliderCount++] = c;
     }
-    const TPieceSteps& steps = PieceSteps[kind];
-    for (int s = 0; s < steps.Count; ++s) MarkStepTargets(board, c, steps.Sets[s], view);
+    ForEachTarget(pos.Board.data(), c, [bit](Cell t) {
+      ++Root.Counts[t];
+      Root.View[t] |= ViewAttacked;
+      Root.Reach[t] |= bit;
+    });
   }
+  Root.Valid = true;
+  return true;
+}
+
+// The cells a move changed: from and to, the pawn taken en passant, the
+// king's and rook's cells after castling.
+constexpr int MaxChangedCells = 8;
+struct TChangedCells {
+  std::array<Cell, MaxChangedCells> List;
+  int Count = 0;
+  bool Contains(Cell c) const { return std::find(List.begin(), List.begin() + Count, c) != List.begin() + Count; }
+};
+
+// The cells where after differs from before; false when there are more than
+// MaxChangedCells, or one lies outside the 10x8 area or is not part of the
+// board (empty or a letter) on both.
+bool FindChangedCells(const std::array<char, BoardCells>& before, const std::array<char, BoardCells>& after,
+                      TChangedCells& changed) {
+  auto add = [&](Cell x) {
+    if (changed.Count == MaxChangedCells || !CellOnBoard(x) || !IsBoardSquare(before[x]) || !IsBoardSquare(after[x]))
+      return false;
+    changed.List[changed.Count++] = x;
+    return true;
+  };
+  constexpr int Words = BoardCells / 8;
+  for (int w = 0; w < Words; ++w) {
+    std::uint64_t a, b;
+    std::memcpy(&a, before.data() + 8 * w, 8);
+    std::memcpy(&b, after.data() + 8 * w, 8);
+    if (a == b) continue;
+    for (int x = 8 * w; x < 8 * w + 8; ++x)
+      if (before[x] != after[x] && !add(x)) return false;
+  }
+  for (int x = 8 * Words; x < BoardCells; ++x)
+    if (before[x] != after[x] && !add(x)) return false;
+  return true;
+}
+
+// The root's lists without the changed cells, with what q holds on them.
+void PatchPieces(const TPosition& q, const TChangedCells& changed, TPieceCells& cells) {
+  auto keep = [&](const TCellList& from, int count, TCellList& to) {
+    int n = 0;
+    for (int i = 0; i < count; ++i)
+      if (!changed.Contains(from[i])) to[n++] = from[i];
+    return n;
+  };
+  cells.PawnCount = keep(Root.Cells.Pawns, Root.Cells.PawnCount, cells.Pawns);
+  cells.MoverCount = keep(Root.Cells.Movers, Root.Cells.MoverCount, cells.Movers);
+  cells.EnemyCount = keep(Root.Cells.Enemies, Root.Cells.EnemyCount, cells.Enemies);
+  const auto& roles = LetterRoles[q.BlackToMove ? 1 : 0];
+  for (int i = 0; i < changed.Count; ++i) {
+    const Cell c = changed.List[i];
+    const std::uint8_t role = roles[static_cast<unsigned char>(q.Board[c])];
+    if (role & RoleOwnPawn) cells.Pawns[cells.PawnCount++] = c;
+    if (role & RoleOwnMover) cells.Movers[cells.MoverCount++] = c;
+    if (role & RoleEnemy) cells.Enemies[cells.EnemyCount++] = c;
+  }
+}
+
+// The lists and the view with attacks of q, the root pos after one move with
+// the mover to move again, from the root's: only the changed cells and the
+// attacks of the pieces of the other side that stand on them or whose lines
+// run through them are looked at again. False, leaving the outputs
+// unfinished, when the root is not valid or the move changed more than a few
+// cells of the area.
+bool ViewAfterMove(const TPosition& pos, const TPosition& q, TPieceCells& cells, TCellView& view) {
+  if (!PrepareRoot(pos)) return false;
+  TChangedCells changed;
+  if (!FindChangedCells(pos.Board, q.Board, changed)) return false;
+  PatchPieces(q, changed, cells);
+  const bool black = pos.BlackToMove;
+  const auto& views = LetterViews[black ? 1 : 0];
+  view = Root.View;
+  TAttackCounts counts = Root.Counts;
+  for (int i = 0; i < changed.Count; ++i) {
+    const Cell c = changed.List[i];
+    view[c] = static_cast<std::uint8_t>((view[c] & ViewAttacked) | views[static_cast<unsigned char>(q.Board[c])]);
+  }
+  auto recount = [&](const char* board, Cell from, int delta) {
+    ForEachTarget(board, from, [&](Cell t) {
+      counts[t] = static_cast<std::uint8_t>(counts[t] + delta);
+      view[t] = static_cast<std::uint8_t>(counts[t] ? view[t] | ViewAttacked : view[t] & ~ViewAttacked);
+    });
+  };
+  // Lines of the other side that reach a cell that was or became empty
+  // change; a line that ends on a piece ends there still.
+  std::uint64_t sliders = 0;
+  for (int i = 0; i < changed.Count; ++i) {
+    const Cell x = changed.List[i];
+    if (IsEnemyPiece(pos.Board[x], black)) recount(pos.Board.data(), x, -1);
+    if (pos.Board[x] == EmptyCell || q.Board[x] == EmptyCell) sliders |= Root.Reach[x];
+  }
+  // Those standing on a changed cell are done with it.
+  for (std::uint64_t left = sliders; left != 0; left &= left - 1) {
+    const int i = std::countr_zero(left);
+    if (changed.Contains(Root.Sliders[i])) sliders &= ~(std::uint64_t{1} << i);
+  }
+  for (std::uint64_t left = sliders; left != 0; left &= left - 1)
+    recount(pos.Board.data(), Root.Sliders[std::countr_zero(left)], -1);
+  for (std::uint64_t left = sliders; left != 0; left &= left - 1)
+    recount(q.Board.data(), Root.Sliders[std::countr_zero(left)], 1);
+  for (int i = 0; i < changed.Count; ++i)
+    if (IsEnemyPiece(q.Board[changed.List[i]], black)) recount(q.Board.data(), changed.List[i], 1);
+  return true;
 }
 
 // True when a king of the side not to move stands attacked.
@@ -386,10 +545,12 @@ TPositionalTerms PositionalTerms(const TPosition& pos, TMove move) {
   q.BlackToMove = !q.BlackToMove;
   TPieceCells cells;
   TCellView view;
-  GatherPieces(q, cells, view);
+  if (!ViewAfterMove(pos, q, cells, view)) {
+    GatherPieces(q, cells, view);
+    MarkOpponentAttacks(q, cells, view);
+  }
   t[5] = OpponentKingAttacked(q, cells) ? 1 : 0;
   t[6] = PawnSum(q, cells);
-  MarkOpponentAttacks(q, cells, view);
   t[7] = ActivitySum(q, cells, view);
 
   // 9, 10. History penalties.
