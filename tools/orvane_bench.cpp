@@ -13,6 +13,8 @@
 // be reached there. Names beginning with "crowd-" mark crowded exchange
 // cells, left out of the second ratio. --check also compares the move choice
 // of both searches: the moves tied for the best score and their score.
+// The positional terms of every root move of the ordinary positions are
+// timed apart too: BestMove spends them on the moves tied for the best.
 //
 // The last line is a signature: a checksum of what the fast search decides
 // on the positions before "[crowded]", from a fixed seed and without limits,
@@ -31,6 +33,7 @@
 #include "chess/fen.h"
 #include "chess/movegen.h"
 #include "select/bestmove.h"
+#include "select/positional.h"
 #include "select/random.h"
 #include "select/tactical.h"
 
@@ -81,6 +84,31 @@ double TimeBestMove(const TPosition& pos, TSearchMode mode) {
     const double mean = elapsed / calls;
     if (batch == 0 || mean < best) best = mean;
   }
+  return best;
+}
+
+// Keeps the sums of the timed terms, so that no call can be left out.
+volatile std::int32_t PositionalSink = 0;
+
+// Time of the positional terms of every root move of pos (the stage that
+// BestMove runs on the moves tied for the best score), best batch mean as in
+// TimeBestMove; history empty as in the suite.
+double TimePositional(const TPosition& pos, const TMove* moves, int count) {
+  std::int32_t sink = 0;
+  double best = 0;
+  for (int batch = 0; batch < 5; ++batch) {
+    int calls = 0;
+    const double start = ThreadMilliseconds();
+    double elapsed = 0;
+    while (calls < 3 || (elapsed < 5 && calls < 10000)) {
+      for (int i = 0; i < count; ++i) sink += PositionalTerms(pos, moves[i]).Sum();
+      ++calls;
+      elapsed = ThreadMilliseconds() - start;
+    }
+    const double mean = elapsed / calls;
+    if (batch == 0 || mean < best) best = mean;
+  }
+  PositionalSink = PositionalSink + sink;
   return best;
 }
 
@@ -197,6 +225,8 @@ int main(int argc, char** argv) {
   std::printf("%-28s %5s %12s %12s %9s%s\n", "position", "moves", "fast ms", "literal ms", "ratio",
               check ? "  choice" : "");
   std::vector<double> fastTimes, literalTimes, fastPlain, literalPlain;
+  double positionalTime = 0;
+  int positionalMoves = 0;
   int ordinary = 0, mismatches = 0, ordinaryCaps = 0;
   for (const TEntry& entry : entries) {
     if (entry.Crowded) continue;
@@ -207,6 +237,8 @@ int main(int argc, char** argv) {
     int count = 0;
     GenMoves(moves, count, pos, goCastling);
     const double fast = TimeBestMove(pos, TSearchMode::Fast);
+    positionalTime += TimePositional(pos, moves.data(), count);
+    positionalMoves += count;
     const bool plain = entry.Name.rfind("crowd-", 0) != 0;
     fastTimes.push_back(fast);
     if (plain) fastPlain.push_back(fast);
@@ -232,6 +264,8 @@ int main(int argc, char** argv) {
   std::printf("fast    BestMove: median %.4f ms, max %.4f ms, total %.3f ms  (targets: median <= 0.1 ms)\n",
               Median(fastTimes), *std::max_element(fastTimes.begin(), fastTimes.end()), Sum(fastTimes));
   std::printf("cap of 1 s reached on %d of them (target: none)\n", ordinaryCaps);
+  std::printf("positional terms of every root move: total %.3f ms over %d moves, %.3f us a move\n", positionalTime,
+              positionalMoves, positionalTime * 1e3 / positionalMoves);
   if (literal) {
     std::printf("literal BestMove: median %.3f ms, max %.3f ms, total %.3f ms\n", Median(literalTimes),
                 *std::max_element(literalTimes.begin(), literalTimes.end()), Sum(literalTimes));

@@ -18,6 +18,8 @@ struct TPositionalTerms {
 };
 
 // The terms of move (generated for pos), reading MoveHistory; logs nothing.
+// What it derives from the board of pos is kept for the next call on the
+// same thread: the terms of further moves of pos cost less.
 TPositionalTerms PositionalTerms(const TPosition& pos, TMove move);
 
 // The log line "%-5s - %.2d - ... = %-.2d" of a move and its terms.
