@@ -278,9 +278,10 @@ int OrderReplies(const TPosition& pos, const TMove* moves, int count, TMove kill
 // is below alpha, that reply's value when above floor (floor < alpha), or
 // some value at most floor when the score is. killer is the reply that last
 // refuted a root move: tried first, and replaced by the reply that refutes
-// this one.
+// this one. known, when not 0, is a reply already searched whose value is
+// cap: it is left out.
 std::int32_t CappedTactical(const TRootNode& root, TMove move, std::int32_t alpha, std::int32_t floor,
-                            std::int32_t cap, TMove& killer, TSearchContext& context) {
+                            std::int32_t cap, TMove& killer, TSearchContext& context, TMove known = 0) {
   const bool moverBlack = root.Node.Pos.BlackToMove;
   TSearchNode after = root.Node;
   PlayOnNode(after, move);
@@ -321,8 +322,8 @@ std::int32_t CappedTactical(const TRootNode& root, TMove move, std::int32_t alph
   };
   // The reply that refuted the last root move often refutes this one too:
   // when it is a move here, it goes first, before the replies are generated.
-  TMove tried = 0;
-  if (killer != 0 && IsGeneratedMove(after.Pos, killer)) {
+  TMove tried = known;
+  if (known == 0 && killer != 0 && IsGeneratedMove(after.Pos, killer)) {
     if (SearchCut(context)) return 0;
     visit(killer, true);
     if (context.Stopped) return 0;
@@ -551,10 +552,12 @@ bool FastChoice(const TPosition& pos, const TMove* moves, int count, TTieBreak t
       ties.Add(index, tieBreak(pos, move));
       return true;
     }
-    // It may tie: its tieBreak score says whether that matters.
+    // It may tie: its tieBreak score says whether that matters. The reply
+    // that showed it does not beat best (now the killer) is worth best, so
+    // the proof starts from there and leaves that reply out.
     const std::int32_t breakScore = tieBreak(pos, move);
     if (breakScore < ties.BestBreak) return true;
-    const std::int32_t score = FastTactical(root, move, best, killer, context);
+    const std::int32_t score = CappedTactical(root, move, best, best - 1, best, killer, context, killer);
     if (context.Stopped) return false;
     if (score == best) ties.Add(index, breakScore);
     return true;
