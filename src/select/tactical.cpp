@@ -391,15 +391,16 @@ std::int32_t FastTactical(const TRootNode& root, TMove move, std::int32_t alpha,
 }
 
 // Order key of a root move, a cheap guess at its score: what it captures or
-// promotes to, less the moving piece when the other side attacks its cell.
-int RootKey(const TPosition& pos, TMove move) {
+// promotes to, less the moving piece when the other side attacks its cell
+// (attacked: the cells the other side attacks).
+int RootKey(const TPosition& pos, TMove move, const TAttackedCells& attacked) {
   const Cell from = MoveFrom(move);
   const Cell to = MoveTo(move);
   const char mover = pos.Board[from];
   const char target = pos.Board[to];
   if (IsCastlingMove(pos, move)) return 0;
   int key = MaterialValue(target) + PromotionGain(MoveKind(move));
-  if (IsCellAttacked(pos, to, !pos.BlackToMove))
+  if (attacked[to])
     key -= MoveKind(move) != Kind::None ? KindValue[MoveKind(move)] : MaterialValue(mover);
   return key;
 }
@@ -411,8 +412,10 @@ void RootOrder(const TPosition& pos, const TMove* moves, int count, int* indices
     int Index;
     int Key;
   };
+  TAttackedCells attacked;
+  MarkAttackedCells(pos, !pos.BlackToMove, attacked);
   std::array<TRootEntry, MaxMoves> order;
-  for (int i = 0; i < count; ++i) order[i] = {i, RootKey(pos, moves[i])};
+  for (int i = 0; i < count; ++i) order[i] = {i, RootKey(pos, moves[i], attacked)};
   std::sort(order.begin(), order.begin() + count, [](const TRootEntry& x, const TRootEntry& y) {
     return x.Key > y.Key || (x.Key == y.Key && x.Index < y.Index);
   });

@@ -176,6 +176,21 @@ TEST(SearchNode, AttackBeforeAPlainMoveAgreesWithPlayingIt) {
   }
 }
 
+TEST(SearchNode, AttackedCellsAgreeWithTheCellTest) {
+  for (const TPosition& pos : TestPositions())
+    for (bool byBlack : {false, true}) {
+      TAttackedCells attacked;
+      MarkAttackedCells(pos, byBlack, attacked);
+      for (int file = 0; file < MaxFiles; ++file)
+        for (int rank = 0; rank < MaxRanks; ++rank) {
+          const Cell cell = CellOf(file, rank);
+          if (!IsBoardSquare(pos.Board[cell])) continue;
+          ASSERT_EQ(attacked[cell], IsCellAttacked(pos, cell, byBlack))
+              << BoardText(pos) << SquareName(cell) << (byBlack ? " by black" : " by white");
+        }
+    }
+}
+
 // The moves GenMoves makes, split as the search reads them: MaterialMoves
 // gives exactly those that change the material; IsGeneratedMove knows every
 // move of the list and no other from-to-promotion triple.
