@@ -184,6 +184,10 @@ std::int32_t ReplyValue(TSearchNode& node, Cell replyTo, bool inCheck, bool quie
     // check are dropped without one.
     GenMoves(moves, count, pos, 0);
     if (node.SimpleKings) count = KeepCheckEvasions(node, black, moves.data(), count);
+  } else if (known != nullptr) {
+    // The material moves are at hand, the recaptures among them.
+    std::copy(known, known + knownCount, moves.begin());
+    count = knownCount;
   } else {
     // Taking the piece that has just moved often settles the value before
     // the other moves are generated.
@@ -194,12 +198,7 @@ std::int32_t ReplyValue(TSearchNode& node, Cell replyTo, bool inCheck, bool quie
     probed = replyTo;
     // Quiet piece moves all keep the material as it is; only the moves
     // that change it need to be looked at one by one.
-    if (known != nullptr) {
-      std::copy(known, known + knownCount, moves.begin());
-      count = knownCount;
-    } else {
-      count = MaterialMoves(pos, moves.data());
-    }
+    count = MaterialMoves(pos, moves.data());
   }
   std::array<TScoredMove, MaxMoves> captures;
   int captureCount = 0;
