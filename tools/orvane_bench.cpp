@@ -112,14 +112,14 @@ double TimePositional(const TPosition& pos, const TMove* moves, int count) {
   return best;
 }
 
-// Whether the fast search of the root moves reaches the cap.
+// Whether the fast search of the root moves, as BestMove runs it with the
+// positional stage folded in, reaches the cap.
 bool ReachesCap(const TPosition& pos) {
-  std::array<TMove, MaxMoves> moves;
-  std::array<std::int32_t, MaxMoves> scores;
-  std::array<bool, MaxMoves> complete;
+  std::array<TMove, MaxMoves> moves, chosen;
   int count = 0;
   GenMoves(moves, count, pos, goCastling);
-  return !TacticalScores(pos, moves.data(), scores.data(), complete.data(), count, TSearchMode::Fast, CapFromNow());
+  TChoice choice;
+  return !FastChoice(pos, moves.data(), count, &PositionalScore, CapFromNow(), chosen.data(), choice);
 }
 
 // Whether both searches choose among the same moves with the same score:

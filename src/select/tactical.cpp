@@ -404,19 +404,28 @@ int RootKey(const TPosition& pos, TMove move, const TAttackedCells& attacked) {
   return key;
 }
 
-// The root moves in search order: by RootKey, highest first, then in the
+// RootKey of every root move.
+void RootKeys(const TPosition& pos, const TMove* moves, int count, int* keys) {
+  TAttackedCells attacked;
+  MarkAttackedCells(pos, !pos.BlackToMove, attacked);
+  for (int i = 0; i < count; ++i) keys[i] = RootKey(pos, moves[i], attacked);
+}
+
+// The root moves in search order: by their keys, highest first, then by
+// breaks (when given: a second key of each move), highest first, then in the
 // order given; returns their indices.
-void RootOrder(const TPosition& pos, const TMove* moves, int count, int* indices) {
+void RootOrder(const int* keys, int count, int* indices, const std::int32_t* breaks = nullptr) {
   struct TRootEntry {
     int Index;
     int Key;
+    std::int32_t Break;
   };
-  TAttackedCells attacked;
-  MarkAttackedCells(pos, !pos.BlackToMove, attacked);
   std::array<TRootEntry, MaxMoves> order;
-  for (int i = 0; i < count; ++i) order[i] = {i, RootKey(pos, moves[i], attacked)};
+  for (int i = 0; i < count; ++i) order[i] = {i, keys[i], breaks ? breaks[i] : 0};
   std::sort(order.begin(), order.begin() + count, [](const TRootEntry& x, const TRootEntry& y) {
-    return x.Key > y.Key || (x.Key == y.Key && x.Index < y.Index);
+    if (x.Key != y.Key) return x.Key > y.Key;
+    if (x.Break != y.Break) return x.Break > y.Break;
+    return x.Index < y.Index;
   });
   for (int i = 0; i < count; ++i) indices[i] = order[i].Index;
 }
@@ -427,8 +436,9 @@ bool FastScores(const TPosition& pos, const TMove* moves, std::int32_t* scores, 
   TSearchContext context;
   context.Limits = limits;
   context.Cache = lease.Cache();
-  std::array<int, MaxMoves> order;
-  RootOrder(pos, moves, count, order.data());
+  std::array<int, MaxMoves> keys, order;
+  RootKeys(pos, moves, count, keys.data());
+  RootOrder(keys.data(), count, order.data());
   for (int i = 0; i < count; ++i) complete[i] = false;
   TReplyBase base;
   const TRootNode root = MakeRootNode(pos, &base);
@@ -525,14 +535,25 @@ bool FastChoice(const TPosition& pos, const TMove* moves, int count, TTieBreak t
   TSearchContext context;
   context.Limits = limits;
   context.Cache = lease.Cache();
-  std::array<int, MaxMoves> order;
-  RootOrder(pos, moves, count, order.data());
+  std::array<int, MaxMoves> keys, order;
+  RootKeys(pos, moves, count, keys.data());
+  RootOrder(keys.data(), count, order.data());
   TReplyBase base;
   const TRootNode root = MakeRootNode(pos, &base);
   TTies ties;
   TMove killer = 0;
-  // Decides one root move; false when the limits cut its search.
-  auto decide = [&](int index) {
+  // The moves that may tie ties.Score, with the reply that showed they do
+  // not beat it (worth that score): they are proved in the second pass.
+  struct TMaybe {
+    int Index;
+    TMove Witness;
+    std::int32_t Break;
+  };
+  std::array<TMaybe, MaxMoves> maybe;
+  int maybeCount = 0;
+  // First pass: the best score, the moves that set it, and the moves that
+  // may tie it; false when the limits cut the search.
+  auto sort = [&](int index) {
     const TMove move = moves[index];
     const std::int32_t best = ties.Score;
     if (ties.Count == 0 || best == ScoreMin || best == ScoreMax) {
@@ -540,7 +561,10 @@ bool FastChoice(const TPosition& pos, const TMove* moves, int count, TTieBreak t
       const std::int32_t score = FastTactical(root, move, best, killer, context);
       if (context.Stopped) return false;
       if (ties.Count > 0 && score < best) return true;
-      if (ties.Count == 0 || score > best) ties.Restart(score);
+      if (ties.Count == 0 || score > best) {
+        ties.Restart(score);
+        maybeCount = 0;
+      }
       ties.Add(index, tieBreak(pos, move));
       return true;
     }
@@ -548,26 +572,38 @@ bool FastChoice(const TPosition& pos, const TMove* moves, int count, TTieBreak t
     // not; a value of best itself is exact there, so below best means lower.
     const std::int32_t bound = FastTactical(root, move, best + 1, best - 1, killer, context);
     if (context.Stopped) return false;
-    if (bound < best) return true;
     if (bound > best) {
       ties.Restart(bound);
       ties.Add(index, tieBreak(pos, move));
-      return true;
+      maybeCount = 0;
+    } else if (bound == best) {
+      maybe[maybeCount++] = {index, killer, 0};
     }
-    // It may tie: its tieBreak score says whether that matters. The reply
-    // that showed it does not beat best (now the killer) is worth best, so
-    // the proof starts from there and leaves that reply out.
-    const std::int32_t breakScore = tieBreak(pos, move);
-    if (breakScore < ties.BestBreak) return true;
-    const std::int32_t score = CappedTactical(root, move, best, best - 1, best, killer, context, killer);
+    return true;
+  };
+  // Second pass: the moves that may tie, best tieBreak score first, so that
+  // only those that can still matter are proved. The proof starts from the
+  // witness, worth best, and leaves it out.
+  auto prove = [&](const TMaybe& m) {
+    if (m.Break < ties.BestBreak) return true;
+    TMove witness = m.Witness;
+    const std::int32_t best = ties.Score;
+    const std::int32_t score = CappedTactical(root, moves[m.Index], best, best - 1, best, witness, context, witness);
     if (context.Stopped) return false;
-    if (score == best) ties.Add(index, breakScore);
+    if (score == best) ties.Add(m.Index, m.Break);
     return true;
   };
   bool complete = true;
   for (int i = 0; i < count && complete; ++i) {
-    complete = !CheckLimits(context) && decide(order[i]);
+    complete = !CheckLimits(context) && sort(order[i]);
     choice.Decided += complete;
+  }
+  if (complete) {
+    for (int i = 0; i < maybeCount; ++i) maybe[i].Break = tieBreak(pos, moves[maybe[i].Index]);
+    std::sort(maybe.begin(), maybe.begin() + maybeCount, [](const TMaybe& x, const TMaybe& y) {
+      return x.Break > y.Break || (x.Break == y.Break && x.Index < y.Index);
+    });
+    for (int i = 0; i < maybeCount && complete; ++i) complete = !CheckLimits(context) && prove(maybe[i]);
   }
   WriteChoice(ties, moves, count, out, choice);
   return complete;

@@ -18,10 +18,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// 76 queens on 10x8, each king walled in by its own queens: the exact search
-// needs seconds here.
+// 76 queens on 10x8, each king walled in by queens: the search needs one to
+// two seconds here (a bench board with a few queens of the other colour).
 const char* const LongThinkFen =
-    "kqqqqQqQqQ/qqQqqqQ2Q/QqQqQqqQqq/QqQQQQQQQq/qqqqQQQQqq/qQQqqqqQQq/qQqQQQQqQQ/QQQqQqqQQK b - - 0 1";
+    "kqqqqQqQqQ/qqQqqqQ2Q/QQQqQqqQqQ/QqQQqQQQQq/qqqqQQQQqQ/qQQqqqqQQq/qQqQQQQqQQ/QQqqQqqQQK b - - 0 1";
 
 // What the answer may take beyond the cap, or beyond "stop": the search polls
 // every thousand nodes after a short grace, so a few milliseconds; the rest is

@@ -643,10 +643,11 @@ TEST(Position, PromotionLettersInEitherCaseAndAQueenWithoutOne) {
   }
 }
 
-// 76 queens on 10x8 (queens-full-c of the bench's crowded boards): the exact
-// search needs seconds, so a 3 s think is still running when the lines come.
+// 76 queens on 10x8 (queens-full-c of the bench's crowded boards with a few
+// queens of the other colour): the search needs one to two seconds, so a 3 s
+// think is still running when the lines come.
 const char* const CrowdedFen =
-    "kqqqqQqQqQ/qqQqqqQ2Q/QqQqQqqQqq/QqQQQQQQQq/qqqqQQQQqq/qQQqqqqQQq/qQqQQQQqQQ/QQQqQqqQQK b - - 0 1";
+    "kqqqqQqQqQ/qqQqqqQ2Q/QQQqQqqQqQ/QqQQqQQQQq/qqqqQQQQqQ/qQQqqqqQQq/qQqQQQQqQQ/QQqqQqqQQK b - - 0 1";
 
 // Lines that change nothing are dropped at once during a think: "isready" and
 // "stop" behind them are answered long before the think would end. The bound
