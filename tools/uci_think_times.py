@@ -83,7 +83,7 @@ def main():
     parser.add_argument("--engine", default="build/release/orvane")
     parser.add_argument("--positions", default="tests/data/bench_positions.txt")
     parser.add_argument("--repeat", type=int, default=3)
-    parser.add_argument("--long-think", default="queens-full-c", help="crowded board used for stop and quit")
+    parser.add_argument("--long-think", default="queens-full-d", help="crowded board used for stop and quit")
     args = parser.parse_args()
     boards = crowded_boards(args.positions)
     if not boards:
