@@ -210,6 +210,66 @@ void MarkOpponentAttacks(const TPosition& pos, const TPieceCells& cells, TCellVi
     ForEachTarget(pos.Board.data(), cells.Enemies[i], [&](Cell t) { view[t] |= ViewAttacked; });
 }
 
+// A set of cells, as bits by cell.
+struct TCellSet {
+  std::array<std::uint64_t, (BoardCells + 63) / 64> Words{};
+  void Add(Cell c) { Words[c / 64] |= std::uint64_t{1} << (c % 64); }
+  bool Meets(const TCellSet& other) const {
+    std::uint64_t common = 0;
+    for (size_t w = 0; w < Words.size(); ++w) common |= Words[w] & other.Words[w];
+    return common != 0;
+  }
+};
+
+// What the knight- or bishop-moving piece on c adds to the activity term:
+// its jumps and diagonals over view. Calls read(cell) for every cell of view
+// it looks at, so a view that differs on none of them gives the same sum.
+template <class TRead>
+std::int32_t PieceActivity(const char* board, Cell c, const TCellView& view, TRead&& read) {
+  const int kind = PieceKind(board[c]);
+  const auto& gains = ViewGains[kind];
+  std::int32_t sum = 0;
+  if (IsKnightMover(kind)) {
+    for (int o : KnightDirs) {
+      const int t = c + o;
+      if (!CellInRange(t)) continue;
+      read(t);
+      if (!IsActivityTarget(view[t])) continue;
+      sum += gains[view[t]];
+      if (view[t] & ViewAttacked) continue;
+      // Every open cell one more jump away, the piece's own cell never.
+      for (int o2 : KnightDirs) {
+        const int u = t + o2;
+        if (!CellInRange(u)) continue;
+        read(u);
+        sum += gains[view[u]];
+      }
+    }
+  }
+  if (IsBishopMover(kind)) {
+    for (int s : BishopDirs) {
+      for (int x = c + s; CellInRange(x); x += s) {
+        read(x);
+        if (!IsActivityTarget(view[x])) break;
+        sum += gains[view[x]];
+      }
+    }
+  }
+  return sum;
+}
+
+// PieceActivity without noting the cells read.
+std::int32_t PieceActivity(const char* board, Cell c, const TCellView& view) {
+  return PieceActivity(board, c, view, [](Cell) {});
+}
+
+// ActivityScore over the gathered pieces of pos and the view of its cells.
+std::int32_t ActivitySum(const TPosition& pos, const TPieceCells& cells, const TCellView& view) {
+  std::int32_t sum = 0;
+  for (int i = 0; i < cells.MoverCount; ++i) sum += PieceActivity(pos.Board.data(), cells.Movers[i], view);
+  return sum;
+}
+
 // How many pieces of the side not to move attack or defend each cell.
 using TAttackCounts = std::array<std::uint8_t, BoardCells>;
 
@@ -222,16 +282,22 @@ struct TRoot {
   bool BlackToMove = false;
   bool Prepared = false;  // the rest is of Board and BlackToMove
   bool Valid = false;
-  TPieceCells Cells;
-  TCellView View;  // attacks marked
-  TAttackCounts Counts;
+  TPieceCells Cells{};
+  TCellView View{};  // attacks marked
+  TAttackCounts Counts{};
   // The pieces of the other side that move by lines (at most 64), and for
   // every cell the set of them whose lines reach it, as bits by index.
-  std::array<Cell, 64> Sliders;
+  std::array<Cell, 64> Sliders{};
   int SliderCount = 0;
-  std::array<std::uint64_t, BoardCells> Reach;
+  std::array<std::uint64_t, BoardCells> Reach{};
+  // What each knight- or bishop-moving piece of the side to move adds to
+  // the activity term, and the cells of View it read for that, by its cell
+  // (only those cells are set).
+  std::array<std::int32_t, BoardCells> Activity{};
+  std::array<TCellSet, BoardCells> ActivityReads{};
 };
-thread_local TRoot Root;
+// Constant-initialised, so reaching it costs no initialisation check.
+constinit thread_local TRoot Root;
 
 // True when a piece of kind moves by lines in some direction.
 bool Slides(int kind) {
@@ -268,6 +334,12 @@ bool PrepareRoot(const TPosition& pos) {
       Root.Reach[t] |= bit;
     });
   }
+  for (int i = 0; i < Root.Cells.MoverCount; ++i) {
+    const Cell c = Root.Cells.Movers[i];
+    TCellSet& reads = Root.ActivityReads[c];
+    reads = TCellSet{};
+    Root.Activity[c] = PieceActivity(Root.Board.data(), c, Root.View, [&reads](Cell x) { reads.Add(x); });
+  }
   Root.Valid = true;
   return true;
 }
@@ -278,7 +350,8 @@ constexpr int MaxChangedCells = 8;
 struct TChangedCells {
   std::array<Cell, MaxChangedCells> List;
   int Count = 0;
-  bool Contains(Cell c) const { return std::find(List.begin(), List.begin() + Count, c) != List.begin() + Count; }
+  TCellSet Set;  // the same cells
+  bool Contains(Cell c) const { return (Set.Words[c / 64] >> (c % 64)) & 1; }
 };
 
 // The cells where after differs from before; false when there are more than
@@ -290,6 +363,7 @@ bool FindChangedCells(const std::array<char, BoardCells>& before, const std::arr
     if (changed.Count == MaxChangedCells || !CellOnBoard(x) || !IsBoardSquare(before[x]) || !IsBoardSquare(after[x]))
       return false;
     changed.List[changed.Count++] = x;
+    changed.Set.Add(x);
     return true;
   };
   constexpr int Words = BoardCells / 8;
@@ -330,12 +404,13 @@ void PatchPieces(const TPosition& q, const TChangedCells& changed, TPieceCells& 
 // The lists and the view with attacks of q, the root pos after one move with
 // the mover to move again, from the root's: only the changed cells and the
 // attacks of the pieces of the other side that stand on them or whose lines
-// run through them are looked at again. False, leaving the outputs
-// unfinished, when the root is not valid or the move changed more than a few
-// cells of the area.
-bool ViewAfterMove(const TPosition& pos, const TPosition& q, TPieceCells& cells, TCellView& view) {
+// run through them are looked at again. Also gives the changed cells, and
+// in touched every cell whose view may differ from the root's (some may
+// not). False, leaving the outputs unfinished, when the root is not valid or
+// the move changed more than a few cells of the area.
+bool ViewAfterMove(const TPosition& pos, const TPosition& q, TPieceCells& cells, TCellView& view,
+                   TChangedCells& changed, TCellSet& touched) {
   if (!PrepareRoot(pos)) return false;
-  TChangedCells changed;
   if (!FindChangedCells(pos.Board, q.Board, changed)) return false;
   PatchPieces(q, changed, cells);
   const bool black = pos.BlackToMove;
@@ -345,11 +420,13 @@ bool ViewAfterMove(const TPosition& pos, const TPosition& q, TPieceCells& cells,
   for (int i = 0; i < changed.Count; ++i) {
     const Cell c = changed.List[i];
     view[c] = static_cast<std::uint8_t>((view[c] & ViewAttacked) | views[static_cast<unsigned char>(q.Board[c])]);
+    touched.Add(c);
   }
   auto recount = [&](const char* board, Cell from, int delta) {
     ForEachTarget(board, from, [&](Cell t) {
       counts[t] = static_cast<std::uint8_t>(counts[t] + delta);
       view[t] = static_cast<std::uint8_t>(counts[t] ? view[t] | ViewAttacked : view[t] & ~ViewAttacked);
+      touched.Add(t);
     });
   };
   // Lines of the other side that reach a cell that was or became empty
@@ -374,6 +451,35 @@ bool ViewAfterMove(const TPosition& pos, const TPosition& q, TPieceCells& cells,
   return true;
 }
 
+// The cells of touched where view differs from the root's.
+TCellSet ViewChanges(const TCellView& view, const TCellSet& touched) {
+  TCellSet changes;
+  for (size_t w = 0; w < touched.Words.size(); ++w) {
+    for (std::uint64_t left = touched.Words[w]; left != 0; left &= left - 1) {
+      const Cell c = static_cast<Cell>(64 * w) + std::countr_zero(left);
+      if (view[c] != Root.View[c]) changes.Add(c);
+    }
+  }
+  return changes;
+}
+
+// ActivitySum of q, the root pos after one move with the mover to move
+// again, over the lists and view that ViewAfterMove made of it along with
+// changed and touched: a piece keeps its part at the root unless it stands
+// on a changed cell or a cell it read there has another view now. Only right
+// after ViewAfterMove succeeded for q.
+std::int32_t ActivityAfterMove(const TPosition& q, const TChangedCells& changed, const TCellSet& touched,
+                               const TPieceCells& cells, const TCellView& view) {
+  const TCellSet changes = ViewChanges(view, touched);
+  std::int32_t sum = 0;
+  for (int i = 0; i < cells.MoverCount; ++i) {
+    const Cell c = cells.Movers[i];
+    const bool keep = !changed.Contains(c) && !Root.ActivityReads[c].Meets(changes);
+    sum += keep ? Root.Activity[c] : PieceActivity(q.Board.data(), c, view);
+  }
+  return sum;
+}
+
 // True when a king of the side not to move stands attacked.
 bool OpponentKingAttacked(const TPosition& pos, const TPieceCells& cells) {
   const bool black = pos.BlackToMove;
@@ -385,8 +491,17 @@ bool OpponentKingAttacked(const TPosition& pos, const TPieceCells& cells) {
   return false;
 }
 
-// PawnScore over the gathered pawns.
-std::int32_t PawnSum(const TPosition& pos, const TPieceCells& cells) {
+// For every offset between two cells (shifted by BoardCells), the bit of
+// the knight jump it is (by its index in KnightDirs), 0 if none.
+constexpr auto KnightJumpBits = [] {
+  std::array<std::uint8_t, 2 * BoardCells + 1> table{};
+  for (size_t i = 0; i < KnightDirs.size(); ++i) table[BoardCells + KnightDirs[i]] = static_cast<std::uint8_t>(1 << i);
+  return table;
+}();
+
+// PawnScore over the gathered pawns; bordered tells that every cell outside
+// the 10x8 area is border, so the lists hold every knight a pawn may see.
+std::int32_t PawnSum(const TPosition& pos, const TPieceCells& cells, bool bordered) {
   const bool black = pos.BlackToMove;
   const char pawn = black ? 'p' : 'P';
   const char king = black ? 'k' : 'K';
@@ -396,6 +511,12 @@ std::int32_t PawnSum(const TPosition& pos, const TPieceCells& cells) {
   const int cap2 = dirs[2];
   const auto& b = pos.Board;
   auto enemyPiece = [&](char c) { return IsEnemyPiece(c, black) && PieceKind(c) != Kind::Pawn; };
+  std::array<Cell, MaxFiles * MaxRanks> knights;
+  int knightCount = 0;
+  for (int i = 0; i < cells.EnemyCount; ++i) {
+    knights[knightCount] = cells.Enemies[i];
+    knightCount += b[cells.Enemies[i]] == knight;
+  }
   std::int32_t sum = 0;
   for (int i = 0; i < cells.PawnCount; ++i) {
     const Cell c = cells.Pawns[i];
@@ -406,39 +527,19 @@ std::int32_t PawnSum(const TPosition& pos, const TPieceCells& cells) {
       ++sum;
       if (enemyPiece(b[c + cap1]) || enemyPiece(b[c + cap2])) ++sum;
     }
-    for (int k : KnightDirs) {
-      const int u1 = c + cap1 + k;
-      const int u2 = c + cap2 + k;
-      if ((CellInRange(u1) && b[u1] == knight) || (CellInRange(u2) && b[u2] == knight)) ++sum;
-    }
-  }
-  return sum;
-}
-
-// ActivityScore over the gathered pieces of pos and the view of its cells.
-std::int32_t ActivitySum(const TPosition& pos, const TPieceCells& cells, const TCellView& view) {
-  std::int32_t sum = 0;
-  for (int i = 0; i < cells.MoverCount; ++i) {
-    const Cell c = cells.Movers[i];
-    const int kind = PieceKind(pos.Board[c]);
-    const auto& gains = ViewGains[kind];
-    if (IsKnightMover(kind)) {
-      for (int o : KnightDirs) {
-        const int t = c + o;
-        if (!CellInRange(t) || !IsActivityTarget(view[t])) continue;
-        sum += gains[view[t]];
-        if (view[t] & ViewAttacked) continue;
-        // Every open cell one more jump away, the piece's own cell never.
-        for (int o2 : KnightDirs) {
-          const int u = t + o2;
-          if (CellInRange(u)) sum += gains[view[u]];
-        }
+    // One for each jump that lands a knight on either cell the pawn takes on.
+    if (!bordered) {
+      for (int k : KnightDirs) {
+        const int u1 = c + cap1 + k;
+        const int u2 = c + cap2 + k;
+        if ((CellInRange(u1) && b[u1] == knight) || (CellInRange(u2) && b[u2] == knight)) ++sum;
       }
+      continue;
     }
-    if (IsBishopMover(kind)) {
-      for (int s : BishopDirs)
-        for (int x = c + s; CellInRange(x) && IsActivityTarget(view[x]); x += s) sum += gains[view[x]];
-    }
+    std::uint8_t jumps = 0;
+    for (int j = 0; j < knightCount; ++j)
+      jumps |= KnightJumpBits[BoardCells + knights[j] - c - cap1] | KnightJumpBits[BoardCells + knights[j] - c - cap2];
+    sum += std::popcount(jumps);
   }
   return sum;
 }
@@ -498,7 +599,7 @@ std::int32_t PawnScore(const TPosition& pos) {
   TPieceCells cells;
   TCellView view;
   GatherPieces(pos, cells, view);
-  return PawnSum(pos, cells);
+  return PawnSum(pos, cells, BorderAroundArea(pos.Board.data()));
 }
 
 std::int32_t ActivityScore(const TPosition& pos) {
@@ -545,13 +646,16 @@ TPositionalTerms PositionalTerms(const TPosition& pos, TMove move) {
   q.BlackToMove = !q.BlackToMove;
   TPieceCells cells;
   TCellView view;
-  if (!ViewAfterMove(pos, q, cells, view)) {
+  TChangedCells changed;
+  TCellSet touched;
+  const bool fromRoot = ViewAfterMove(pos, q, cells, view, changed, touched);
+  if (!fromRoot) {
     GatherPieces(q, cells, view);
     MarkOpponentAttacks(q, cells, view);
   }
   t[5] = OpponentKingAttacked(q, cells) ? 1 : 0;
-  t[6] = PawnSum(q, cells);
-  t[7] = ActivitySum(q, cells, view);
+  t[6] = PawnSum(q, cells, fromRoot || BorderAroundArea(q.Board.data()));
+  t[7] = fromRoot ? ActivityAfterMove(q, changed, touched, cells, view) : ActivitySum(q, cells, view);
 
   // 9, 10. History penalties.
   const size_t n = MoveHistory.size();
