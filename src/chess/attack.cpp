@@ -40,24 +40,8 @@ bool IsCellAttacked(const TPosition& pos, Cell cell, bool byBlack) {
 
 void MarkAttackedCells(const TPosition& pos, bool byBlack, TAttackedCells& attacked) {
   attacked.fill(false);
-  const char* board = pos.Board.data();
-  AnyOwnPiece(pos, byBlack, [&](Cell from, char piece) {
-    const int kind = PieceKind(piece);
-    if (kind == Kind::Pawn) {
-      attacked[from + PawnDirs(byBlack)[1]] = true;
-      attacked[from + PawnDirs(byBlack)[2]] = true;
-      return false;
-    }
-    const TPieceSteps& steps = PieceSteps[kind];
-    for (int s = 0; s < steps.Count; ++s)
-      for (const int d : steps.Sets[s].Dirs) {
-        Cell c = from + d;
-        if (steps.Sets[s].Slide) {
-          for (; board[c] == EmptyCell; c += d) attacked[c] = true;
-        }
-        attacked[c] = true;
-      }
-    return false;
+  ForEachOwnPiece(pos, byBlack, [&](Cell from, char) {
+    ForEachAttackedCell(pos.Board.data(), from, [&](Cell cell) { attacked[cell] = true; });
   });
 }
 

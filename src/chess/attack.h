@@ -4,14 +4,43 @@
 #include <array>
 
 #include "chess/board.h"
+#include "chess/directions.h"
 
 // True when a piece of the given colour could capture on cell (pawns by their
 // diagonals, sliders up to the first occupied cell).
 bool IsCellAttacked(const TPosition& pos, Cell cell, bool byBlack);
 
+// Calls mark(cell) for every cell that the piece on from attacks or defends
+// (the targets its moves would have with pawn attacks and own pieces
+// counted): a pawn's diagonal cells that are part of the board, whatever
+// stands there; each step, or each line up to and including the first cell
+// that is not empty, whoever holds it.
+template <class TMark>
+void ForEachAttackedCell(const char* board, Cell from, TMark&& mark) {
+  const char piece = board[from];
+  const int kind = PieceKind(piece);
+  if (kind == Kind::Pawn) {
+    const auto& dirs = PawnDirs(IsBlackPiece(piece));
+    for (int i = 1; i <= 2; ++i)
+      if (IsBoardSquare(board[from + dirs[i]])) mark(from + dirs[i]);
+    return;
+  }
+  const TPieceSteps& steps = PieceSteps[kind];
+  for (int s = 0; s < steps.Count; ++s) {
+    for (const int d : steps.Sets[s].Dirs) {
+      Cell c = from;
+      while (board[c + d] != BorderCell) {
+        c += d;
+        mark(c);
+        if (!steps.Sets[s].Slide || board[c] != EmptyCell) break;
+      }
+    }
+  }
+}
+
 // Every cell IsCellAttacked finds attacked by the given colour, at once: for
-// a whole set of cells, one walk over that colour's pieces. Border cells
-// next to the board may be marked too.
+// a whole set of cells, one walk over that colour's pieces
+// (ForEachAttackedCell).
 using TAttackedCells = std::array<bool, BoardCells>;
 void MarkAttackedCells(const TPosition& pos, bool byBlack, TAttackedCells& attacked);
 

@@ -58,16 +58,19 @@ bool NodeKingAttacked(const TSearchNode& node, bool black) {
 
 // A king move, or several kings, take the full test.
 bool KingAttackedAfter(const TSearchNode& node, const TTakeBack& takeBack, bool black) {
+  return KingAttackedAfterCells(node, takeBack.From, takeBack.To, takeBack.EnPassantCell, takeBack.King, black);
+}
+
+bool KingAttackedAfterCells(const TSearchNode& node, Cell from, Cell to, Cell enPassantCell,
+                            const std::array<Cell, 2>& kings, bool black) {
   if (!node.SimpleKings) return NodeKingAttacked(node, black);
   const int side = black ? 1 : 0;
   const Cell king = node.King[side];
   if (king < 0) return false;
-  const Cell from = takeBack.From;
-  const Cell to = takeBack.To;
-  if (from == takeBack.King[side]) return IsCellAttacked(node.Pos, king, !black);
+  if (from == kings[side]) return IsCellAttacked(node.Pos, king, !black);
   if (MoveAttacksKing(node.Pos, king, from, to, black)) return true;
-  if (takeBack.EnPassantCell >= 0) {
-    const int step = LineStep(takeBack.EnPassantCell, king);
+  if (enPassantCell >= 0) {
+    const int step = LineStep(enPassantCell, king);
     if (step != 0 && RayAttack(node.Pos, king, step, !black)) return true;
   }
   return false;

@@ -2,6 +2,8 @@
 // move: only the lines the move opened and the piece it brought can attack.
 #pragma once
 
+#include <array>
+
 #include "chess/searchnode.h"
 
 // True when a king of the given colour is attacked by the other colour: the
@@ -11,6 +13,12 @@ bool NodeKingAttacked(const TSearchNode& node, bool black);
 // The same question just after the move recorded in takeBack, given that the
 // king of that colour was not attacked before the move.
 bool KingAttackedAfter(const TSearchNode& node, const TTakeBack& takeBack, bool black);
+
+// The same for a move from from to to, not castling, when no take-back was
+// recorded: enPassantCell is the cell of a pawn it took en passant (-1 for
+// none) and kings the king cells before it, as TTakeBack keeps them.
+bool KingAttackedAfterCells(const TSearchNode& node, Cell from, Cell to, Cell enPassantCell,
+                            const std::array<Cell, 2>& kings, bool black);
 
 // The same question for a move of the other colour from from onto the empty
 // cell to, not en passant and not castling, before it is played: true when

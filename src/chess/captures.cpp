@@ -83,35 +83,38 @@ void PieceCaptures(const char* board, Cell from, TMove* moves, int& count) {
   }
 }
 
+// The material moves of the piece of colour TBlack on cell, appended behind
+// count. Most pawns can neither capture nor promote: looking at their three
+// cells first spares the generator for them.
+template <bool TBlack>
+void PieceMaterialMoves(const TPosition& pos, Cell cell, char piece, TMove* moves, int& count) {
+  const char* board = pos.Board.data();
+  switch (PieceKind(piece)) {
+    case Kind::Pawn: {
+      const auto& pawnDirs = PawnDirs(TBlack);
+      const int nextRank = RankOf(cell + pawnDirs[0]);
+      const bool enPassant = pos.EnPassant[0] != '-' && pos.EnPassant[0] != '\0';
+      if (enPassant || nextRank == 0 || nextRank == MaxRanks - 1 || IsEnemyPiece(board[cell + pawnDirs[1]], TBlack) ||
+          IsEnemyPiece(board[cell + pawnDirs[2]], TBlack))
+        GenPawnMoves(std::span<TMove>(moves, MaxMoves), count, pos, cell, pawnDirs, goNoQuietPushes);
+      break;
+    }
+    case Kind::Knight: PieceCaptures<Kind::Knight, TBlack>(board, cell, moves, count); break;
+    case Kind::Bishop: PieceCaptures<Kind::Bishop, TBlack>(board, cell, moves, count); break;
+    case Kind::Rook: PieceCaptures<Kind::Rook, TBlack>(board, cell, moves, count); break;
+    case Kind::Archbishop: PieceCaptures<Kind::Archbishop, TBlack>(board, cell, moves, count); break;
+    case Kind::Chancellor: PieceCaptures<Kind::Chancellor, TBlack>(board, cell, moves, count); break;
+    case Kind::Queen: PieceCaptures<Kind::Queen, TBlack>(board, cell, moves, count); break;
+    case Kind::King: PieceCaptures<Kind::King, TBlack>(board, cell, moves, count); break;
+    default: break;
+  }
+}
+
 template <bool TBlack>
 int MaterialMovesOf(const TPosition& pos, TMove* moves) {
-  const char* board = pos.Board.data();
-  const std::span<TMove> buffer(moves, MaxMoves);
   int count = 0;
-  // Most pawns can neither capture nor promote: looking at their three
-  // cells first spares the generator for them.
-  const auto& pawnDirs = PawnDirs(TBlack);
-  const bool enPassant = pos.EnPassant[0] != '-' && pos.EnPassant[0] != '\0';
-  auto pawnMayChangeMaterial = [&](Cell cell) {
-    const int nextRank = RankOf(cell + pawnDirs[0]);
-    return enPassant || nextRank == 0 || nextRank == MaxRanks - 1 || IsEnemyPiece(board[cell + pawnDirs[1]], TBlack) ||
-           IsEnemyPiece(board[cell + pawnDirs[2]], TBlack);
-  };
-  ForEachOwnPiece(pos, TBlack, [&](Cell cell, char piece) {
-    switch (PieceKind(piece)) {
-      case Kind::Pawn:
-        if (pawnMayChangeMaterial(cell)) GenPawnMoves(buffer, count, pos, cell, pawnDirs, goNoQuietPushes);
-        break;
-      case Kind::Knight: PieceCaptures<Kind::Knight, TBlack>(board, cell, moves, count); break;
-      case Kind::Bishop: PieceCaptures<Kind::Bishop, TBlack>(board, cell, moves, count); break;
-      case Kind::Rook: PieceCaptures<Kind::Rook, TBlack>(board, cell, moves, count); break;
-      case Kind::Archbishop: PieceCaptures<Kind::Archbishop, TBlack>(board, cell, moves, count); break;
-      case Kind::Chancellor: PieceCaptures<Kind::Chancellor, TBlack>(board, cell, moves, count); break;
-      case Kind::Queen: PieceCaptures<Kind::Queen, TBlack>(board, cell, moves, count); break;
-      case Kind::King: PieceCaptures<Kind::King, TBlack>(board, cell, moves, count); break;
-      default: break;
-    }
-  });
+  ForEachOwnPiece(pos, TBlack,
+                  [&](Cell cell, char piece) { PieceMaterialMoves<TBlack>(pos, cell, piece, moves, count); });
   return count;
 }
 
@@ -130,8 +133,8 @@ bool StillStands(const TPosition& pos, TMove move, Cell from, Cell to) {
   const Cell moveFrom = MoveFrom(move);
   const Cell moveTo = MoveTo(move);
   if (moveFrom == from || moveTo == to || LiesBetween(to, moveFrom, moveTo)) return false;
-  const bool enPassant = IsPawn(pos.Board[moveFrom]) && FileOf(moveFrom) != FileOf(moveTo) &&
-                         pos.Board[moveTo] == EmptyCell;
+  const bool enPassant =
+      IsPawn(pos.Board[moveFrom]) && FileOf(moveFrom) != FileOf(moveTo) && pos.Board[moveTo] == EmptyCell;
   return !enPassant || CellOf(FileOf(moveTo), RankOf(moveFrom)) != to;
 }
 
@@ -174,19 +177,8 @@ int MaterialMovesAfterMove(const TPosition& pos, Cell from, Cell to, const TMove
   for (int i = 0; i < beforeCount; ++i)
     if (StillStands(pos, before[i], from, to)) AppendMove(buffer, count, before[i]);
   // The moved piece's own.
-  const char piece = pos.Board[to];
-  if (PieceKind(piece) == Kind::Pawn) {
-    GenPawnMoves(buffer, count, pos, to, PawnDirs(black), goNoQuietPushes);
-  } else {
-    const TPieceSteps& steps = PieceSteps[PieceKind(piece)];
-    for (int s = 0; s < steps.Count; ++s)
-      for (int d : steps.Sets[s].Dirs) {
-        Cell c = to + d;
-        if (steps.Sets[s].Slide)
-          while (pos.Board[c] == EmptyCell) c += d;
-        if (IsEnemyPiece(pos.Board[c], black)) AppendMove(buffer, count, EncodeMove(to, c, 0));
-      }
-  }
+  if (black) PieceMaterialMoves<true>(pos, to, pos.Board[to], moves, count);
+  else PieceMaterialMoves<false>(pos, to, pos.Board[to], moves, count);
   CapturesThrough(pos, from, to, buffer, count);
   // A pawn that promotes onto the emptied cell.
   const Cell pawnCell = from - PawnDirs(black)[0];

@@ -175,39 +175,11 @@ void GatherPieces(const TPosition& pos, TPieceCells& cells, TCellView& view) {
     for (int c = 0; c < BoardCells; ++c) view[c] = views[static_cast<unsigned char>(board[c])];
 }
 
-// Calls mark(cell) for every cell that the piece on from attacks or defends
-// (the targets its moves would have with pawn attacks and own pieces
-// counted): a pawn's diagonal cells that are part of the board, whatever
-// stands there; each step, or each line up to and including the first cell
-// that is not empty, whoever holds it.
-template <class TMark>
-void ForEachTarget(const char* board, Cell from, TMark&& mark) {
-  const char piece = board[from];
-  const int kind = PieceKind(piece);
-  if (kind == Kind::Pawn) {
-    const auto& dirs = PawnDirs(IsBlackPiece(piece));
-    for (int i = 1; i <= 2; ++i)
-      if (IsBoardSquare(board[from + dirs[i]])) mark(from + dirs[i]);
-    return;
-  }
-  const TPieceSteps& steps = PieceSteps[kind];
-  for (int s = 0; s < steps.Count; ++s) {
-    for (const int d : steps.Sets[s].Dirs) {
-      Cell c = from;
-      while (board[c + d] != BorderCell) {
-        c += d;
-        mark(c);
-        if (!steps.Sets[s].Slide || board[c] != EmptyCell) break;
-      }
-    }
-  }
-}
-
 // Marks in view every cell that a piece of the side not to move attacks or
 // defends.
 void MarkOpponentAttacks(const TPosition& pos, const TPieceCells& cells, TCellView& view) {
   for (int i = 0; i < cells.EnemyCount; ++i)
-    ForEachTarget(pos.Board.data(), cells.Enemies[i], [&](Cell t) { view[t] |= ViewAttacked; });
+    ForEachAttackedCell(pos.Board.data(), cells.Enemies[i], [&](Cell t) { view[t] |= ViewAttacked; });
 }
 
 // A set of cells, as bits by cell.
@@ -328,7 +300,7 @@ bool PrepareRoot(const TPosition& pos) {
       bit = std::uint64_t{1} << Root.SliderCount;
       Root.Sliders[Root.SliderCount++] = c;
     }
-    ForEachTarget(pos.Board.data(), c, [bit](Cell t) {
+    ForEachAttackedCell(pos.Board.data(), c, [bit](Cell t) {
       ++Root.Counts[t];
       Root.View[t] |= ViewAttacked;
       Root.Reach[t] |= bit;
@@ -423,7 +395,7 @@ bool ViewAfterMove(const TPosition& pos, const TPosition& q, TPieceCells& cells,
     touched.Add(c);
   }
   auto recount = [&](const char* board, Cell from, int delta) {
-    ForEachTarget(board, from, [&](Cell t) {
+    ForEachAttackedCell(board, from, [&](Cell t) {
       counts[t] = static_cast<std::uint8_t>(counts[t] + delta);
       view[t] = static_cast<std::uint8_t>(counts[t] ? view[t] | ViewAttacked : view[t] & ~ViewAttacked);
       touched.Add(t);

@@ -97,12 +97,10 @@ int MaterialMovesFromBase(const TRootNode& root, const TSearchNode& node, TMove 
 bool KingAttackedAfterMove(const TRootNode& root, const TSearchNode& after, TMove move, bool black) {
   const TPosition& pos = root.Node.Pos;
   if (root.KingAttacked[black ? 1 : 0] || IsCastlingMove(pos, move)) return NodeKingAttacked(after, black);
-  TTakeBack probe;
-  probe.From = MoveFrom(move);
-  probe.To = MoveTo(move);
-  probe.EnPassantCell = IsEnPassantCapture(pos, move) ? CellOf(FileOf(probe.To), RankOf(probe.From)) : -1;
-  probe.King = root.Node.King;
-  return KingAttackedAfter(after, probe, black);
+  const Cell from = MoveFrom(move);
+  const Cell to = MoveTo(move);
+  const Cell enPassantCell = IsEnPassantCapture(pos, move) ? CellOf(FileOf(to), RankOf(from)) : -1;
+  return KingAttackedAfterCells(after, from, to, enPassantCell, root.Node.King, black);
 }
 
 // Drops from moves the moves of the side of colour black that surely leave
@@ -176,17 +174,18 @@ std::int32_t ReplyValue(TSearchNode& node, Cell replyTo, bool inCheck, bool quie
     return best < beta;
   };
 
-  std::array<TMove, MaxMoves> moves;
+  std::array<TMove, MaxMoves> generated;
+  const TMove* moves = generated.data();
   int count = 0;
   Cell probed = -1;
   if (inCheck) {
     // Every follow-up needs its legality test; those that cannot end the
     // check are dropped without one.
-    GenMoves(moves, count, pos, 0);
-    if (node.SimpleKings) count = KeepCheckEvasions(node, black, moves.data(), count);
+    GenMoves(generated, count, pos, 0);
+    if (node.SimpleKings) count = KeepCheckEvasions(node, black, generated.data(), count);
   } else if (known != nullptr) {
     // The material moves are at hand, the recaptures among them.
-    std::copy(known, known + knownCount, moves.begin());
+    moves = known;
     count = knownCount;
   } else {
     // Taking the piece that has just moved often settles the value before
@@ -198,7 +197,7 @@ std::int32_t ReplyValue(TSearchNode& node, Cell replyTo, bool inCheck, bool quie
     probed = replyTo;
     // Quiet piece moves all keep the material as it is; only the moves
     // that change it need to be looked at one by one.
-    count = MaterialMoves(pos, moves.data());
+    count = MaterialMoves(pos, generated.data());
   }
   std::array<TScoredMove, MaxMoves> captures;
   int captureCount = 0;
@@ -260,8 +259,7 @@ inline bool IsPlainMove(const TPosition& pos, TMove move) {
 // Puts the replies with a key (ReplyKey) first, highest key first, and the
 // others behind them in the order given; returns how many have a key. Most
 // replies have none, so only a few are sorted.
-int OrderReplies(const TPosition& pos, const TMove* moves, int count, TMove killer, Cell threatened,
-                 TScoredMove* out) {
+int OrderReplies(const TPosition& pos, const TMove* moves, int count, TMove killer, Cell threatened, TScoredMove* out) {
   int keyed = 0;
   for (int i = 0; i < count; ++i)
     if (const int key = ReplyKey(pos, moves[i], killer, threatened); key != 0) out[keyed++] = {moves[i], key};
@@ -279,8 +277,8 @@ int OrderReplies(const TPosition& pos, const TMove* moves, int count, TMove kill
 // refuted a root move: tried first, and replaced by the reply that refutes
 // this one. known, when not 0, is a reply already searched whose value is
 // cap: it is left out.
-std::int32_t CappedTactical(const TRootNode& root, TMove move, std::int32_t alpha, std::int32_t floor,
-                            std::int32_t cap, TMove& killer, TSearchContext& context, TMove known = 0) {
+std::int32_t CappedTactical(const TRootNode& root, TMove move, std::int32_t alpha, std::int32_t floor, std::int32_t cap,
+                            TMove& killer, TSearchContext& context, TMove known = 0) {
   const bool moverBlack = root.Node.Pos.BlackToMove;
   TSearchNode after = root.Node;
   PlayOnNode(after, move);
@@ -308,8 +306,7 @@ std::int32_t CappedTactical(const TRootNode& root, TMove move, std::int32_t alph
     if (mayLower &&
         !(opponentInCheck ? NodeKingAttacked(after, !moverBlack) : KingAttackedAfter(after, takeBack, !moverBlack))) {
       std::array<TMove, MaxMoves> known;
-      const int knownCount =
-          fromBase && !inCheck ? MaterialMovesFromBase(root, after, move, reply, known.data()) : -1;
+      const int knownCount = fromBase && !inCheck ? MaterialMovesFromBase(root, after, move, reply, known.data()) : -1;
       Cell* threat = fromBase ? &threatened : nullptr;
       const std::int32_t v =
           knownCount >= 0
@@ -377,7 +374,8 @@ std::int32_t CappedTactical(const TRootNode& root, TMove move, std::int32_t alph
 // beats alpha is searched again for its exact score.
 std::int32_t FastTactical(const TRootNode& root, TMove move, std::int32_t alpha, std::int32_t floor, TMove& killer,
                           TSearchContext& context) {
-  if (alpha == ScoreMin || alpha == ScoreMax) return CappedTactical(root, move, alpha, floor, ScoreMax, killer, context);
+  if (alpha == ScoreMin || alpha == ScoreMax)
+    return CappedTactical(root, move, alpha, floor, ScoreMax, killer, context);
   const std::int32_t bounded = CappedTactical(root, move, alpha, floor, alpha + 1, killer, context);
   if (bounded <= alpha || context.Stopped) return bounded;
   return CappedTactical(root, move, alpha, floor, ScoreMax, killer, context);
@@ -399,8 +397,7 @@ int RootKey(const TPosition& pos, TMove move, const TAttackedCells& attacked) {
   const char target = pos.Board[to];
   if (IsCastlingMove(pos, move)) return 0;
   int key = MaterialValue(target) + PromotionGain(MoveKind(move));
-  if (attacked[to])
-    key -= MoveKind(move) != Kind::None ? KindValue[MoveKind(move)] : MaterialValue(mover);
+  if (attacked[to]) key -= MoveKind(move) != Kind::None ? KindValue[MoveKind(move)] : MaterialValue(mover);
   return key;
 }
 
@@ -430,18 +427,34 @@ void RootOrder(const int* keys, int count, int* indices, const std::int32_t* bre
   for (int i = 0; i < count; ++i) indices[i] = order[i].Index;
 }
 
+// What a search of the root moves sets up once: the exchange table it
+// borrows, its context under the limits, the root moves' order (by RootKey)
+// and the root node with the killer reply's base.
+struct TRootSearch {
+  TExchangeCacheLease Lease;
+  TSearchContext Context;
+  std::array<int, MaxMoves> Keys, Order;
+  TReplyBase Base;
+  TRootNode Root;
+
+  TRootSearch(const TPosition& pos, const TMove* moves, int count, const TSearchLimits& limits)
+      : Root(MakeRootNode(pos, &Base)) {
+    Context.Limits = limits;
+    Context.Cache = Lease.Cache();
+    RootKeys(pos, moves, count, Keys.data());
+    RootOrder(Keys.data(), count, Order.data());
+  }
+  TRootSearch(const TRootSearch&) = delete;
+  TRootSearch& operator=(const TRootSearch&) = delete;
+};
+
 bool FastScores(const TPosition& pos, const TMove* moves, std::int32_t* scores, bool* complete, int count,
                 const TSearchLimits& limits) {
-  const TExchangeCacheLease lease;
-  TSearchContext context;
-  context.Limits = limits;
-  context.Cache = lease.Cache();
-  std::array<int, MaxMoves> keys, order;
-  RootKeys(pos, moves, count, keys.data());
-  RootOrder(keys.data(), count, order.data());
+  TRootSearch search(pos, moves, count, limits);
+  TSearchContext& context = search.Context;
+  const TRootNode& root = search.Root;
+  const auto& order = search.Order;
   for (int i = 0; i < count; ++i) complete[i] = false;
-  TReplyBase base;
-  const TRootNode root = MakeRootNode(pos, &base);
   std::int32_t best = ScoreMin;
   TMove killer = 0;
   for (int i = 0; i < count; ++i) {
@@ -531,15 +544,10 @@ bool TacticalScores(const TPosition& pos, const TMove* moves, std::int32_t* scor
 
 bool FastChoice(const TPosition& pos, const TMove* moves, int count, TTieBreak tieBreak, const TSearchLimits& limits,
                 TMove* out, TChoice& choice) {
-  const TExchangeCacheLease lease;
-  TSearchContext context;
-  context.Limits = limits;
-  context.Cache = lease.Cache();
-  std::array<int, MaxMoves> keys, order;
-  RootKeys(pos, moves, count, keys.data());
-  RootOrder(keys.data(), count, order.data());
-  TReplyBase base;
-  const TRootNode root = MakeRootNode(pos, &base);
+  TRootSearch search(pos, moves, count, limits);
+  TSearchContext& context = search.Context;
+  const TRootNode& root = search.Root;
+  const auto& order = search.Order;
   TTies ties;
   TMove killer = 0;
   // The moves that may tie ties.Score, with the reply that showed they do

@@ -74,6 +74,12 @@ std::vector<TPosition> GamePositions(std::mt19937& rng, int games) {
   return positions;
 }
 
+// A capture, a promotion or en passant: what MaterialMoves gives, and what a
+// plain move is not.
+bool ChangesMaterial(const TPosition& pos, TMove move) {
+  return pos.Board[MoveTo(move)] != EmptyCell || MoveKind(move) != Kind::None || IsEnPassantCapture(pos, move);
+}
+
 std::vector<TPosition> TestPositions() {
   std::mt19937 rng(20261213);
   std::vector<TPosition> positions = GamePositions(rng, Placements / 100);
@@ -165,8 +171,7 @@ TEST(SearchNode, AttackBeforeAPlainMoveAgreesWithPlayingIt) {
     GenMoves(moves, count, pos, 0);
     for (int i = 0; i < count; ++i) {
       const TMove move = moves[i];
-      if (pos.Board[MoveTo(move)] != EmptyCell || MoveKind(move) != Kind::None || IsEnPassantCapture(pos, move))
-        continue;
+      if (ChangesMaterial(pos, move)) continue;
       TPosition after = pos;
       MakeMove(after, move);
       EXPECT_EQ(PlainMoveAttacksKing(node, MoveFrom(move), MoveTo(move), other), AnyKingAttacked(after, other))
@@ -202,8 +207,7 @@ TEST(SearchNode, MaterialMovesAndGeneratedMovesMatchTheGenerator) {
     std::vector<TMove> all(moves.begin(), moves.begin() + count);
     std::vector<TMove> material;
     for (TMove move : all)
-      if (pos.Board[MoveTo(move)] != EmptyCell || MoveKind(move) != Kind::None || IsEnPassantCapture(pos, move))
-        material.push_back(move);
+      if (ChangesMaterial(pos, move)) material.push_back(move);
     std::array<TMove, MaxMoves> found;
     const int foundCount = MaterialMoves(pos, found.data());
     std::vector<TMove> got(found.begin(), found.begin() + foundCount);
@@ -269,8 +273,7 @@ TEST(SearchNode, QuietMovesOntoTwoCellsSurviveAPlainMove) {
     GenMoves(moves, count, pos, 0);
     for (int i = 0; i < count; ++i) {
       const TMove move = moves[i];
-      if (pos.Board[MoveTo(move)] != EmptyCell || MoveKind(move) != Kind::None || IsEnPassantCapture(pos, move))
-        continue;
+      if (ChangesMaterial(pos, move)) continue;
       TPosition after = pos;
       MakeMove(after, move);
       EXPECT_TRUE(HasQuietMove(after)) << BoardText(pos) << MoveToStr(move);
