@@ -138,14 +138,16 @@ test('a pasted FEN that is not taken shows why and leaves the game alone', async
   await waitMoves(2);
   const before = await state(page);
   const bad = [
-    ['chess', 'not a fen', /FEN not taken: .*four fields/],
+    ['chess', 'not a fen', /FEN not taken: .*4 to 6 fields/],
     ['chess', 'not a fen at all', /FEN not taken: .*8 ranks/],
     ['chess', 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1', /8 ranks/],
     ['gothic', 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1', /10 files/],
     ['chess', 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 x', /move number/],
     ['chess', 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQQBNR w KQkq - 0 1', /one king/],
-    ['capablanca', '4k5/10/10/10/10/10/10/P3K5 w - - 0 1', /Pawns cannot stand/],
-    // Taken by the engine's FEN reader, refused by the rules query's check flag.
+    ['capablanca', '4k5/10/10/10/10/10/10/P3K5 w - - 0 1', /pawns cannot stand/],
+    // Set-ups that game records could not carry.
+    ['chess', '4k3/8/8/8/8/8/8/4K3 w - - 0 0', /move number "0"/],
+    ['chess', '4k3/8/8/3pP3/8/8/8/4K3 w - d3 0 1', /en passant/],
     ['chess', '4k3/4Q3/8/8/8/8/8/4K3 w - - 0 1', /Black is in check but not to move/],
   ];
   for (const [variant, fen, reason] of bad) {
