@@ -615,9 +615,11 @@ function applyPresets() {
   }
 }
 
-// For automation: the game as PGN without a download, its start FEN and its address.
+// For automation: the game as PGN without a download, its start FEN, every
+// position and its address.
 window.orvane = {
   pgn: () => (game ? pgnText() : ''), startFen: () => (game ? game.startFen : ''), link: () => (game ? link() : ''),
+  fens: () => (game ? [...game.answer.fens] : []),
 };
 
 $('new-game').addEventListener('click', () => newGame());
@@ -655,9 +657,9 @@ document.addEventListener('keydown', (event) => {
 const carried = readAddress(location.search);
 const kept = stored();
 const presets = ['variant', 'engine', 'color', 'level', 'time-control'].some((id) => new URLSearchParams(location.search).has(id));
+// The address has done its work: a reload goes on with the kept game.
+if (location.search) history.replaceState(null, '', location.pathname);
 if (carried) {
-  // The address has done its work: later reloads go on with the kept game.
-  history.replaceState(null, '', location.pathname);
   const settings = {...choices(), variant: VARIANTS[carried.variant] ? carried.variant : 'chess'};
   showSettings(settings);
   resume({...carried, variant: settings.variant}, settings);
