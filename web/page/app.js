@@ -81,7 +81,12 @@ function useEngine(name) {
     engine.uci.fail(new Error('engine replaced'));
     rules.fail(new Error('engine replaced'));
   }
-  const entry = {name, idName: '', worker: new Worker(`${name}.js`)};
+  // The Worker the page's first script started, when it runs this program.
+  const early = window.orvaneEarlyEngine;
+  window.orvaneEarlyEngine = null;
+  if (early && early.name !== name) early.worker.terminate();
+  const worker = early && early.name === name ? early.worker : new Worker(`${name}.js`);
+  const entry = {name, idName: '', worker};
   rules = new Rules(entry.worker);
   entry.uci = new UciEngine(entry.worker, (line) => {
     if (line.startsWith('id name ')) entry.idName = line.slice(8);
