@@ -230,7 +230,7 @@ function renderEval() {
   $('eval-fill').style.width = `${Math.round((score ? score.share : 0.5) * 100)}%`;
 }
 
-// Board moves follow the shown ply; a tick redraws the clocks and lets a flag fall.
+// A tick redraws the running clock and lets a flag fall.
 setInterval(() => {
   if (!game || !game.clock || !game.clock.running) return;
   const side = game.clock.running;

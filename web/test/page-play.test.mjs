@@ -329,6 +329,7 @@ test('the level picker: 0 to 20, sent as Skill Level before the engine thinks', 
   const go = posted.lastIndexOf('go movetime 500');
   const level = posted.lastIndexOf('setoption name Skill Level value 5');
   assert.ok(level >= 0 && level < go, posted.join(' | '));
+  assertLegalGame('chess', 'startpos', (await state(page)).moves);
   // Orvane Random has no levels.
   await page.select('#engine', 'orvane-random');
   assert.equal(await page.$eval('#level', (s) => s.disabled), true);
@@ -356,5 +357,6 @@ test('keyboard and screen reader: every control is reached by Tab, the engine\'s
 
   await page.click('#resign');
   assert.match(await page.$eval('#announce', (p) => p.textContent), /^Game over: 1-0, resignation\.$/);
+  assertLegalGame('chess', 'startpos', (await state(page)).moves);
   await page.context.close();
 });
