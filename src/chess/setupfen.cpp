@@ -143,12 +143,12 @@ std::string CheckEnPassant(std::string_view field, const TVariant& variant, cons
   return "";
 }
 
-// A counter of at most four digits within [least, MaxSetUpCounter].
-bool ReadSetUpCounter(std::string_view text, int least, std::int32_t& value) {
+// A counter of at most four digits within [least, most].
+bool ReadSetUpCounter(std::string_view text, int least, int most, std::int32_t& value) {
   if (text.empty() || text.size() > 4 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return false;
   value = std::stoi(std::string(text));
-  return value >= least && value <= MaxSetUpCounter;
+  return value >= least && value <= most;
 }
 
 }  // namespace
@@ -187,12 +187,12 @@ std::string ReadSetUpFEN(std::string_view fen, const TVariant& variant, TPositio
   SetEnPassantText(set, fields[3]);
   set.HalfMoveClock = 0;
   set.FullMoveNumber = 1;
-  if (fields.size() > 4 && !ReadSetUpCounter(fields[4], 0, set.HalfMoveClock))
+  if (fields.size() > 4 && !ReadSetUpCounter(fields[4], 0, MaxSetUpCounter, set.HalfMoveClock))
     return "the half-move clock " + QuotedText(fields[4]) + " must be a whole number from 0 to " +
            std::to_string(MaxSetUpCounter);
-  if (fields.size() > 5 && !ReadSetUpCounter(fields[5], 1, set.FullMoveNumber))
+  if (fields.size() > 5 && !ReadSetUpCounter(fields[5], 1, MaxSetUpMoveNumber, set.FullMoveNumber))
     return "the move number " + QuotedText(fields[5]) + " must be a whole number from 1 to " +
-           std::to_string(MaxSetUpCounter);
+           std::to_string(MaxSetUpMoveNumber) + " (game records number moves up to 9999)";
   TPosition other = set;
   other.BlackToMove = !set.BlackToMove;
   if (InCheck(other))

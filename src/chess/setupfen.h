@@ -10,9 +10,14 @@
 #include "chess/board.h"
 #include "chess/variants.h"
 
-// Counters above this are refused: readers of game records take no more, and
-// no game under the fifty-move rule gets near it.
+// Readers of game records take counters of at most four digits, in the FEN
+// and in the moves' numbers alike. The half-move clock is read as it is; the
+// move number must leave room for the longest game that can follow under the
+// fifty-move rule: at most 20 pawns of six steps and 38 captures on 10x8,
+// 50 moves before each and after the last, (120 + 38 + 1) * 50 = 7950 moves.
 constexpr int MaxSetUpCounter = 9999;
+constexpr int MaxSetUpMoveNumber = 2000;
+static_assert(MaxSetUpMoveNumber + (20 * 6 + 38 + 1) * 50 <= MaxSetUpCounter);
 
 // Reads fen (fields separated by blanks; the two counters may be left out and
 // then are 0 and 1) for a game of variant. Returns "" and sets pos when the

@@ -24,7 +24,7 @@ TEST(ReadSetUpFEN, TakesGamePositionsAndFillsMissingCounters) {
       {"chess", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"},
       {"chess", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha - 0 1"},
       {"capablanca", "rnabqkbcnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNABQKBCNR w KQkq - 0 1"},
-      {"gothic", "rnbqckabnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNBQCKABNR w JAja - 99 9999"},
+      {"gothic", "rnbqckabnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNBQCKABNR w JAja - 9999 2000"},
       {"fischerandom", "bqnbrkrn/pppppppp/8/8/8/8/PPPPPPPP/BQNBRKRN w GEge - 0 1"},
       {"caparandom", "rk8/10/10/10/10/10/10/RK7R w AJa - 0 1"},
       {"chess", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1"},
@@ -67,9 +67,10 @@ TEST(ReadSetUpFEN, RefusesWithAReason) {
       {"chess", start + " w KQkq e6 0 1", "not just passed over by a Black pawn"},
       {"capablanca", "4k5/10/10/10/10/10/10/4K5 b - k3 0 1", "must be '-' or a square on rank 3"},
       // Counters that readers of game records refuse.
-      {"chess", start + " w KQkq - 0 0", "move number \"0\" must be a whole number from 1 to 9999"},
+      {"chess", start + " w KQkq - 0 0", "move number \"0\" must be a whole number from 1 to 2000"},
       {"chess", start + " w KQkq - 0 2147483648", "move number"},
-      {"chess", start + " w KQkq - 0 10000", "move number"},
+      {"chess", start + " w KQkq - 0 2001", "move number"},
+      {"chess", start + " w KQkq - 10000 1", "half-move clock"},
       {"chess", start + " w KQkq - -1 1", "half-move clock"},
       {"chess", start + " w KQkq - 0 +1", "move number"},
       // NUL bytes are part of the text, never its end.

@@ -678,7 +678,8 @@ if (carried) {
 }
 
 // Offline play and installing as an app: the service worker caches the site
-// once the page has loaded, off the path to the first move.
+// once the page has loaded and is idle, off the path to the first move.
 if ('serviceWorker' in navigator) {
-  addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
+  const register = () => navigator.serviceWorker.register('sw.js').catch(() => {});
+  addEventListener('load', () => (window.requestIdleCallback ? requestIdleCallback(register, {timeout: 3000}) : register()));
 }

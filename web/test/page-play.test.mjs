@@ -91,8 +91,10 @@ function assertLegalGame(variant, startFen, moves) {
 
 test('a game on the clock: both clocks run, the engine gets them, and the flag ends it', async () => {
   const page = await freshPage({variant: 'chess', engine: 'orvane', 'time-control': '1+0', color: 'white'}, {speed: 4});
+  // White's clock runs from the start; black's waits for white's first move.
   const start = await clocks(page);
-  assert.deepEqual([start.white, start.black], ['1:00', '1:00']);
+  assert.match(start.white, /^(1:00|0:[0-5]\d)$/);
+  assert.equal(start.black, '1:00');
   await playSomething(page, 'chess');
   await playSomething(page, 'chess');
   const during = await clocks(page);
