@@ -362,3 +362,35 @@ test('keyboard and screen reader: every control is reached by Tab, the engine\'s
   assertLegalGame('chess', 'startpos', (await state(page)).moves);
   await page.context.close();
 });
+
+test('the evaluation: the engine\'s last score from White\'s side, when the engine gives one', async () => {
+  const page = await freshPage({variant: 'gothic', engine: 'orvane', color: 'black'});
+  await waitPlies(page, 1);
+  const offersInfo = await page.evaluate(() => new Promise((done) => {
+    const worker = new Worker('orvane.js');
+    const options = [];
+    worker.onmessage = (event) => {
+      if (typeof event.data === 'string' && event.data.startsWith('option name ')) options.push(event.data);
+      if (event.data === 'uciok') {
+        worker.terminate();
+        done(options.some((line) => line.startsWith('option name Info ')));
+      }
+    };
+    worker.postMessage('uci');
+  }));
+  const posted = await page.evaluate(() => window.posted.filter((m) => typeof m === 'string'));
+  assert.ok(posted.includes('setoption name Info value true'), 'the page asks for the score');
+  const shown = await page.evaluate(() => ({
+    text: document.getElementById('eval').textContent, bar: document.getElementById('eval-fill').style.width,
+  }));
+  if (offersInfo) assert.match(shown.text, /^([+-]?\d+\.\d\d|[+-]M\d+)$/, 'a score once the engine gives one');
+  else assert.deepEqual(shown, {text: '–', bar: '50%'}, 'no score from an engine without the Info option');
+  // Unticked, the page neither shows a score nor asks for one.
+  await page.click('#show-eval');
+  assert.equal(await page.$eval('.eval', (e) => getComputedStyle(e).visibility), 'hidden');
+  await page.click('#take-back');
+  await waitPlies(page, 1);
+  const after = await page.evaluate(() => window.posted.filter((m) => typeof m === 'string'));
+  assert.equal(after.slice(posted.length).filter((m) => m === 'setoption name Info value false').length, 1);
+  await page.context.close();
+});
