@@ -202,7 +202,6 @@ function renderMoves(shown) {
     button.dataset.uci = game.moves[index];
     button.dataset.ply = String(index + 1);
     if (index + 1 === shown) button.setAttribute('aria-current', 'step');
-    list.append(item);
     item.append(button);
   });
   list.dataset.uci = game.moves.join(' ');
