@@ -35,9 +35,10 @@ let levelFigures = null;  // the ladder's Elo per variant and level, when the si
 let lastScore = null;     // the engine's last score line of the current think
 let boardReady = null;    // resolves once the board of the current game is drawn
 
-// The engine's Worker starts before anything else, so that fetching and
-// compiling it overlaps with the rest of the page; the first game waits for
-// no board module.
+// The engine's Worker was started by the page's first script (or starts
+// here), so that fetching and compiling it overlaps with the rest of the
+// page; the first game waits for no board module. The level choices are
+// filled before the address's presets are read, and again for the variant.
 fillLevels();
 applyPresets();
 useEngine($('engine').value);
