@@ -247,12 +247,12 @@ test('a shared link opens its game, and one with a position alone sets it up', a
 test('offline after the first load: the page reloads from its cache and plays', async () => {
   const page = await freshPage({variant: 'gothic', engine: 'orvane', color: 'white'});
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: WAIT_MS});
-  const installable = await page.evaluate(async () => {
-    const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
-    return {display: manifest.display, sizes: manifest.icons.map((icon) => icon.sizes)};
-  });
-  assert.equal(installable.display, 'standalone');
-  assert.ok(installable.sizes.includes('192x192') && installable.sizes.includes('512x512'));
+  // Installable: Chromium finds nothing against it but the test's own
+  // incognito context.
+  const session = await page.createCDPSession();
+  const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito'), []);
+  assert.deepEqual((await session.send('Page.getAppManifest')).errors, []);
   await playSomething(page, 'gothic');
   await waitPlies(page, 2);
   const before = await state(page);
