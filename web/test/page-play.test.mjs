@@ -253,6 +253,7 @@ test('offline after the first load: the page reloads from its cache and plays', 
   const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
   assert.deepEqual(installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito'), []);
   assert.deepEqual((await session.send('Page.getAppManifest')).errors, []);
+  await session.detach();
   await playSomething(page, 'gothic');
   await waitPlies(page, 2);
   const before = await state(page);
