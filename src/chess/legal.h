@@ -14,3 +14,7 @@ int GenLegalMoves(std::span<TMove> out, const TPosition& pos, bool castling);
 
 // The legal moves as move strings, castling as king onto rook (e1h1).
 TStrArray LegalMoves(const TPosition& pos, bool castling);
+
+// True when the legal move checkmates: the other side is then in check and
+// has no legal move.
+bool GivesMate(const TPosition& pos, TMove move);

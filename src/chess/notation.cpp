@@ -2,10 +2,11 @@
 
 #include <array>
 
+#include "chess/attack.h"
+#include "chess/legal.h"
 #include "chess/makemove.h"
+#include "chess/movegen.h"
 #include "chess/movetype.h"
-#include "log/format.h"
-#include "log/log.h"
 
 namespace {
 
@@ -39,33 +40,39 @@ std::string_view ToInternal(std::string_view move, char king, std::string_view v
 
 }  // namespace
 
-bool PlayMove(TPosition& pos, std::string_view move, std::string_view variant) {
+std::optional<TMove> FindInterfaceMove(const TPosition& pos, std::string_view move, std::string_view variant) {
   Cell from = 0, to = 0;
   int kind = 0;
-  if (!StrToMove(move, from, to, kind) || !IsBoardSquare(pos.Board[from]) || pos.Board[from] == EmptyCell ||
-      !IsBoardSquare(pos.Board[to])) {
-    LogAppend(Format(" ** Move %.*s refused: not a move on this board", static_cast<int>(move.size()), move.data()),
-              TLogTag::Note);
-    return false;
-  }
+  if (move.size() > 5 || !StrToMove(move, from, to, kind) || (move.size() == 5 && kind == Kind::None))
+    return std::nullopt;
+  if (!IsBoardSquare(pos.Board[from]) || !IsBoardSquare(pos.Board[to])) return std::nullopt;
+  const bool noLetter = move.size() == 4;
+  TMove named = EncodeMove(from, to, kind);
   const char piece = pos.Board[from];
-  if (kind == Kind::None && IsPawn(piece) && RankOf(to) == (piece == 'P' ? MaxRanks - 1 : 0)) {
-    // A pawn never stays on its last rank: the board would be no position of the game.
-    kind = Kind::Queen;
-    LogAppend(Format(" ** Move %.*s reaches the last rank without a promotion letter: promoted to a queen",
-                     static_cast<int>(move.size()), move.data()),
-              TLogTag::Note);
-  }
-  if (piece == 'K' || piece == 'k') {
+  if (noLetter && piece == (pos.BlackToMove ? 'k' : 'K')) {
+    // Castling as the interface writes it; the king's step onto its castling
+    // square is never an ordinary move (it is two or more files away).
     const std::string_view internal = ToInternal(move, piece, variant);
-    if (internal != move) {
-      LogAppend(Format(" ** %.*s --> %.*s", static_cast<int>(move.size()), move.data(),
-                       static_cast<int>(internal.size()), internal.data()),
-                TLogTag::Note);
-      StrToMove(internal, from, to, kind);
-    }
+    if (internal != move && StrToMove(internal, from, to, kind)) named = EncodeMove(from, to, kind);
   }
-  MakeMove(pos, EncodeMove(from, to, kind));
+  std::array<TMove, MaxMoves> legal;
+  const int count = GenLegalMoves(legal, pos, true);
+  const TMove asQueen = EncodeMove(MoveFrom(named), MoveTo(named), Kind::Queen);
+  for (int i = 0; i < count; ++i)
+    if (legal[i] == named || (noLetter && legal[i] == asQueen)) return legal[i];
+  return std::nullopt;
+}
+
+bool PlayMove(TPosition& pos, std::string_view move, std::string_view variant) {
+  const std::optional<TMove> legal = FindInterfaceMove(pos, move, variant);
+  if (!legal) return false;
+  MakeMove(pos, *legal);
+  return true;
+}
+
+bool PlayNullMove(TPosition& pos) {
+  if (InCheck(pos)) return false;
+  MakeNullMove(pos);
   return true;
 }
 

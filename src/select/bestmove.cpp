@@ -100,6 +100,14 @@ std::string ExchangeFallback(const TPosition& pos) {
   return MoveToStr(moves[Random(CountBest(scores.data(), count))]);
 }
 
+// A root move (pseudo-legal) that mates at once, or 0: a cut search may not
+// have reached it, and no cut may cost a mate in one.
+TMove MatingMove(const TPosition& pos, const TMove* moves, int count) {
+  for (int i = 0; i < count; ++i)
+    if (!LeavesKingAttacked(pos, moves[i]) && GivesMate(pos, moves[i])) return moves[i];
+  return 0;
+}
+
 // The limits of the tactical stage: the cap and the clock's limit each less
 // a share of the time left to them, so that the positional stage still fits
 // in before them.
@@ -124,6 +132,7 @@ std::string ChoiceWithoutLog(const TPosition& pos, const TMove* moves, int count
   TChoice choice;
   if (!FastChoice(pos, moves, count, &PositionalScore, TacticalLimits(limits), chosen.data(), choice)) {
     LogAppend(Format(" ** Search cut after %d of %d root moves", choice.Decided, count), TLogTag::Note);
+    if (const TMove mate = MatingMove(pos, moves, count)) return MoveToStr(mate);
     if (choice.Count == 0 || choice.Score == ScoreMin) return ExchangeFallback(pos);
   }
   return MoveToStr(chosen[Random(choice.Count)]);
@@ -176,6 +185,7 @@ std::string BestMove(const TPosition& pos, TSearchMode mode, const TSearchLimits
   if (mode == TSearchMode::Fast && !LogEnabled()) return ChoiceWithoutLog(pos, moves.data(), count, limits);
 
   if (!TacticalScores(pos, moves.data(), scores.data(), complete.data(), count, mode, TacticalLimits(limits))) {
+    if (const TMove mate = MatingMove(pos, moves.data(), count)) return MoveToStr(mate);
     // Cut: choose among the moves scored so far. A move that leaves the own
     // king capturable scores ScoreMin; when nothing better was scored, no
     // legal move was.
