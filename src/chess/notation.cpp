@@ -1,5 +1,6 @@
 #include "chess/notation.h"
 
+#include <algorithm>
 #include <array>
 
 #include "chess/attack.h"
@@ -7,6 +8,8 @@
 #include "chess/makemove.h"
 #include "chess/movegen.h"
 #include "chess/movetype.h"
+#include "log/format.h"
+#include "log/log.h"
 
 namespace {
 
@@ -49,23 +52,39 @@ std::optional<TMove> FindInterfaceMove(const TPosition& pos, std::string_view mo
   const bool noLetter = move.size() == 4;
   TMove named = EncodeMove(from, to, kind);
   const char piece = pos.Board[from];
+  std::string_view internal = move;
   if (noLetter && piece == (pos.BlackToMove ? 'k' : 'K')) {
     // Castling as the interface writes it; the king's step onto its castling
     // square is never an ordinary move (it is two or more files away).
-    const std::string_view internal = ToInternal(move, piece, variant);
+    internal = ToInternal(move, piece, variant);
     if (internal != move && StrToMove(internal, from, to, kind)) named = EncodeMove(from, to, kind);
   }
   std::array<TMove, MaxMoves> legal;
   const int count = GenLegalMoves(legal, pos, true);
   const TMove asQueen = EncodeMove(MoveFrom(named), MoveTo(named), Kind::Queen);
-  for (int i = 0; i < count; ++i)
-    if (legal[i] == named || (noLetter && legal[i] == asQueen)) return legal[i];
+  for (int i = 0; i < count; ++i) {
+    if (legal[i] != named && !(noLetter && legal[i] == asQueen)) continue;
+    if (LogEnabled() && internal != move)
+      LogAppend(Format(" ** %.*s --> %.*s", static_cast<int>(move.size()), move.data(),
+                       static_cast<int>(internal.size()), internal.data()),
+                TLogTag::Note);
+    if (LogEnabled() && legal[i] == asQueen && noLetter)
+      LogAppend(Format(" ** Move %.*s reaches the last rank without a promotion letter: promoted to a queen",
+                       static_cast<int>(move.size()), move.data()),
+                TLogTag::Note);
+    return legal[i];
+  }
   return std::nullopt;
 }
 
 bool PlayMove(TPosition& pos, std::string_view move, std::string_view variant) {
   const std::optional<TMove> legal = FindInterfaceMove(pos, move, variant);
-  if (!legal) return false;
+  if (!legal) {
+    LogAppend(Format(" ** Move %.*s refused: no legal move of the side to move",
+                     static_cast<int>(std::min<std::size_t>(move.size(), 100)), move.data()),
+              TLogTag::Note);
+    return false;
+  }
   MakeMove(pos, *legal);
   return true;
 }

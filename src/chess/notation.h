@@ -11,11 +11,11 @@
 // castling in the variant's notation, or as the king onto its own rook; a
 // promotion letter in either case, none meaning a queen. Nothing when the
 // text names no legal move (a fifth character that is no promotion letter
-// included).
+// included). Logs a castling conversion and a promotion without letter.
 std::optional<TMove> FindInterfaceMove(const TPosition& pos, std::string_view move, std::string_view variant);
 
 // Plays the legal move that move names (FindInterfaceMove) on pos; false,
-// changing nothing, when it names none.
+// changing nothing, when it names none (logged).
 bool PlayMove(TPosition& pos, std::string_view move, std::string_view variant);
 
 // The null move "0000": the side to move passes, the en-passant square is

@@ -24,8 +24,11 @@ bool TCommandQueue::Take(std::string_view received) {
   RunReady();
   if (line == "quit") return false;
   if (line == "stop") {
-    ThinkEvent.Signal();
     if (!Thinking()) LogAppend(" ** Stop: no think is running any more", TLogTag::Note);
+    // Stopped, the think answers within its grace: its bestmove goes out
+    // before anything read after the stop is answered.
+    ThinkEvent.Signal();
+    StopThinking();
     return true;
   }
   if ((Lines.empty() && !Thinking()) || HandledWithoutWaiting(line)) {
@@ -45,9 +48,16 @@ void TCommandQueue::RunReady() {
   }
 }
 
-void TCommandQueue::Drop() {
+void TCommandQueue::Finish() {
+  ThinkEvent.Signal();
+  StopThinking();
+  while (!Lines.empty() && !IsGoLine(Lines.front())) {
+    const std::string line = std::move(Lines.front());
+    Lines.pop_front();
+    ExecuteCommand(line);
+  }
   if (!Lines.empty())
-    LogAppend(Format(" ** %zu queued lines dropped: the input has ended", Lines.size()), TLogTag::Note);
+    LogAppend(Format(" ** %zu queued lines dropped from a go on: the input has ended", Lines.size()), TLogTag::Note);
   Lines.clear();
 }
 
@@ -72,6 +82,6 @@ void RunCommandLoop(TLineReader& input) {
     }
     if (read == TRead::Ended || !queue.Take(line)) break;
   }
-  queue.Drop();
+  queue.Finish();
   StopEngine();
 }

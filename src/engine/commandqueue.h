@@ -13,7 +13,8 @@ class TLineReader;
 class TCommandQueue {
  public:
   // Takes one line as read: "stop" ends the running think or hold at once
-  // (with nothing running it is only logged); "isready", "uci" and the lines
+  // and lets its answer out before the next line is taken (with nothing
+  // running it is only logged); "isready", "uci" and the lines
   // that touch nothing the think reads are handled at once; the others run
   // at once when no think runs and nothing is queued, else they are queued.
   // False for "quit": the caller ends the loop.
@@ -22,9 +23,10 @@ class TCommandQueue {
   // starts one and the rest wait for its answer.
   void RunReady();
   bool Empty() const { return Lines.empty(); }
-  // At "quit" or the end of input: the queued lines are logged and forgotten,
-  // so a queued "go" never answers.
-  void Drop();
+  // At "quit" or the end of input: ends the running think (it answers), runs
+  // the queued lines before the first queued "go" (they take no time) and
+  // drops that "go" and the rest, logged: a queued "go" never answers.
+  void Finish();
 
  private:
   std::deque<std::string> Lines;  // folded

@@ -117,7 +117,7 @@ bool ParseSetOption(std::string_view line, std::string& name, std::string& value
 bool ParseStartPos(std::string_view line, std::string_view& moves) {
   // The second word may run on ("position startposx"); the list begins after it.
   const std::size_t second = line.find(' ');
-  const std::size_t third = second == std::string_view::npos ? line.size() : line.find(' ', second + 1);
+  const std::size_t third = second == std::string_view::npos ? second : line.find(' ', second + 1);
   moves = third == std::string_view::npos ? std::string_view{} : line.substr(third + 1);
   if (moves == "moves" || moves.starts_with("moves ")) moves.remove_prefix(std::min<std::size_t>(moves.size(), 6));
   return line.starts_with("position startpos");
