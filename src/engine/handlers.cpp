@@ -78,7 +78,8 @@ bool HandleSetOption(std::string_view line) {
   } else if (option == "uci_variant") {
     Variant = value;
   } else if (option == "seed") {
-    SetSeedOption(value);
+    // A number only when the whole value is one: "77 78" or "5.0" is none.
+    SetSeedOption(SetOptionValueText(line));
   }
   return true;
 }

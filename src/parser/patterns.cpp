@@ -114,6 +114,12 @@ bool ParseSetOption(std::string_view line, std::string& name, std::string& value
   return true;
 }
 
+std::string_view SetOptionValueText(std::string_view line) {
+  constexpr std::string_view marker = " value ";
+  const std::size_t at = line.rfind(marker);
+  return at == std::string_view::npos ? std::string_view{} : line.substr(at + marker.size());
+}
+
 bool ParseStartPos(std::string_view line, std::string_view& moves) {
   // The second word may run on ("position startposx"); the list begins after it.
   const std::size_t second = line.find(' ');

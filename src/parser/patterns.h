@@ -21,6 +21,10 @@
 // is the first word after it. Both are emptied first.
 bool ParseSetOption(std::string_view line, std::string& name, std::string& value);
 
+// The whole value of a set-option line: everything after its last " value "
+// (where ParseSetOption's name ends), for options that must judge all of it.
+std::string_view SetOptionValueText(std::string_view line);
+
 // True when the line begins with "position startpos". Whatever the result,
 // moves becomes the move list: the words after the line's second one, a
 // leading word "moves" left out (a view into line).

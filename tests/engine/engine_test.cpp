@@ -489,7 +489,8 @@ TEST_F(EngineLoop, SeedOptionReseedsAtOnceAndAtEveryNewGame) {
   EXPECT_EQ(draws(), fromMax);
 
   LogCapture log;
-  for (const char* value : {"2147483648", "99999999999", "4x", "x", "0x10"}) {
+  // The whole value must be the number: a second word or a fraction makes none.
+  for (const char* value : {"2147483648", "99999999999", "4x", "x", "0x10", "77 extra", "77 78", "5.0", "5abc"}) {
     Commands({std::string("setoption name Seed value ") + value});
     EXPECT_EQ(SeedOption, 2147483647u) << value;
     EXPECT_TRUE(
@@ -500,6 +501,9 @@ TEST_F(EngineLoop, SeedOptionReseedsAtOnceAndAtEveryNewGame) {
     SetSeedOption(value);
     EXPECT_EQ(SeedOption, 2147483647u) << value;
   }
+  // A value that is no word is no set-option line at all: ignored too.
+  Commands({"setoption name Seed value +5"});
+  EXPECT_EQ(SeedOption, 2147483647u);
   Commands({"setoption name Seed value 0007"});
   EXPECT_EQ(SeedOption, 7u);
 
