@@ -25,6 +25,12 @@ namespace {
 // 10 ms. It takes well under a millisecond even when every move ties.
 constexpr int PositionalShare = 20;
 constexpr auto PositionalReserve = std::chrono::milliseconds(10);
+// On a short clock what a cut leaves to do weighs more: the mate test and
+// the exchange fallback over 130 or more root moves take up to about a
+// millisecond, and the search notices a limit only at its next poll. So the
+// share kept is never below a third of the time left, up to 2 ms of it.
+constexpr int CutShare = 3;
+constexpr auto CutReserve = std::chrono::milliseconds(2);
 
 // Exchange nodes the choice with nothing scored may count: it answers when
 // the search had no time, so it must not take long itself (about a millisecond).
@@ -101,10 +107,11 @@ std::string ExchangeFallback(const TPosition& pos) {
 }
 
 // A root move (pseudo-legal) that mates at once, or 0: a cut search may not
-// have reached it, and no cut may cost a mate in one.
+// have reached it, and no cut may cost a mate in one. Only a move that gives
+// check costs more than playing it.
 TMove MatingMove(const TPosition& pos, const TMove* moves, int count) {
   for (int i = 0; i < count; ++i)
-    if (!LeavesKingAttacked(pos, moves[i]) && GivesMate(pos, moves[i])) return moves[i];
+    if (GivesMate(pos, moves[i]) && !LeavesKingAttacked(pos, moves[i])) return moves[i];
   return 0;
 }
 
@@ -116,7 +123,9 @@ TSearchLimits TacticalLimits(const TSearchLimits& limits) {
   const Clock::time_point now = Clock::now();
   auto reserve = [now](Clock::time_point deadline) {
     if (deadline == Clock::time_point::max() || deadline <= now) return deadline;
-    return deadline - std::min<Clock::duration>((deadline - now) / PositionalShare, PositionalReserve);
+    const Clock::duration left = deadline - now;
+    return deadline - std::max<Clock::duration>(std::min<Clock::duration>(left / PositionalShare, PositionalReserve),
+                                                std::min<Clock::duration>(left / CutShare, CutReserve));
   };
   TSearchLimits tactical = limits;
   tactical.Deadline = reserve(limits.Deadline);
