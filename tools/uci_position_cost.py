@@ -9,8 +9,9 @@
    mean time per line, less that of "position startpos", is the cost of the
    moves.
 2. One line of HUGE-MOVES moves (2,000,000 make about 10 MB): the time from
-   the line to "readyok", and the peak memory of the process (its maximum
-   resident set, as the kernel reports it at the exit).
+   the line to "readyok", the processor time of the whole process (steadier
+   on a busy machine), and its peak memory (its maximum resident set, as the
+   kernel reports it at the exit).
 Standard library only; meaningful on a quiet machine.
 """
 import argparse
@@ -38,11 +39,12 @@ class Engine:
         return time.monotonic() - start
 
     def quit(self):
-        """Ends the engine; its peak resident memory in MiB."""
+        """Ends the engine; (its peak resident memory in MiB, the processor
+        seconds it used)."""
         self.proc.stdin.write(b"quit\n")
         self.proc.stdin.close()
         _, _, usage = os.wait4(self.proc.pid, 0)
-        return usage.ru_maxrss / 1024
+        return usage.ru_maxrss / 1024, usage.ru_utime + usage.ru_stime
 
 
 def main():
@@ -72,9 +74,9 @@ def main():
     engine.ask("position startpos")
     huge = moves_line(args.huge_moves)
     seconds = engine.ask(huge)
-    peak = engine.quit()
-    print(f"position line of {args.huge_moves} moves ({len(huge) / 1e6:.1f} MB): {seconds:.2f} s to readyok, "
-          f"peak memory {peak:.0f} MiB")
+    peak, processor = engine.quit()
+    print(f"position line of {args.huge_moves} moves ({len(huge) / 1e6:.1f} MB): {seconds:.2f} s to readyok "
+          f"({processor:.2f} s of processor time in all), peak memory {peak:.0f} MiB")
 
 
 if __name__ == "__main__":

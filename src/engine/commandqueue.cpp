@@ -16,9 +16,11 @@ bool Thinking() { return ThinkingThread && ThinkingThread->Running(); }
 
 }  // namespace
 
-bool TCommandQueue::Take(std::string_view received) {
+bool TCommandQueue::Take(std::string& received) {
   if (LogEnabled()) LogAppend(std::string(" -> ").append(received), TLogTag::Note);
-  std::string line = FoldBlanks(received);
+  // In place: a position line may be megabytes long.
+  FoldBlanksInPlace(received);
+  std::string& line = received;
   // A think that answered while this line was on its way lets the lines
   // queued before it go first.
   RunReady();

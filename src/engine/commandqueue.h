@@ -18,7 +18,8 @@ class TCommandQueue {
   // that touch nothing the think reads are handled at once; the others run
   // at once when no think runs and nothing is queued, else they are queued.
   // False for "quit": the caller ends the loop.
-  bool Take(std::string_view received);
+  // The line is folded in place and may be moved from.
+  bool Take(std::string& received);
   // Runs the queued lines, in order, while no think runs; a queued "go"
   // starts one and the rest wait for its answer.
   void RunReady();

@@ -179,19 +179,24 @@ TGoParams ParseGo(std::string_view line) {
 }
 
 std::string FoldBlanks(std::string_view line) {
-  std::string folded;
-  folded.reserve(line.size());
+  std::string folded(line);
+  FoldBlanksInPlace(folded);
+  return folded;
+}
+
+void FoldBlanksInPlace(std::string& line) {
+  std::size_t out = 0;
   bool blank = false;
-  for (char c : line) {
+  for (const char c : line) {
     if (c == ' ' || c == '\t') {
-      blank = !folded.empty();
+      blank = out > 0;
       continue;
     }
-    if (blank) folded += ' ';
+    if (blank) line[out++] = ' ';
     blank = false;
-    folded += c;
+    line[out++] = c;
   }
-  return folded;
+  line.resize(out);
 }
 
 std::string Lower(std::string_view text) {

@@ -60,6 +60,8 @@ TGoParams ParseGo(std::string_view line);
 // The line as it is dispatched: without leading and trailing blanks and tabs,
 // every run of them inside turned into one blank.
 std::string FoldBlanks(std::string_view line);
+// The same in place, for a line that may be megabytes long.
+void FoldBlanksInPlace(std::string& line);
 
 // text with its ASCII letters in lower case: option names and values, and
 // moves, are read in either case.
