@@ -50,7 +50,8 @@ std::optional<TMove> FindInterfaceMove(const TPosition& pos, std::string_view mo
     return std::nullopt;
   if (!IsBoardSquare(pos.Board[from]) || !IsBoardSquare(pos.Board[to])) return std::nullopt;
   const bool noLetter = move.size() == 4;
-  TMove named = EncodeMove(from, to, kind);
+  const TMove raw = EncodeMove(from, to, kind);
+  TMove named = raw;
   const char piece = pos.Board[from];
   std::string_view internal = move;
   if (noLetter && piece == (pos.BlackToMove ? 'k' : 'K')) {
@@ -61,20 +62,29 @@ std::optional<TMove> FindInterfaceMove(const TPosition& pos, std::string_view mo
   }
   std::array<TMove, MaxMoves> legal;
   const int count = GenLegalMoves(legal, pos, true);
-  const TMove asQueen = EncodeMove(MoveFrom(named), MoveTo(named), Kind::Queen);
-  for (int i = 0; i < count; ++i) {
-    if (legal[i] != named && !(noLetter && legal[i] == asQueen)) continue;
-    if (LogEnabled() && internal != move)
-      LogAppend(Format(" ** %.*s --> %.*s", static_cast<int>(move.size()), move.data(),
-                       static_cast<int>(internal.size()), internal.data()),
-                TLogTag::Note);
-    if (LogEnabled() && legal[i] == asQueen && noLetter)
-      LogAppend(Format(" ** Move %.*s reaches the last rank without a promotion letter: promoted to a queen",
-                       static_cast<int>(move.size()), move.data()),
-                TLogTag::Note);
-    return legal[i];
+  const TMove asQueen = EncodeMove(MoveFrom(raw), MoveTo(raw), Kind::Queen);
+  auto find = [&](TMove wanted) -> std::optional<TMove> {
+    for (int i = 0; i < count; ++i)
+      if (legal[i] == wanted || (noLetter && wanted == raw && legal[i] == asQueen)) return legal[i];
+    return std::nullopt;
+  };
+  // The interface's castling first; the same squares read as king onto rook
+  // when that names no legal move (a rook on the castling square itself).
+  if (named != raw) {
+    if (const std::optional<TMove> castling = find(named)) {
+      if (LogEnabled())
+        LogAppend(Format(" ** %.*s --> %.*s", static_cast<int>(move.size()), move.data(),
+                         static_cast<int>(internal.size()), internal.data()),
+                  TLogTag::Note);
+      return castling;
+    }
   }
-  return std::nullopt;
+  const std::optional<TMove> found = find(raw);
+  if (found && *found != raw && LogEnabled())
+    LogAppend(Format(" ** Move %.*s reaches the last rank without a promotion letter: promoted to a queen",
+                     static_cast<int>(move.size()), move.data()),
+              TLogTag::Note);
+  return found;
 }
 
 bool PlayMove(TPosition& pos, std::string_view move, std::string_view variant) {

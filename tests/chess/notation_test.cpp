@@ -49,6 +49,8 @@ TEST(PlayMove, CastlingNotationPerVariant) {
       {"chess", "4k3/8/8/8/8/8/8/R3K1NR w KQ - 0 1", "e1g1", 0, nullptr, nullptr},
       {"chess", "4k3/8/8/8/8/8/5r2/R3K2R w KQ - 0 1", "e1g1", 0, nullptr, nullptr},
       {"chess", "4k3/8/8/8/8/8/5r2/R3K2R w KQ - 0 1", "e1c1", 0, "..KR...R##", "e1a1"},
+      // A rook on the castling square itself: the same squares read as king onto rook.
+      {"chess", "4k3/8/8/8/8/8/8/4K1R1 w G - 0 1", "e1g1", 0, ".....RK.##", nullptr},
       // Ordinary king steps and other variants' forms stay as they are.
       {"chess", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1f1", 0, "R....K.R##", nullptr},
       {"chess", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1h1", 0, "R....RK.##", nullptr},
