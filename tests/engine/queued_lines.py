@@ -2,7 +2,7 @@
 """Lines queued behind a long think never delay "stop", "isready", "quit" or
 the end of input.
 
-    queued_lines.py --engine PATH [--think-ms 20000] [--bound-ms 5000] [--report-only]
+    queued_lines.py --engine PATH [--think-ms 30000] [--bound-ms 10000] [--report-only]
 
 For every (line queued during a think, then stop / isready / quit / end of
 input) the engine is started, given a long think, the queued line and the
@@ -111,7 +111,7 @@ def order_check(engine, bound_ms):
     """go, position, go, stop: two answers in order, the first at once."""
     proc = Process([engine, "-w"], stderr="capture")
     try:
-        proc.send("position startpos", "go movetime 20000")
+        proc.send("position startpos", "go movetime 30000")
         proc.send("isready")
         proc.read_until(lambda line: line == "readyok", 60, "readyok")
         sent = proc.send("position startpos moves e2e4", "go movetime 1500", "stop")
@@ -141,8 +141,8 @@ def order_check(engine, bound_ms):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--engine", required=True)
-    parser.add_argument("--think-ms", type=int, default=20000)
-    parser.add_argument("--bound-ms", type=int, default=5000)
+    parser.add_argument("--think-ms", type=int, default=30000)
+    parser.add_argument("--bound-ms", type=int, default=10000)
     parser.add_argument("--report-only", action="store_true")
     args = parser.parse_args()
     modes = ["wait"] + (["search"] if not os.path.basename(args.engine).endswith("random") else [])

@@ -1,7 +1,8 @@
 # Lines queued behind a long think, then "stop", "isready", "quit" or the end
 # of input: each answers at once (tests/engine/queued_lines.py). Labelled e2e
-# so that the ThreadSanitizer build runs it too; the bound is a few seconds
-# against a think of 20, so a loaded machine or a sanitizer does not reach it.
+# so that the ThreadSanitizer build runs it too; the bound is 10 s against a
+# think of 30 s: a fault shows as the whole think, while a loaded machine
+# under the sanitizer still answers a stop within a few seconds.
 find_package(Python3 COMPONENTS Interpreter)
 if(NOT Python3_Interpreter_FOUND)
   message(WARNING "python3 missing: queued-line tests not registered")
