@@ -104,6 +104,28 @@ TRulesAnswer Play(const TVariant& variant, TPosition pos, std::span<const std::s
 
 }  // namespace
 
+bool AcceptFEN(std::string_view fen, TPosition& pos, std::string& error) {
+  const std::string folded = FoldBlanks(fen);
+  // The command's own pattern decides what a FEN is. It ignores text after
+  // the FEN, so a move list with one marker move is put behind: the text is
+  // the whole FEN exactly when the pattern hands back that one move, and
+  // holds no move list of its own (no FEN field has the letter m).
+  std::string found;
+  const std::string line = "position fen " + folded + " moves a1a1";
+  std::string_view marker;
+  if (folded.find('m') != std::string::npos || !ParseFenPos(line, found, marker) || marker != "a1a1") {
+    error = "not a FEN the engine takes: " + folded.substr(0, 100) + (folded.size() > 100 ? "..." : "");
+    return false;
+  }
+  try {
+    pos = PositionFromFEN(found);
+  } catch (const TFenError& fault) {
+    error = fault.what();
+    return false;
+  }
+  return true;
+}
+
 TRulesAnswer AnswerRulesQuery(std::string_view variantName, std::string_view fen, std::span<const std::string> moves) {
   try {
     const TVariant* variant = FindVariant(variantName);

@@ -39,6 +39,14 @@ struct TRulesAnswer {
   bool BlackCanMate = true;
 };
 
+// Reads fen into pos when "position fen" would take it: the text, blanks
+// folded, must be a whole FEN by the command's pattern (nothing before or
+// after it), and LoadFEN must read it. Otherwise sets error (the FEN's text
+// cut to 100 characters) and leaves pos as it was. The lenient reader, for
+// tools that take what the engine takes; the query itself sets up with the
+// strict ReadSetUpFEN.
+bool AcceptFEN(std::string_view fen, TPosition& pos, std::string& error);
+
 // Sets up fen (the variant's start position for exactly "startpos"; otherwise
 // the strict ReadSetUpFEN) and plays moves one by one; each must be one of the
 // legal moves of its position as the engine writes them for that variant

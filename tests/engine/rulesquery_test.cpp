@@ -281,3 +281,14 @@ TEST(RulesQuery, WhoCanStillMateAfterAFlag) {
     EXPECT_EQ(answer.BlackCanMate, c.black) << c.fen;
   }
 }
+
+TEST(AcceptFEN, KeepsThePositionWhenRefused) {
+  TPosition pos = PositionFromFEN("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+  const TPosition before = pos;
+  std::string error;
+  EXPECT_FALSE(AcceptFEN("8/8/8 w - - x 1", pos, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(WriteFEN(pos), WriteFEN(before));
+  EXPECT_TRUE(AcceptFEN("4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", pos, error));
+  EXPECT_EQ(WriteFEN(pos), "4k3/8/8/8/8/8/8/R3K3 w A - 0 1");
+}
