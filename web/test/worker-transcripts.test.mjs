@@ -55,11 +55,9 @@ after(async () => {
 const workerSession = (engine, inputs) =>
   page.evaluate((script, list) => window.session(script, list), `${engine}.js`, inputs);
 
-async function nativeSession(engine, inputs) {
-  const lines = await nativeTranscript(engine, [...inputs, 'isready']);
-  assert.equal(lines.pop(), 'readyok');
-  return lines;
-}
+// isready is answered at once, even ahead of lines queued behind a think, so
+// the native transcript ends with the end of input instead.
+const nativeSession = (engine, inputs) => nativeTranscript(engine, inputs);
 
 for (const engine of ENGINES) {
   describe(`${engine} Worker`, () => {
