@@ -95,7 +95,7 @@ std::string Run(const TRequest& request, TPerftBuffers& buffers, std::string& ou
     auto& moves = buffers.Plies[0];
     const int count = GenLegalMoves(moves, pos, true);
     bool legal = false;
-    for (int i = 0; i < count && !legal; i++) legal = SameMove(OutputMove(pos, MoveToStr(moves[i]), variant), move);
+    for (int i = 0; i < count && !legal; i++) legal = SameMove(OutputMove(pos, moves[i], variant), move);
     if (!legal) return "illegal move " + move;
     if (!PlayMove(pos, move, variant)) return "move refused: " + move;
   }
@@ -106,7 +106,7 @@ std::string Run(const TRequest& request, TPerftBuffers& buffers, std::string& ou
   } else {
     for (const TDivideLine& line : PerftDivide(pos, request.Depth, buffers)) {
       nodes += line.Nodes;
-      out += OutputMove(pos, MoveToStr(line.Move), variant) + ": " + std::to_string(line.Nodes) + "\n";
+      out += OutputMove(pos, line.Move, variant) + ": " + std::to_string(line.Nodes) + "\n";
     }
     out += "\n";
   }

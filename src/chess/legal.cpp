@@ -93,6 +93,10 @@ int GenLegalMoves(std::span<TMove> out, const TPosition& pos, bool castling) {
   return legal;
 }
 
+void GenLegalMoves(TMoveList& list, const TPosition& pos, bool castling) {
+  list.Count = GenLegalMoves(list.Moves, pos, castling);
+}
+
 TStrArray LegalMoves(const TPosition& pos, bool castling) {
   std::array<TMove, MaxMoves> moves;
   const int count = GenLegalMoves(moves, pos, castling);

@@ -1,18 +1,12 @@
 #include "chess/searchnode.h"
 
 #include "chess/makemove.h"
+#include "chess/mix.h"
 #include "chess/material.h"
 #include "chess/movetype.h"
 #include "chess/side.h"
 
 namespace {
-
-constexpr std::uint64_t SplitMix(std::uint64_t x) {
-  x += 0x9E3779B97F4A7C15ull;
-  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-  return x ^ (x >> 31);
-}
 
 // Slot of a piece letter: its kind for white, kind + 8 for black, 0 otherwise.
 constexpr int PieceSlot(char c) {
@@ -27,7 +21,7 @@ constexpr TKeyTable MakeKeys() {
   TKeyTable keys{};
   std::uint64_t seed = 0x6F7276616E65ull;
   for (int cell = 0; cell < BoardCells; ++cell)
-    for (int slot = 1; slot < 17; ++slot) keys[cell][slot] = SplitMix(seed++);
+    for (int slot = 1; slot < 17; ++slot) keys[cell][slot] = Mix64(seed++);
   return keys;
 }
 

@@ -2,10 +2,12 @@
 // line's clock fields and the side to move.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
 #include "parser/patterns.h"
+#include "select/searchlimits.h"
 
 // The remaining time of the side to move, when the line gives it.
 std::optional<std::int32_t> OwnTime(const TGoParams& go, bool blackToMove);
@@ -33,3 +35,8 @@ std::uint32_t MaxThinkTime(const TGoParams& go, bool blackToMove);
 // when smaller), and at once with 100 ms or less on the clock. Never negative.
 std::int64_t HoldBack(std::uint32_t budget, std::optional<std::int32_t> ownTime);
 std::int64_t HoldBack(const TGoParams& go, bool blackToMove);
+
+// The limits of one think, the one place they are built: the cap
+// (MaxThinkTime) and the clock's hard limit (ClockLimit) counted from
+// startMs (milliseconds of the steady clock), and stop as the stop request.
+TSearchLimits ThinkLimits(const TGoParams& go, bool blackToMove, std::int64_t startMs, const std::atomic<bool>* stop);

@@ -14,8 +14,11 @@ namespace {
 
 // The legal moves of pos in the variant's notation.
 TStrArray InterfaceMoves(const TPosition& pos, std::string_view variant) {
-  TStrArray moves = LegalMoves(pos, true);
-  for (std::string& move : moves) move = OutputMove(pos, move, variant);
+  TMoveList legal;
+  GenLegalMoves(legal, pos, true);
+  TStrArray moves;
+  moves.reserve(static_cast<std::size_t>(legal.Count));
+  for (TMove move : legal) moves.push_back(OutputMove(pos, move, variant));
   return moves;
 }
 

@@ -24,7 +24,6 @@
 #include "engine/input.h"
 #include "engine/processus.h"
 #include "engine/state.h"
-#include "log/history.h"
 #include "log/log.h"
 #include "log/send.h"
 #include "select/random.h"
@@ -296,7 +295,7 @@ class EngineLoop : public testing::Test {
     SetSendDescriptor(Fds[1]);
     StartEngine({"", &RandomMove}, false);
     CurrentPosition = NoPosition();
-    MoveHistory.clear();
+    GameHistory.clear();
   }
   void TearDown() override {
     StopEngine();
@@ -362,18 +361,18 @@ TEST_F(EngineLoop, MultiLineTextsAreLoggedLineByLine) {
 
 TEST_F(EngineLoop, HistoryHoldsTheMovesPlayedAsReceived) {
   Commands({"position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1"});
-  EXPECT_EQ(MoveHistory, (TStringArray{"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "f8c5", "e1g1"}));
+  EXPECT_EQ(GameHistory, (TStringArray{"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "f8c5", "e1g1"}));
   Commands({"position fen bad"});
-  EXPECT_TRUE(MoveHistory.empty());
+  EXPECT_TRUE(GameHistory.empty());
   LogCapture log;
   Commands({"position startpos moves e2e4 e7e5 e2e4 g1f3"});
-  EXPECT_EQ(MoveHistory, (TStringArray{"e2e4", "e7e5"}));
+  EXPECT_EQ(GameHistory, (TStringArray{"e2e4", "e7e5"}));
   EXPECT_TRUE(Contains(log.Texts(), " ** Move e2e4 cannot be played: it and the 1 moves after it are dropped"));
   Commands({"position startpos"});
-  EXPECT_TRUE(MoveHistory.empty());
+  EXPECT_TRUE(GameHistory.empty());
 }
 
-std::string Throws(const TPosition&, const TSearchLimits&) { throw std::runtime_error("no move today"); }
+TMove Throws(const TChoiceInput&, TRandom&, TChoiceTrace*) { throw std::runtime_error("no move today"); }
 
 TEST_F(EngineLoop, AFailingChoiceFallsBackToARandomLegalMoveCastlingIncluded) {
   // Castling is the only legal move: the fallback must find it and convert it.
@@ -456,12 +455,12 @@ TEST_F(EngineLoop, WithoutAThreadTheThinkRunsOnTheCaller) {
 TEST_F(EngineLoop, SeedOptionReseedsAtOnceAndAtEveryNewGame) {
   auto draws = [] {
     std::string text;
-    for (int i = 0; i < 8; ++i) text += std::to_string(Random(1000000)) + " ";
+    for (int i = 0; i < 8; ++i) text += std::to_string(Generator.Draw(1000000)) + " ";
     return text;
   };
-  SeedRandom(42);
+  Generator.Seed(42);
   const std::string from42 = draws();
-  SeedRandom(2147483647);
+  Generator.Seed(2147483647);
   const std::string fromMax = draws();
 
   Commands({"setoption name Seed value 42"});
@@ -506,7 +505,7 @@ TEST_F(EngineLoop, AnErrorInACommandIsLoggedAndChangesNothing) {
   Commands({"position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1"});
   SetLogSink(nullptr);
   EXPECT_EQ(std::memcmp(&before, &CurrentPosition, sizeof before), 0);
-  EXPECT_EQ(MoveHistory, TStringArray{"e2e4"});
+  EXPECT_EQ(GameHistory, TStringArray{"e2e4"});
   Commands({"isready"});
   EXPECT_EQ(Output(), "readyok\n");
 }
