@@ -1,5 +1,6 @@
 #include "chess/searchnode.h"
 
+#include "chess/kings.h"
 #include "chess/makemove.h"
 #include "chess/mix.h"
 #include "chess/material.h"
@@ -27,20 +28,11 @@ constexpr TKeyTable MakeKeys() {
 
 constexpr TKeyTable Keys = MakeKeys();
 
-void FindKings(TSearchNode& node) {
-  int counts[2] = {0, 0};
-  node.King = {-1, -1};
-  for (int file = 0; file < MaxFiles; ++file) {
-    for (int rank = 0; rank < MaxRanks; ++rank) {
-      const Cell cell = CellOf(file, rank);
-      const char c = node.Pos.Board[cell];
-      const int side = c == 'K' ? 0 : c == 'k' ? 1 : -1;
-      if (side < 0) continue;
-      ++counts[side];
-      node.King[side] = cell;
-    }
-  }
-  node.SimpleKings = counts[0] <= 1 && counts[1] <= 1;
+void FindNodeKings(TSearchNode& node) {
+  const TKings white = FindKings(node.Pos, false);
+  const TKings black = FindKings(node.Pos, true);
+  node.King = {white.Last, black.Last};
+  node.SimpleKings = white.Count <= 1 && black.Count <= 1;
 }
 
 void ForgetKingOn(TSearchNode& node, Cell cell) {
@@ -64,7 +56,7 @@ TSearchNode MakeSearchNode(const TPosition& pos) {
   node.Pos = pos;
   node.Material = WhiteMaterial(pos);
   node.Hash = BoardHash(pos);
-  FindKings(node);
+  FindNodeKings(node);
   return node;
 }
 
@@ -74,7 +66,7 @@ void PlayOnNode(TSearchNode& node, TMove move) {
     // rare enough (root moves only) to recount.
     MakeMove(node.Pos, move);
     node.Hash = BoardHash(node.Pos);
-    FindKings(node);
+    FindNodeKings(node);
     return;
   }
   TTakeBack unused;

@@ -26,12 +26,9 @@ struct TPieceCells {
   int EnemyCount = 0;
 };
 
-constexpr bool IsKnightMover(int kind) {
-  return kind == Kind::Knight || kind == Kind::Archbishop || kind == Kind::Chancellor;
-}
-constexpr bool IsBishopMover(int kind) {
-  return kind == Kind::Bishop || kind == Kind::Archbishop || kind == Kind::Queen;
-}
+// The pieces the activity term measures: knight jumps and diagonal lines.
+constexpr bool IsKnightMover(int kind) { return (KindAttacks(kind) & Attacks::Jump) != 0; }
+constexpr bool IsBishopMover(int kind) { return (KindAttacks(kind) & Attacks::Diagonal) != 0; }
 
 // What a cell's letter is to the side to move, as bits.
 constexpr std::uint8_t RoleOwnPawn = 1;

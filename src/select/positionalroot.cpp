@@ -10,12 +10,7 @@
 namespace {
 
 // True when a piece of kind moves by lines in some direction.
-bool Slides(int kind) {
-  const TPieceSteps& steps = PieceSteps[kind];
-  for (int s = 0; s < steps.Count; ++s)
-    if (steps.Sets[s].Slide) return true;
-  return false;
-}
+constexpr bool Slides(int kind) { return (KindAttacks(kind) & (Attacks::Straight | Attacks::Diagonal)) != 0; }
 
 // The cells where after differs from before; false when there are more than
 // MaxChangedCells, or one lies outside the 10x8 area or is not part of the
