@@ -152,13 +152,14 @@ std::int32_t TRootMoveSearch::Run() {
     if (Result == ScoreMin || Result < Window.Alpha) return Result;
     tried = killer;
   }
-  std::array<TMove, MaxMoves> generated;
-  int count = 0;
-  GenMoves(generated, count, After.Pos, 0);
+  TMoveList generated;
+  GenMoves(generated, After.Pos, 0);
   // Replies that leave the check in place are worth ScoreMax: never the minimum.
-  if (OpponentInCheck && After.SimpleKings) count = KeepCheckEvasions(After, !MoverBlack, generated.data(), count);
+  if (OpponentInCheck && After.SimpleKings)
+    generated.Count = KeepCheckEvasions(After, !MoverBlack, generated.begin(), generated.Count);
+  const int count = generated.Count;
   std::array<TScoredMove, MaxMoves> replies;
-  const int keyed = Picker.Order(After.Pos, {generated.data(), static_cast<std::size_t>(count)}, replies.data());
+  const int keyed = Picker.Order(After.Pos, generated.View(), replies.data());
   // What the mover keeps after a reply that captures nothing, and whether a
   // quiet move stays open to it after any such reply (worked out when needed).
   const std::int32_t kept = -MoverMaterial(After);
