@@ -35,6 +35,11 @@ std::vector<std::string> TraceLines(const TChoiceTrace& trace) {
   std::vector<std::string> lines;
   if (trace.Cut)
     lines.push_back(Format(" ** Search cut after %d of %d root moves", trace.Decided, trace.RootCount));
+  // A choice without a search (orvane-random's) notes only the move drawn.
+  if (trace.RootCount == 0) {
+    lines.push_back(Format("REM Chosen %s, drawn among %d", MoveToStr(trace.Chosen).c_str(), trace.Tied));
+    return lines;
+  }
   lines.push_back(RootLine(trace));
   for (int i = 0; i < trace.CandidateCount; ++i)
     lines.push_back(EvaluationLine(trace.Candidates[i].Move, trace.Candidates[i].Terms));

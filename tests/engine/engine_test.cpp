@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <optional>
@@ -26,6 +27,7 @@
 #include "engine/state.h"
 #include "log/log.h"
 #include "log/send.h"
+#include "select/choice.h"
 #include "select/random.h"
 #include "select/randommove.h"
 #include "support/log_capture.h"
@@ -382,6 +384,24 @@ TEST_F(EngineLoop, AFailingChoiceFallsBackToARandomLegalMoveCastlingIncluded) {
   Commands({"go"});
   EXPECT_EQ(Output(), "bestmove g1h1\n");
   EXPECT_TRUE(Contains(log.Texts(), " ** std::runtime_error: no move today"));
+}
+
+// The log of a think is printed from the trace of the choice the program
+// made: the board, the root scores, the candidates' terms and the move chosen,
+// which is the move answered.
+TEST_F(EngineLoop, TheLogShowsTheTraceOfTheChoiceAnswered) {
+  Program.ChooseMove = &ChooseMove;
+  Commands({"position fen 4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1"});
+  LogCapture log;
+  Commands({"go"});
+  EXPECT_EQ(Output(), "bestmove d1d5\n");
+  const std::vector<std::string> texts = log.Texts();
+  auto starting = [&](std::string_view prefix) {
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.starts_with(prefix); });
+  };
+  EXPECT_TRUE(starting("d1d5 500 ")) << "root scores";
+  EXPECT_TRUE(starting("d1d5  - ")) << "candidate terms";
+  EXPECT_TRUE(starting("REM Chosen d1d5, the search's score 500")) << "chosen move";
 }
 
 TEST_F(EngineLoop, AnErrorAfterTheChoiceStillWritesTheAnswer) {
