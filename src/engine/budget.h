@@ -9,11 +9,17 @@
 #include "parser/patterns.h"
 #include "select/searchlimits.h"
 
-// The remaining time of the side to move, when the line gives it.
+// The remaining time of the side to move, when the line gives it; when that
+// is 0 or less and the line gives the side a positive increment, the
+// increment.
 std::optional<std::int32_t> OwnTime(const TGoParams& go, bool blackToMove);
+// The increment of the side to move, when the line gives it.
+std::optional<std::int32_t> OwnIncrement(const TGoParams& go, bool blackToMove);
 
-// The budget, by the first rule that fits: both times and an increment: own
-// time / 1000 + own increment (a missing increment counts 0); both times and
+// The budget, by the first rule that fits (own time as OwnTime gives it): the
+// own time and the own increment without the other side's time, or both
+// times and an increment: own time / 1000 + own increment (a missing
+// increment counts 0); both times and
 // moves to go: own time / max(moves to go, 1); both times: own time / 1000;
 // a move time: that time; anything else: 1000.
 std::uint32_t MoveBudget(const TGoParams& go, bool blackToMove);
@@ -37,6 +43,7 @@ std::int64_t HoldBack(std::uint32_t budget, std::optional<std::int32_t> ownTime)
 std::int64_t HoldBack(const TGoParams& go, bool blackToMove);
 
 // The limits of one think, the one place they are built: the cap
-// (MaxThinkTime) and the clock's hard limit (ClockLimit) counted from
-// startMs (milliseconds of the steady clock), and stop as the stop request.
+// (MaxThinkTime) and the clock's hard limit (ClockLimit, none when that is
+// spent already) counted from startMs (milliseconds of the steady clock),
+// and stop as the stop request.
 TSearchLimits ThinkLimits(const TGoParams& go, bool blackToMove, std::int64_t startMs, const std::atomic<bool>* stop);

@@ -1,5 +1,8 @@
 #include "engine/processus.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstring>
 #include <optional>
@@ -38,7 +41,8 @@ void LogChoice(const TPosition& pos) {
 // (listed once, here), or after an error a random legal move (without
 // castling when the list with castling itself failed); none when there is no
 // legal move. The choice ends by the cap of the last "go", or on "stop" or
-// "quit", once the search's grace is spent; never past what the own clock allows.
+// "quit", once the search's grace is spent; never past what the own clock
+// allows, unless that was spent already at "go" (ThinkLimits).
 std::optional<TMove> ChooseAnswer(std::int64_t start, TMoveList& legal) {
   legal.Clear();
   try {
@@ -127,11 +131,15 @@ void TProcessus::Serve() {
     lock.lock();
     Pending = false;
     Changed.notify_all();
+    // Non-blocking: a full pipe already says that a think has answered.
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(Finished[1], &byte, 1);
   }
 }
 
 void TProcessus::Start(std::size_t stackSize) {
   if (!Joinable) {
+    if (Finished[0] < 0 && pipe2(Finished, O_CLOEXEC | O_NONBLOCK) != 0) Finished[0] = Finished[1] = -1;
     pthread_attr_t attributes;
     int rc = pthread_attr_init(&attributes);
     if (rc == 0) {
@@ -158,13 +166,27 @@ void TProcessus::WaitFor() {
   Changed.wait(lock, [this] { return !Pending; });
 }
 
-TProcessus::~TProcessus() {
-  if (!Joinable) return;
-  {
-    std::unique_lock lock(Mutex);
-    Changed.wait(lock, [this] { return !Pending; });
-    Closing = true;
+bool TProcessus::Running() {
+  std::lock_guard lock(Mutex);
+  return Pending;
+}
+
+void TProcessus::ClearFinished() {
+  char bytes[64];
+  while (Finished[0] >= 0 && read(Finished[0], bytes, sizeof bytes) > 0) {
   }
-  Changed.notify_all();
-  pthread_join(Handle, nullptr);
+}
+
+TProcessus::~TProcessus() {
+  if (Joinable) {
+    {
+      std::unique_lock lock(Mutex);
+      Changed.wait(lock, [this] { return !Pending; });
+      Closing = true;
+    }
+    Changed.notify_all();
+    pthread_join(Handle, nullptr);
+  }
+  for (const int fd : Finished)
+    if (fd >= 0) close(fd);
 }

@@ -22,8 +22,10 @@ struct TProgram {
 
 extern TProgram Program;
 extern TPosition CurrentPosition;
-// The moves of the last accepted "position" command, as received: the game
-// the move choice judges repetitions and take-backs in.
+// The last moves of the last accepted "position" command, as received: the
+// KeptMoves last ones (all when there are fewer), which is all the move
+// choice reads of the game, so a long game costs no memory here.
+constexpr std::size_t KeptMoves = HistoryReach;
 extern TStringArray GameHistory;
 // The random source of every move choice; seeded at start-up, by the Seed
 // option and at a new game.

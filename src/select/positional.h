@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -14,6 +15,8 @@ class TPositionalRoot;
 // The game's moves as the interface sent them, oldest first: the last entry
 // is the opponent's last move. The history terms compare texts.
 using TMoveHistory = std::span<const std::string>;
+// How far back the history terms look: a game's history need keep no more.
+constexpr std::size_t HistoryReach = 4;
 
 // One term: its name and its sign in the sum (and in the log line).
 struct TPositionalTerm {
