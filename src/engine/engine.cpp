@@ -86,7 +86,7 @@ void StopThinking() {
 
 void StartEngine(const TProgram& program, bool waitMode) {
   Program = program;
-  SeedRandom(StartUpSeed());
+  Generator.Seed(StartUpSeed());
   LogAppend(Banner(), TLogTag::Note);
   Variant = "chess";
   ThinkingThread.reset();

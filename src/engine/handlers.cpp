@@ -10,7 +10,6 @@
 #include "engine/budget.h"
 #include "engine/state.h"
 #include "log/format.h"
-#include "log/history.h"
 #include "log/log.h"
 #include "log/send.h"
 #include "parser/patterns.h"
@@ -41,14 +40,14 @@ void SetSeedOption(std::string_view value) {
     return;
   }
   // Back to 0 from a fixed seed: the games become the process's own again.
-  if (*seed == 0 && SeedOption != 0) SeedRandom(StartUpSeed());
+  if (*seed == 0 && SeedOption != 0) Generator.Seed(StartUpSeed());
   SeedOption = *seed;
-  if (SeedOption > 0) SeedRandom(SeedOption);
+  if (SeedOption > 0) Generator.Seed(SeedOption);
 }
 
 void HandleNewGame() {
   if (SeedOption == 0) return;
-  SeedRandom(SeedOption);
+  Generator.Seed(SeedOption);
   LogAppend(Format(" ** New game: the generator is reseeded with %u", SeedOption), TLogTag::Note);
 }
 
@@ -87,7 +86,7 @@ bool HandleSetOption(std::string_view line) {
 // The state goes first, so that a failing log cannot leave the old position.
 void ClearPosition(std::string_view reason) {
   CurrentPosition = NoPosition();
-  MoveHistory.clear();
+  GameHistory.clear();
   LogAppend(Format(" ** Position refused (%.*s): no position until the next one", static_cast<int>(reason.size()),
                    reason.data()),
             TLogTag::Note);
@@ -136,7 +135,7 @@ void HandlePosition(std::string_view line) {
   }
   TStringArray history = PlayMoveList(next, moves);
   CurrentPosition = next;
-  MoveHistory = std::move(history);
+  GameHistory = std::move(history);
 }
 
 std::uint32_t GoThinkCap(std::string_view line, bool blackToMove) { return MaxThinkTime(ParseGo(line), blackToMove); }
@@ -146,7 +145,6 @@ std::uint32_t GoMoveTime(std::string_view line, bool blackToMove) { return MoveB
 void HandleGo(std::string_view line) {
   GoParams = ParseGo(line);
   MoveTime = MoveBudget(GoParams, CurrentPosition.BlackToMove);
-  ThinkCap = MaxThinkTime(GoParams, CurrentPosition.BlackToMove);
   ThinkEvent.Reset();
   if (!ThinkingThread) ThinkingThread = std::make_unique<TProcessus>();
   ThinkingThread->Start();

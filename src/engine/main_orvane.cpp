@@ -1,5 +1,5 @@
 // orvane: tactical search, then positional score, then a random pick among equals.
 #include "engine/engine.h"
-#include "select/bestmove.h"
+#include "select/choice.h"
 
-int main(int argc, char** argv) { return RunEngine(argc, argv, {"", &BestMove}); }
+int main(int argc, char** argv) { return RunEngine(argc, argv, {"", &ChooseMove}); }

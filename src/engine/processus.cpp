@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "chess/fen.h"
 #include "chess/legal.h"
 #include "chess/notation.h"
 #include "engine/budget.h"
@@ -15,6 +16,7 @@
 #include "log/format.h"
 #include "log/log.h"
 #include "log/send.h"
+#include "select/choicetrace.h"
 #include "select/random.h"
 
 namespace {
@@ -24,38 +26,49 @@ std::int64_t TickMilliseconds() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The protected move choice: the program's choice, or after an error a random
-// legal move (without castling when the castling list itself failed), or "0000".
-// The choice ends by the cap of the last "go", or on "stop" or "quit", once
-// the search's grace is spent; never past what the own clock allows, unless
-// that was spent already at "go".
-std::string ChooseAnswer(std::int64_t start) {
-  TStrArray moves;
+// What the last think found out; filled only while a log is installed. One
+// think runs at a time, and the record is too large for a thread's stack.
+TChoiceTrace ThinkTrace;
+
+// The board, then what the choice found out, from its trace.
+void LogChoice(const TPosition& pos) {
+  LogAppend(BoardText(pos), TLogTag::Trace);
+  for (const std::string& line : TraceLines(ThinkTrace))
+    LogAppend(line, line.starts_with(" ** ") ? TLogTag::Note : TLogTag::Trace);
+}
+
+// The protected move choice: the program's choice among the legal moves
+// (listed once, here), or after an error a random legal move (without
+// castling when the list with castling itself failed); none when there is no
+// legal move. The choice ends by the cap of the last "go", or on "stop" or
+// "quit", once the search's grace is spent; never past what the own clock
+// allows, unless that was spent already at "go" (ThinkLimits).
+std::optional<TMove> ChooseAnswer(std::int64_t start, TMoveList& legal) {
+  legal.Clear();
   try {
-    moves = LegalMoves(CurrentPosition, true);
-    TSearchLimits limits;
-    limits.Deadline = TSearchLimits::Clock::time_point(std::chrono::milliseconds(start + ThinkCap));
-    limits.Stop = &ThinkEvent.SignalledFlag();
-    // A clock already spent at "go" still lets the search have its grace
-    // (the cap of 0 then ends it): a fraction of a millisecond on most boards
-    // is better spent finding the mate than answering blind.
-    const std::optional<std::int64_t> room = ClockLimit(GoParams, CurrentPosition.BlackToMove);
-    if (room && *room > 0)
-      limits.HardDeadline = TSearchLimits::Clock::time_point(std::chrono::milliseconds(start + *room));
-    if (!moves.empty()) return Program.ChooseMove(CurrentPosition, limits);
-    return "0000";
+    GenLegalMoves(legal, CurrentPosition, true);
+    if (legal.Empty()) return std::nullopt;
+    const bool black = CurrentPosition.BlackToMove;
+    const TChoiceInput input{.Position = CurrentPosition,
+                             .Legal = legal.View(),
+                             .History = GameHistory,
+                             .Limits = ThinkLimits(GoParams, black, start, &ThinkEvent.SignalledFlag())};
+    const bool traced = LogEnabled();
+    const TMove move = Program.ChooseMove(input, Generator, traced ? &ThinkTrace : nullptr);
+    if (traced) LogChoice(CurrentPosition);
+    return move;
   } catch (...) {
     LogAppend(CaughtErrorText(), TLogTag::Note);
   }
-  if (moves.empty()) {
+  if (legal.Empty()) {
     try {
-      moves = LegalMoves(CurrentPosition, false);
+      GenLegalMoves(legal, CurrentPosition, false);
     } catch (...) {
       LogAppend(CaughtErrorText(), TLogTag::Note);
     }
   }
-  if (moves.empty()) return "0000";
-  return moves[static_cast<std::size_t>(Random(static_cast<int>(moves.size())))];
+  if (legal.Empty()) return std::nullopt;
+  return legal[Generator.Draw(legal.Count)];
 }
 
 // Holds the answer back until about 100 ms before the budget is used up (and
@@ -80,9 +93,9 @@ void TProcessus::Execute() {
   std::string answer = "0000";
   // Every step after the choice is guarded too: whatever fails there, the
   // answer reached so far is still written.
+  TMoveList legal;
   try {
-    answer = ChooseAnswer(start);
-    if (answer != "0000") answer = OutputMove(CurrentPosition, answer, Variant);
+    if (const std::optional<TMove> move = ChooseAnswer(start, legal)) answer = OutputMove(CurrentPosition, *move, Variant);
   } catch (...) {
     LogAppend(CaughtErrorText(), TLogTag::Note);
   }

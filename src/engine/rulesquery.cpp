@@ -19,15 +19,14 @@ namespace {
 
 // The legal moves of one position, packed and in the variant's notation.
 struct TLegalList {
-  std::array<TMove, MaxMoves> Packed;
-  int Count = 0;
+  TMoveList Packed;
   TStrArray Text;
 
   TLegalList(const TPosition& pos, std::string_view variant) {
-    Count = GenLegalMoves(Packed, pos, true);
-    for (int i = 0; i < Count; ++i) Text.push_back(OutputMove(pos, MoveToStr(Packed[i]), variant));
+    GenLegalMoves(Packed, pos, true);
+    for (TMove move : Packed) Text.push_back(OutputMove(pos, move, variant));
   }
-  std::span<const TMove> Span() const { return {Packed.data(), static_cast<std::size_t>(Count)}; }
+  std::span<const TMove> Span() const { return Packed.View(); }
   int Find(const std::string& move) const {
     const auto at = std::find(Text.begin(), Text.end(), move);
     return at == Text.end() ? -1 : static_cast<int>(at - Text.begin());
@@ -84,11 +83,11 @@ TRulesAnswer Play(const TVariant& variant, TPosition pos, std::span<const std::s
       answer.Ok = true;
       answer.Fen = answer.Fens.back();
       answer.Moves = legal.Text;
-      for (int m = 0; m < legal.Count; ++m)
+      for (int m = 0; m < legal.Packed.Count; ++m)
         answer.Legal.push_back(Describe(pos, legal.Packed[m], legal.Text[m], legal.Span()));
       answer.Check = InCheck(pos);
-      answer.Checkmate = legal.Count == 0 && answer.Check;
-      answer.Stalemate = legal.Count == 0 && !answer.Check;
+      answer.Checkmate = legal.Packed.Count == 0 && answer.Check;
+      answer.Stalemate = legal.Packed.Count == 0 && !answer.Check;
       Judge(answer, pos, keys);
       return answer;
     }

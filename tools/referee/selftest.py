@@ -19,7 +19,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "..", "pylib")]
 
-from judge import Judge           # noqa: E402
+from orvane_games import Judge    # noqa: E402
 from positions import VARIANTS    # noqa: E402
 
 FSF = sys.argv[1] if len(sys.argv) > 1 else "/usr/games/fairy-stockfish"
