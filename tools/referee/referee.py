@@ -520,12 +520,17 @@ def print_table(rows, out=sys.stdout):
     return total
 
 
+# Games shorter than this can repeat by chance (a quick mate of the random
+# mover needs only a few likely moves); a seeding fault repeats long games too.
+CHANCE_REPEAT_PLIES = 12
+
+
 def duplicates(results):
-    """Games that repeat an earlier one move for move, by pairing."""
+    """Games of CHANCE_REPEAT_PLIES or more that repeat an earlier one move for move, by pairing."""
     seen, repeated = set(), collections.Counter()
     for r in results:
         c = r.config
-        if r.result == "*" and not r.moves:
+        if len(r.moves) < CHANCE_REPEAT_PLIES:
             continue
         key = (c.variant, c.pairing, r.start, tuple(r.moves))
         if key in seen:

@@ -88,7 +88,7 @@ def main():
     # "stop" cuts a search short and changes its move.
     same = f"{sys.executable} {faulty} none {FSF}"
     code, s = round_(["--orvane", same, "--random", same, "--variants", "chess", "--games", "3",
-                      "--max-plies", "12", "--fresh", "--wait-share", "0"], "orvane-random")
+                      "--max-plies", "16", "--fresh", "--wait-share", "0"], "orvane-random")
     check(code == 1 and s.get("duplicate", 0) == 2, "repeated games are caught with fresh processes")
 
     print(f"{len(failures)} failure(s)")
