@@ -59,8 +59,9 @@ bool IsMoveString(std::string_view move) {
 }
 
 // A move of a position line as received: the promotion letter in either case.
+// A move as the history keeps it: a legal move as received, or "0000", the null move.
 bool IsReceivedMove(std::string_view move) {
-  static const std::regex Move("[a-j][1-8][a-j][1-8][rnbqacRNBQAC]?");
+  static const std::regex Move("[a-j][1-8][a-j][1-8][rnbqacRNBQAC]?|0000");
   return std::regex_match(move.begin(), move.end(), Move);
 }
 
