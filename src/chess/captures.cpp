@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <span>
 
+#include "chess/attack.h"
 #include "chess/directions.h"
 #include "chess/material.h"
 #include "chess/movegen.h"
 #include "chess/side.h"
+#include "chess/steps.h"
 
 namespace {
 
@@ -39,20 +41,17 @@ int CapturesTo(const TPosition& pos, Cell cell, TCapture* out) {
       add(from, 0);
     }
   }
-  // Knight jumps: knights, archbishops, chancellors.
-  for (int d : KnightDirs)
-    if (LetterAttacks(board[cell + d], black) & Attacks::Jump) add(cell + d, 0);
-  // Lines: the first piece on each line, and the king one step away.
-  auto lines = [&](const auto& dirs, bool straight) {
-    for (int d : dirs) {
-      Cell from = cell + d;
-      while (board[from] == EmptyCell) from += d;
-      const std::uint8_t classes = LetterAttacks(board[from], black);
-      if ((classes & LineClass(straight)) || ((classes & Attacks::KingStep) && from == cell + d)) add(from, 0);
-    }
-  };
-  lines(RookDirs, true);
-  lines(BishopDirs, false);
+  // Knight jumps (knights, archbishops, chancellors), then the first piece on
+  // each line that slides along it, or a king one step away.
+  WalkKindSteps<Kind::Knight>(cell, [&](TStep step) {
+    if (LetterAttacks(board[step.To], black) & Attacks::Jump) add(step.To, 0);
+    return TWalk::EndLine;
+  });
+  WalkSteps(CellLines, cell, [&](TStep step) {
+    const TWalk met = LineAttackerMet(board.data(), step, black);
+    if (met == TWalk::Finish) add(step.To, 0);
+    return met == TWalk::Next ? TWalk::Next : TWalk::EndLine;
+  });
   std::sort(out, out + count, [](const TCapture& x, const TCapture& y) { return x.Order < y.Order; });
   return count;
 }
@@ -64,16 +63,12 @@ namespace {
 // steps unroll: this runs for every piece at most search nodes.
 template <int TKind, bool TBlack>
 void PieceCaptures(const char* board, Cell from, TMove* moves, int& count) {
-  constexpr TPieceSteps steps = PieceSteps[TKind];
-  for (int i = 0; i < steps.Count; ++i) {
-    const bool slide = steps.Sets[i].Slide;
-    for (int d : steps.Sets[i].Dirs) {
-      Cell c = from + d;
-      if (slide)
-        while (board[c] == EmptyCell) c += d;
-      if (IsEnemyPiece(board[c], TBlack) && count < MaxMoves) moves[count++] = EncodeMove(from, c, 0);
-    }
-  }
+  WalkKindSteps<TKind>(from, [&](TStep step) {
+    const char at = board[step.To];
+    if (at == EmptyCell) return TWalk::Next;
+    if (IsEnemyPiece(at, TBlack) && count < MaxMoves) moves[count++] = EncodeMove(from, step.To, 0);
+    return TWalk::EndLine;
+  });
 }
 
 // The material moves of the piece of colour TBlack on cell, appended behind
@@ -82,25 +77,17 @@ void PieceCaptures(const char* board, Cell from, TMove* moves, int& count) {
 template <bool TBlack>
 void PieceMaterialMoves(const TPosition& pos, Cell cell, char piece, TMove* moves, int& count) {
   const char* board = pos.Board.data();
-  switch (PieceKind(piece)) {
-    case Kind::Pawn: {
-      const auto& pawnDirs = PawnDirs(TBlack);
-      const int nextRank = RankOf(cell + pawnDirs[0]);
-      const bool enPassant = pos.EnPassant[0] != '-' && pos.EnPassant[0] != '\0';
-      if (enPassant || nextRank == 0 || nextRank == MaxRanks - 1 || IsEnemyPiece(board[cell + pawnDirs[1]], TBlack) ||
-          IsEnemyPiece(board[cell + pawnDirs[2]], TBlack))
-        GenPawnMoves(std::span<TMove>(moves, MaxMoves), count, pos, cell, pawnDirs, goNoQuietPushes);
-      break;
-    }
-    case Kind::Knight: PieceCaptures<Kind::Knight, TBlack>(board, cell, moves, count); break;
-    case Kind::Bishop: PieceCaptures<Kind::Bishop, TBlack>(board, cell, moves, count); break;
-    case Kind::Rook: PieceCaptures<Kind::Rook, TBlack>(board, cell, moves, count); break;
-    case Kind::Archbishop: PieceCaptures<Kind::Archbishop, TBlack>(board, cell, moves, count); break;
-    case Kind::Chancellor: PieceCaptures<Kind::Chancellor, TBlack>(board, cell, moves, count); break;
-    case Kind::Queen: PieceCaptures<Kind::Queen, TBlack>(board, cell, moves, count); break;
-    case Kind::King: PieceCaptures<Kind::King, TBlack>(board, cell, moves, count); break;
-    default: break;
+  const int kind = PieceKind(piece);
+  if (kind != Kind::Pawn) {
+    WithKindConstant(kind, [&](auto constant) { PieceCaptures<decltype(constant)::Value, TBlack>(board, cell, moves, count); });
+    return;
   }
+  const auto& pawnDirs = PawnDirs(TBlack);
+  const int nextRank = RankOf(cell + pawnDirs[0]);
+  const bool enPassant = pos.EnPassant[0] != '-' && pos.EnPassant[0] != '\0';
+  if (enPassant || nextRank == 0 || nextRank == MaxRanks - 1 || IsEnemyPiece(board[cell + pawnDirs[1]], TBlack) ||
+      IsEnemyPiece(board[cell + pawnDirs[2]], TBlack))
+    GenPawnMoves(std::span<TMove>(moves, MaxMoves), count, pos, cell, pawnDirs, goNoQuietPushes);
 }
 
 template <bool TBlack>
@@ -137,11 +124,7 @@ bool StillStands(const TPosition& pos, TMove move, Cell from, Cell to) {
 void CapturesThrough(const TPosition& pos, Cell from, Cell to, std::span<TMove> buffer, int& count) {
   const bool black = pos.BlackToMove;
   const auto& board = pos.Board;
-  auto firstPiece = [&](int d) {
-    Cell c = from + d;
-    while (board[c] == EmptyCell) c += d;
-    return c;
-  };
+  auto firstPiece = [&](int d) { return FirstNonEmpty(board.data(), from, d); };
   auto slidesAlong = [&](char piece, bool straight) { return (LetterAttacks(piece, black) & LineClass(straight)) != 0; };
   auto axis = [&](int d, bool straight) {
     const Cell x = firstPiece(d);
@@ -193,11 +176,8 @@ bool HasQuietMovesToTwoCells(const TPosition& pos, bool black) {
   return AnyOwnPiece(pos, black, [&](Cell cell, char piece) {
     const int kind = PieceKind(piece);
     if (kind == Kind::Pawn) return reaches(cell + PawnDirs(black)[0]);
-    const TPieceSteps& steps = PieceSteps[kind];
-    for (int i = 0; i < steps.Count; ++i)
-      for (int d : steps.Sets[i].Dirs)
-        if (reaches(cell + d)) return true;
-    return false;
+    return WalkSteps(PieceSteps[kind], cell,
+                     [&](TStep step) { return reaches(step.To) ? TWalk::Finish : TWalk::EndLine; });
   });
 }
 
@@ -207,10 +187,7 @@ bool HasQuietMove(const TPosition& pos) {
   return AnyOwnPiece(pos, black, [&](Cell cell, char piece) {
     const int kind = PieceKind(piece);
     if (kind == Kind::Pawn) return board[cell + PawnDirs(black)[0]] == EmptyCell;
-    const TPieceSteps& steps = PieceSteps[kind];
-    for (int i = 0; i < steps.Count; ++i)
-      for (int d : steps.Sets[i].Dirs)
-        if (board[cell + d] == EmptyCell) return true;
-    return false;
+    return WalkSteps(PieceSteps[kind], cell,
+                     [&](TStep step) { return board[step.To] == EmptyCell ? TWalk::Finish : TWalk::EndLine; });
   });
 }

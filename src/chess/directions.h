@@ -8,12 +8,12 @@
 #include "chess/board.h"
 
 // Order matters: it is the order in which moves are produced.
-constexpr std::array<int, 4> RookDirs{-15, 1, 15, -1};
-constexpr std::array<int, 4> BishopDirs{-16, -14, 16, 14};
-constexpr std::array<int, 8> KnightDirs{-17, -31, -29, -13, 17, 31, 29, 13};
+inline constexpr std::array<int, 4> RookDirs{-15, 1, 15, -1};
+inline constexpr std::array<int, 4> BishopDirs{-16, -14, 16, 14};
+inline constexpr std::array<int, 8> KnightDirs{-17, -31, -29, -13, 17, 31, 29, 13};
 // Entry 0 is the push, entries 1 and 2 the captures.
-constexpr std::array<int, 3> WhitePawnDirs{1, -14, 16};
-constexpr std::array<int, 3> BlackPawnDirs{-1, 14, -16};
+inline constexpr std::array<int, 3> WhitePawnDirs{1, -14, 16};
+inline constexpr std::array<int, 3> BlackPawnDirs{-1, 14, -16};
 constexpr const std::array<int, 3>& PawnDirs(bool black) { return black ? BlackPawnDirs : WhitePawnDirs; }
 
 // Queen, rook, bishop, knight; archbishop and chancellor on ten files only.
@@ -40,7 +40,7 @@ struct TPieceSteps {
 };
 
 // Indexed by piece kind (2 knight .. 8 king); kinds 0 and 1 have no steps.
-constexpr std::array<TPieceSteps, 9> PieceSteps{{
+inline constexpr std::array<TPieceSteps, 9> PieceSteps{{
     {0, {}},
     {0, {}},
     {1, {{{KnightDirs, false}, {}}}},
@@ -101,19 +101,20 @@ constexpr std::uint8_t KingStep = 8;  // one step along either
 constexpr std::uint8_t Pawn = 16;
 }  // namespace Attacks
 
+// The attack class of one step set.
+constexpr std::uint8_t StepClass(const TStepSet& set) {
+  if (set.Dirs.data() == KnightDirs.data()) return Attacks::Jump;
+  if (!set.Slide) return Attacks::KingStep;
+  return set.Dirs.data() == RookDirs.data() ? Attacks::Straight : Attacks::Diagonal;
+}
+
 // The attack classes of a piece kind (0 for none).
 constexpr std::uint8_t KindAttacks(int kind) {
   if (kind == Kind::Pawn) return Attacks::Pawn;
   if (kind < 0 || kind >= static_cast<int>(PieceSteps.size())) return 0;
   std::uint8_t classes = 0;
   const TPieceSteps& steps = PieceSteps[kind];
-  for (int s = 0; s < steps.Count; ++s) {
-    const TStepSet& set = steps.Sets[s];
-    if (set.Dirs.data() == KnightDirs.data()) classes |= Attacks::Jump;
-    else if (!set.Slide) classes |= Attacks::KingStep;
-    else if (set.Dirs.data() == RookDirs.data()) classes |= Attacks::Straight;
-    else classes |= Attacks::Diagonal;
-  }
+  for (int s = 0; s < steps.Count; ++s) classes |= StepClass(steps.Sets[s]);
   return classes;
 }
 static_assert(KindAttacks(Kind::Archbishop) == (Attacks::Jump | Attacks::Diagonal));

@@ -9,6 +9,7 @@
 #include "chess/movegen.h"
 #include "chess/movetype.h"
 #include "chess/side.h"
+#include "chess/steps.h"
 
 bool LeavesKingAttacked(const TPosition& pos, TMove move) {
   TPosition after = pos;
@@ -30,17 +31,16 @@ struct TKingSafety {
 
 // An own piece is pinned when the next piece behind it on a line from the
 // king is an enemy slider moving along that line.
-void FindPins(const TPosition& pos, TKingSafety& safety, std::span<const int> dirs, std::uint8_t lineClass) {
+void FindPins(const TPosition& pos, TKingSafety& safety) {
   const bool black = pos.BlackToMove;
-  for (const int d : dirs) {
-    Cell c = safety.King + d;
-    while (pos.Board[c] == EmptyCell) c += d;
-    if (!IsOwnPiece(pos.Board[c], black)) continue;
-    const Cell candidate = c;
-    c += d;
-    while (pos.Board[c] == EmptyCell) c += d;
-    if (LetterAttacks(pos.Board[c], !black) & lineClass) safety.Pinned[safety.PinnedCount++] = candidate;
-  }
+  const char* board = pos.Board.data();
+  WalkSteps(CellLines, safety.King, [&](TStep step) {
+    const Cell candidate = FirstNonEmpty(board, safety.King, step.Dir);
+    if (IsOwnPiece(board[candidate], black) &&
+        (LetterAttacks(board[FirstNonEmpty(board, candidate, step.Dir)], !black) & step.Class))
+      safety.Pinned[safety.PinnedCount++] = candidate;
+    return TWalk::EndLine;
+  });
 }
 
 bool IsPinned(const TKingSafety& safety, Cell cell) {
@@ -75,8 +75,7 @@ int GenLegalMoves(std::span<TMove> out, const TPosition& pos, bool castling) {
   if (safety.KingCount == 1) {
     const bool black = pos.BlackToMove;
     safety.Checked = IsCellAttacked(pos, safety.King, !black);
-    FindPins(pos, safety, RookDirs, Attacks::Straight);
-    FindPins(pos, safety, BishopDirs, Attacks::Diagonal);
+    FindPins(pos, safety);
   }
   int legal = 0;
   for (int i = 0; i < count; ++i)
