@@ -17,14 +17,14 @@ inline int AttackerOrder(char piece) { return PieceKind(piece) == Kind::King ? 1
 
 }  // namespace
 
-int CapturesTo(const TPosition& pos, Cell cell, TCapture* out) {
+void CapturesTo(const TPosition& pos, Cell cell, TCaptureList& out) {
   const bool black = pos.BlackToMove;
   const auto& board = pos.Board;
   const int targetValue = MaterialValue(board[cell]);
-  int count = 0;
+  out.Clear();
   auto add = [&](Cell from, int kind) {
     const int order = AttackerOrder(board[from]) * 4096 + (kind != Kind::None ? 2000 - KindValue[kind] : 0);
-    out[count++] = {EncodeMove(from, cell, kind), targetValue + PromotionGain(kind), order};
+    out.Add({EncodeMove(from, cell, kind), targetValue + PromotionGain(kind), order});
   };
   // Pawns that reach cell with one of their capture steps.
   const char pawn = black ? 'p' : 'P';
@@ -52,8 +52,7 @@ int CapturesTo(const TPosition& pos, Cell cell, TCapture* out) {
     if (met == TWalk::Finish) add(step.To, 0);
     return met == TWalk::Next ? TWalk::Next : TWalk::EndLine;
   });
-  std::sort(out, out + count, [](const TCapture& x, const TCapture& y) { return x.Order < y.Order; });
-  return count;
+  std::sort(out.begin(), out.end(), [](const TCapture& x, const TCapture& y) { return x.Order < y.Order; });
 }
 
 namespace {
@@ -62,24 +61,23 @@ namespace {
 // order of its step sets. Kind and colour are constants here, so that the
 // steps unroll: this runs for every piece at most search nodes.
 template <int TKind, bool TBlack>
-void PieceCaptures(const char* board, Cell from, TMove* moves, int& count) {
+void PieceCaptures(const char* board, Cell from, TMoveList& moves) {
   WalkKindSteps<TKind>(from, [&](TStep step) {
     const char at = board[step.To];
     if (at == EmptyCell) return TWalk::Next;
-    if (IsEnemyPiece(at, TBlack) && count < MaxMoves) moves[count++] = EncodeMove(from, step.To, 0);
+    if (IsEnemyPiece(at, TBlack)) moves.Add(EncodeMove(from, step.To, 0));
     return TWalk::EndLine;
   });
 }
 
-// The material moves of the piece of colour TBlack on cell, appended behind
-// count. Most pawns can neither capture nor promote: looking at their three
+// The material moves of the piece of colour TBlack on cell, appended to moves. Most pawns can neither capture nor promote: looking at their three
 // cells first spares the generator for them.
 template <bool TBlack>
-void PieceMaterialMoves(const TPosition& pos, Cell cell, char piece, TMove* moves, int& count) {
+void PieceMaterialMoves(const TPosition& pos, Cell cell, char piece, TMoveList& moves) {
   const char* board = pos.Board.data();
   const int kind = PieceKind(piece);
   if (kind != Kind::Pawn) {
-    WithKindConstant(kind, [&](auto constant) { PieceCaptures<decltype(constant)::Value, TBlack>(board, cell, moves, count); });
+    WithKindConstant(kind, [&](auto constant) { PieceCaptures<decltype(constant)::Value, TBlack>(board, cell, moves); });
     return;
   }
   const auto& pawnDirs = PawnDirs(TBlack);
@@ -87,21 +85,20 @@ void PieceMaterialMoves(const TPosition& pos, Cell cell, char piece, TMove* move
   const bool enPassant = pos.EnPassant[0] != '-' && pos.EnPassant[0] != '\0';
   if (enPassant || nextRank == 0 || nextRank == MaxRanks - 1 || IsEnemyPiece(board[cell + pawnDirs[1]], TBlack) ||
       IsEnemyPiece(board[cell + pawnDirs[2]], TBlack))
-    GenPawnMoves(std::span<TMove>(moves, MaxMoves), count, pos, cell, pawnDirs, goNoQuietPushes);
+    GenPawnMoves(moves.Items, moves.Count, pos, cell, pawnDirs, goNoQuietPushes);
 }
 
 template <bool TBlack>
-int MaterialMovesOf(const TPosition& pos, TMove* moves) {
-  int count = 0;
-  ForEachOwnPiece(pos, TBlack,
-                  [&](Cell cell, char piece) { PieceMaterialMoves<TBlack>(pos, cell, piece, moves, count); });
-  return count;
+void MaterialMovesOf(const TPosition& pos, TMoveList& moves) {
+  ForEachOwnPiece(pos, TBlack, [&](Cell cell, char piece) { PieceMaterialMoves<TBlack>(pos, cell, piece, moves); });
 }
 
 }  // namespace
 
-int MaterialMoves(const TPosition& pos, TMove* moves) {
-  return pos.BlackToMove ? MaterialMovesOf<true>(pos, moves) : MaterialMovesOf<false>(pos, moves);
+void MaterialMoves(const TPosition& pos, TMoveList& moves) {
+  moves.Clear();
+  if (pos.BlackToMove) MaterialMovesOf<true>(pos, moves);
+  else MaterialMovesOf<false>(pos, moves);
 }
 
 namespace {
@@ -121,7 +118,7 @@ bool StillStands(const TPosition& pos, TMove move, Cell from, Cell to) {
 // Captures along the lines through the emptied cell from: the first pieces
 // met on both sides, where one slides along that line and the other is the
 // enemy's. The piece on to is left out: its moves are generated apart.
-void CapturesThrough(const TPosition& pos, Cell from, Cell to, std::span<TMove> buffer, int& count) {
+void CapturesThrough(const TPosition& pos, Cell from, Cell to, TMoveList& moves) {
   const bool black = pos.BlackToMove;
   const auto& board = pos.Board;
   auto firstPiece = [&](int d) { return FirstNonEmpty(board.data(), from, d); };
@@ -130,9 +127,9 @@ void CapturesThrough(const TPosition& pos, Cell from, Cell to, std::span<TMove> 
     const Cell x = firstPiece(d);
     const Cell y = firstPiece(-d);
     if (x != to && IsOwnPiece(board[x], black) && slidesAlong(board[x], straight) && IsEnemyPiece(board[y], black))
-      AppendMove(buffer, count, EncodeMove(x, y, 0));
+      moves.Add(EncodeMove(x, y, 0));
     if (y != to && IsOwnPiece(board[y], black) && slidesAlong(board[y], straight) && IsEnemyPiece(board[x], black))
-      AppendMove(buffer, count, EncodeMove(y, x, 0));
+      moves.Add(EncodeMove(y, x, 0));
   };
   axis(RookDirs[0], true);
   axis(RookDirs[1], true);
@@ -142,25 +139,23 @@ void CapturesThrough(const TPosition& pos, Cell from, Cell to, std::span<TMove> 
 
 }  // namespace
 
-int MaterialMovesAfterMove(const TPosition& pos, Cell from, Cell to, const TMove* before, int beforeCount,
-                           TMove* moves) {
+void MaterialMovesAfterMove(const TPosition& pos, Cell from, Cell to, std::span<const TMove> before,
+                            TMoveList& moves) {
   const bool black = pos.BlackToMove;
-  const std::span<TMove> buffer(moves, MaxMoves);
-  int count = 0;
-  for (int i = 0; i < beforeCount; ++i)
-    if (StillStands(pos, before[i], from, to)) AppendMove(buffer, count, before[i]);
+  moves.Clear();
+  for (const TMove move : before)
+    if (StillStands(pos, move, from, to)) moves.Add(move);
   // The moved piece's own.
-  if (black) PieceMaterialMoves<true>(pos, to, pos.Board[to], moves, count);
-  else PieceMaterialMoves<false>(pos, to, pos.Board[to], moves, count);
-  CapturesThrough(pos, from, to, buffer, count);
+  if (black) PieceMaterialMoves<true>(pos, to, pos.Board[to], moves);
+  else PieceMaterialMoves<false>(pos, to, pos.Board[to], moves);
+  CapturesThrough(pos, from, to, moves);
   // A pawn that promotes onto the emptied cell.
   const Cell pawnCell = from - PawnDirs(black)[0];
   const int rank = RankOf(from);
   if ((rank == 0 || rank == MaxRanks - 1) && pos.Board[pawnCell] == (black ? 'p' : 'P')) {
     const int kinds = HasTenFiles(pos) ? 6 : 4;
-    for (int k = 0; k < kinds; ++k) AppendMove(buffer, count, EncodeMove(pawnCell, from, PromotionKinds[k]));
+    for (int k = 0; k < kinds; ++k) moves.Add(EncodeMove(pawnCell, from, PromotionKinds[k]));
   }
-  return count;
 }
 
 bool HasQuietMovesToTwoCells(const TPosition& pos, bool black) {

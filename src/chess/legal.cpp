@@ -84,7 +84,7 @@ int GenLegalMoves(std::span<TMove> out, const TPosition& pos, bool castling) {
 }
 
 void GenLegalMoves(TMoveList& list, const TPosition& pos, bool castling) {
-  list.Count = GenLegalMoves(list.Moves, pos, castling);
+  list.Count = GenLegalMoves(list.Items, pos, castling);
 }
 
 TStrArray LegalMoves(const TPosition& pos, bool castling) {

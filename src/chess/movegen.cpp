@@ -69,5 +69,5 @@ bool IsGeneratedMove(const TPosition& pos, TMove move) {
 
 void GenMoves(TMoveList& list, const TPosition& pos, TGenOptions options) {
   list.Count = 0;
-  GenMoves(list.Moves, list.Count, pos, options);
+  GenMoves(list.Items, list.Count, pos, options);
 }

@@ -161,6 +161,3 @@ std::int32_t ActivitySum(const TPosition& pos, const TPieceCells& cells, const T
 
 // PawnScore over the gathered pawns of pos.
 std::int32_t PawnSum(const TPosition& pos, const TPieceCells& cells);
-
-// True when a king of the side not to move stands attacked.
-bool OpponentKingAttacked(const TPosition& pos, const TPieceCells& cells);
