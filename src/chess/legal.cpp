@@ -64,10 +64,9 @@ bool IsLegal(const TPosition& pos, const TKingSafety& safety, TMove move) {
 
 }  // namespace
 
-int GenLegalMoves(std::span<TMove> out, const TPosition& pos, bool castling) {
-  std::array<TMove, MaxMoves> moves;
-  int count = 0;
-  GenMoves(moves, count, pos, castling ? goCastling : 0);
+void GenLegalMoves(TMoveList& list, const TPosition& pos, bool castling) {
+  TMoveList moves;
+  GenMoves(moves, pos, castling ? goCastling : 0);
   TKingSafety safety;
   const TKings kings = FindKings(pos, pos.BlackToMove);
   safety.KingCount = kings.Count;
@@ -77,22 +76,17 @@ int GenLegalMoves(std::span<TMove> out, const TPosition& pos, bool castling) {
     safety.Checked = IsCellAttacked(pos, safety.King, !black);
     FindPins(pos, safety);
   }
-  int legal = 0;
-  for (int i = 0; i < count; ++i)
-    if (IsLegal(pos, safety, moves[i])) AppendMove(out, legal, moves[i]);
-  return legal;
-}
-
-void GenLegalMoves(TMoveList& list, const TPosition& pos, bool castling) {
-  list.Count = GenLegalMoves(list.Items, pos, castling);
+  list.Clear();
+  for (const TMove move : moves)
+    if (IsLegal(pos, safety, move)) list.Add(move);
 }
 
 TStrArray LegalMoves(const TPosition& pos, bool castling) {
-  std::array<TMove, MaxMoves> moves;
-  const int count = GenLegalMoves(moves, pos, castling);
+  TMoveList moves;
+  GenLegalMoves(moves, pos, castling);
   TStrArray strings;
-  strings.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) strings.push_back(MoveToStr(moves[i]));
+  strings.reserve(static_cast<size_t>(moves.Count));
+  for (const TMove move : moves) strings.push_back(MoveToStr(move));
   return strings;
 }
 
@@ -100,6 +94,7 @@ bool GivesMate(const TPosition& pos, TMove move) {
   TPosition after = pos;
   MakeMove(after, move);
   if (!InCheck(after)) return false;
-  std::array<TMove, MaxMoves> replies;
-  return GenLegalMoves(replies, after, false) == 0;
+  TMoveList replies;
+  GenLegalMoves(replies, after, false);
+  return replies.Empty();
 }

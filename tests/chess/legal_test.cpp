@@ -40,9 +40,9 @@ void ExpectAgreesWithReference(const TPosition& pos, const std::string& what) {
   EXPECT_EQ(InCheck(pos), reference::KingAttacked(ref, pos.BlackToMove)) << what;
   for (bool castling : {true, false}) {
     const Strings expected = reference::Texts(reference::Legal(ref, castling));
-    std::array<TMove, MaxMoves> legal;
-    const int count = GenLegalMoves(legal, pos, castling);
-    ASSERT_EQ(Texts(legal.data(), count), expected) << what << " castling " << castling;
+    TMoveList legal;
+    GenLegalMoves(legal, pos, castling);
+    ASSERT_EQ(Texts(legal.begin(), legal.Count), expected) << what << " castling " << castling;
     ASSERT_EQ(LegalMoves(pos, castling), expected) << what << " castling " << castling;
   }
   std::array<TMove, MaxMoves> pseudo;

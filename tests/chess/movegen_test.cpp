@@ -268,7 +268,7 @@ TEST(GenMoves, WithoutOptionsIsTheListLessCastling) {
   for (const char* start : {OrthodoxStart, CapablancaStart, GothicStart}) {
     for (int game = 0; game < 20; ++game) {
       TPosition pos = Fen(start);
-      std::array<TMove, MaxMoves> legal;
+      TMoveList legal;
       for (int ply = 0; ply < 100; ++ply) {
         std::vector<std::string> expected;
         std::array<TMove, MaxMoves> all;
@@ -277,9 +277,9 @@ TEST(GenMoves, WithoutOptionsIsTheListLessCastling) {
         for (int i = 0; i < count; ++i)
           if (!IsCastlingMove(pos, all[i])) expected.push_back(MoveToStr(all[i]));
         ASSERT_EQ(Generated(pos, 0), expected) << WriteFEN(pos);
-        const int legalCount = GenLegalMoves(legal, pos, true);
-        if (legalCount == 0) break;
-        MakeMove(pos, legal[rng() % static_cast<unsigned>(legalCount)]);
+        GenLegalMoves(legal, pos, true);
+        if (legal.Empty()) break;
+        MakeMove(pos, legal[rng() % static_cast<unsigned>(legal.Count)]);
       }
     }
   }

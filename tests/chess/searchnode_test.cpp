@@ -63,12 +63,12 @@ std::vector<TPosition> GamePositions(std::mt19937& rng, int games) {
   std::vector<TPosition> positions;
   for (int game = 0; game < games; ++game) {
     TPosition pos = Fen(game % 2 ? CapablancaStart : OrthodoxStart);
-    std::array<TMove, MaxMoves> legal;
+    TMoveList legal;
     for (int ply = 0; ply < 120; ++ply) {
       positions.push_back(pos);
-      const int count = GenLegalMoves(legal, pos, true);
-      if (count == 0) break;
-      MakeMove(pos, legal[rng() % static_cast<unsigned>(count)]);
+      GenLegalMoves(legal, pos, true);
+      if (legal.Empty()) break;
+      MakeMove(pos, legal[rng() % static_cast<unsigned>(legal.Count)]);
     }
   }
   return positions;
