@@ -1,7 +1,6 @@
 #include "chess/movegen.h"
 
 #include <algorithm>
-#include <array>
 
 #include "chess/directions.h"
 #include "chess/side.h"
@@ -61,10 +60,9 @@ bool IsGeneratedMove(const TPosition& pos, TMove move) {
   if (!CellInRange(from) || !IsOwnPiece(pos.Board[from], pos.BlackToMove)) return false;
   // One piece makes at most 4 * 9 + 8 * 7 moves (a chancellor or a queen on
   // 10x8 far fewer); a pawn at most 18.
-  std::array<TMove, 96> moves;
-  int count = 0;
-  GenPieceAt(moves, count, pos, from, pos.Board[from], 0);
-  return std::find(moves.begin(), moves.begin() + count, move) != moves.begin() + count;
+  TFixedList<TMove, 96> moves;
+  GenPieceAt(moves.Items, moves.Count, pos, from, pos.Board[from], 0);
+  return std::find(moves.begin(), moves.end(), move) != moves.end();
 }
 
 void GenMoves(TMoveList& list, const TPosition& pos, TGenOptions options) {

@@ -224,6 +224,20 @@ TEST(GenMoves, OptionsAndOrder) {
   for (const Case& c : cases) EXPECT_EQ(Generated(Fen(c.fen), c.options), Words(c.moves)) << c.fen;
 }
 
+// Every move list keeps the append rule: a full list drops what comes
+// after, and filtering keeps the order.
+TEST(MoveList, AppendRuleAndKeepIf) {
+  TFixedList<TMove, 3> list;
+  for (TMove m : {5u, 6u, 7u, 8u}) list.Add(m);
+  EXPECT_EQ(std::vector<TMove>(list.begin(), list.end()), (std::vector<TMove>{5, 6, 7}));
+  list.KeepIf([](TMove m) { return m != 6; });
+  EXPECT_EQ(std::vector<TMove>(list.begin(), list.end()), (std::vector<TMove>{5, 7}));
+  list.Add(9);
+  EXPECT_EQ(list.Size(), 3);
+  list.Clear();
+  EXPECT_TRUE(list.Empty());
+}
+
 TEST(GenMoves, AppendsBehindTheCountAndRespectsCapacity) {
   const TPosition pos = Fen(OrthodoxStart);
   std::array<TMove, MaxMoves> moves;
