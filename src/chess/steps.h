@@ -34,10 +34,9 @@ template <class TVisit>
 [[gnu::always_inline]] inline bool WalkSteps(const TPieceSteps& steps, Cell from, TVisit&& visit) {
   for (int s = 0; s < steps.Count; ++s) {
     const TStepSet& set = steps.Sets[s];
-    const std::uint8_t stepClass = StepClass(set);
     for (const int d : set.Dirs) {
       for (Cell to = from + d, first = 1;; to += d, first = 0) {
-        const TWalk next = visit(TStep{to, d, stepClass, first != 0});
+        const TWalk next = visit(TStep{to, d, set.Class, first != 0});
         if (next == TWalk::Finish) return true;
         if (next == TWalk::EndLine || !set.Slide) break;
       }
