@@ -35,10 +35,12 @@ template <class TVisit>
   for (int s = 0; s < steps.Count; ++s) {
     const TStepSet& set = steps.Sets[s];
     for (const int d : set.Dirs) {
-      for (Cell to = from + d, first = 1;; to += d, first = 0) {
-        const TWalk next = visit(TStep{to, d, set.Class, first != 0});
+      bool first = true;
+      for (Cell to = from + d;; to += d) {
+        const TWalk next = visit(TStep{to, d, set.Class, first});
         if (next == TWalk::Finish) return true;
         if (next == TWalk::EndLine || !set.Slide) break;
+        first = false;
       }
     }
   }
