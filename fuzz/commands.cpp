@@ -22,6 +22,7 @@
 #include "checks.h"
 #include "chess/legal.h"
 #include "chess/notation.h"
+#include "chess/variants.h"
 #include "engine/commandkind.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -118,7 +119,7 @@ class TSession {
   void StartedGo() {
     Require(!GoPosition, "a go started while another was unsettled");
     GoPosition = CurrentPosition;
-    GoVariant = Variant;
+    GoVariant = PlayedVariant(Variant, Chess960Flag);
   }
 
   void AskedReady() { ++ReadyExpected; }

@@ -88,6 +88,7 @@ void StartEngine(const TProgram& program, bool waitMode) {
   SeedRandom(StartUpSeed());
   LogAppend(Banner(), TLogTag::Note);
   Variant = "chess";
+  Chess960Flag = false;
   ThinkingThread.reset();
   ThinkEvent.Reset();
   WaitMode = waitMode;

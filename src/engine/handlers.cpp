@@ -67,7 +67,8 @@ bool HandleSetOption(std::string_view line) {
   // as it came.
   const std::string option = Lower(name);
   if (option == "uci_chess960") {
-    SetVariantOption("fischerandom", value);
+    // A flag beside the variant, not a variant: GUIs send it before or after UCI_Variant.
+    Chess960Flag = Lower(value) == "true";
   } else if (option == "uci_capablanca") {
     SetVariantOption("capablanca", value);
   } else if (option == "uci_caparandom") {
@@ -110,7 +111,7 @@ void HandlePosition(std::string_view line) {
   TStringArray history;
   history.reserve(moves.size());
   for (const std::string& move : moves) {
-    if (!PlayMove(next, move, Variant)) {
+    if (!PlayMove(next, move, PlayedVariant(Variant, Chess960Flag))) {
       LogAppend(Format(" ** Move %s cannot be played: it and the %zu moves after it are dropped", move.c_str(),
                        moves.size() - history.size() - 1),
                 TLogTag::Note);

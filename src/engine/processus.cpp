@@ -6,6 +6,7 @@
 
 #include "chess/legal.h"
 #include "chess/notation.h"
+#include "chess/variants.h"
 #include "engine/budget.h"
 #include "engine/errors.h"
 #include "engine/state.h"
@@ -74,7 +75,7 @@ void TProcessus::Execute() {
   // answer reached so far is still written.
   try {
     answer = ChooseAnswer(start);
-    if (answer != "0000") answer = OutputMove(CurrentPosition, answer, Variant);
+    if (answer != "0000") answer = OutputMove(CurrentPosition, answer, PlayedVariant(Variant, Chess960Flag));
   } catch (...) {
     LogAppend(CaughtErrorText(), TLogTag::Note);
   }

@@ -5,6 +5,7 @@
 TProgram Program{"", nullptr};
 TPosition CurrentPosition = NoPosition();
 std::string Variant = "chess";
+bool Chess960Flag = false;
 std::uint32_t MoveTime = 0;
 std::uint32_t ThinkCap = 1000;
 TGoParams GoParams;

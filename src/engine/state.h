@@ -22,7 +22,8 @@ struct TProgram {
 
 extern TProgram Program;
 extern TPosition CurrentPosition;
-extern std::string Variant;
+extern std::string Variant;     // the UCI_Variant name, or the last check option's
+extern bool Chess960Flag;       // UCI_Chess960: with Variant, PlayedVariant tells the rules
 extern std::uint32_t MoveTime;  // milliseconds, from the last "go"
 extern std::uint32_t ThinkCap;  // milliseconds the choice may take at most, from the last "go"
 extern TGoParams GoParams;      // the clock fields of the last "go"

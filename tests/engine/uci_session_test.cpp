@@ -445,7 +445,7 @@ TEST_P(BothPrograms, SetOptionSelectsTheVariantOfTheStartPosition) {
       {"setoption name UCI_Capablanca value true\nsetoption name UCI_CapaRandom value true\n", ChessStartBoard},
       {"setoption name Uci_Variant value gothic\n", GothicStartBoard},
       {"setoption name UCI_VARIANT value GOTHIC\n", ChessStartBoard},
-      {"setoption name UCI_Gothic value true\nsetoption name UCI_CHESS960 value TRUE\n", ChessStartBoard},
+      {"setoption name UCI_Gothic value true\nsetoption name UCI_CHESS960 value TRUE\n", GothicStartBoard},
       {"setoption  name \tUCI_Gothic  value  true \n", GothicStartBoard},
   };
   for (const TCase& c : cases) {
@@ -496,6 +496,69 @@ TEST(Castling, PositionLinesUseTheVariantsNotation) {
   }
 }
 
+// UCI_Chess960 is a flag beside the variant, set before or after UCI_Variant
+// (python-chess and fairy-stockfish describe Capablanca random as capablanca
+// with the flag). Each row runs its two option lines in both orders and checks
+// the start position and how a castling move string is read: "castle" when
+// the king step castles (e1g1, f1i1), "step" when only king onto rook does.
+TEST(Chess960Flag, TheVariantDoesNotDependOnTheOrderOfTheOptions) {
+  struct TCase {
+    const char* First;
+    const char* Second;
+    const std::string& StartBoard;
+    bool TenFiles;  // the castling position's width
+    bool KingStepCastles;
+  };
+  const std::string flagOn = "setoption name UCI_Chess960 value true";
+  const std::string flagOff = "setoption name UCI_Chess960 value false";
+  auto variant = [](const char* name) { return std::string("setoption name UCI_Variant value ") + name; };
+  const std::string chess = variant("chess"), capablanca = variant("capablanca"), gothic = variant("gothic"),
+                    fischerandom = variant("fischerandom"), caparandom = variant("caparandom");
+  const std::string capablancaCheck = "setoption name UCI_Capablanca value true";
+  const std::string gothicCheck = "setoption name UCI_Gothic value true";
+  const TCase cases[] = {
+      {chess.c_str(), flagOn.c_str(), ChessStartBoard, false, false},
+      {capablanca.c_str(), flagOn.c_str(), CapablancaStartBoard, true, false},
+      {gothic.c_str(), flagOn.c_str(), GothicStartBoard, true, false},
+      {capablancaCheck.c_str(), flagOn.c_str(), CapablancaStartBoard, true, false},
+      {gothicCheck.c_str(), flagOn.c_str(), GothicStartBoard, true, false},
+      {chess.c_str(), flagOff.c_str(), ChessStartBoard, false, true},
+      {capablanca.c_str(), flagOff.c_str(), CapablancaStartBoard, true, true},
+      {gothic.c_str(), flagOff.c_str(), GothicStartBoard, true, true},
+      // The random variants by name play as they always did, flag or not.
+      {fischerandom.c_str(), flagOn.c_str(), ChessStartBoard, false, false},
+      {fischerandom.c_str(), flagOff.c_str(), ChessStartBoard, false, false},
+      {caparandom.c_str(), flagOn.c_str(), ChessStartBoard, true, false},
+      {caparandom.c_str(), flagOff.c_str(), ChessStartBoard, true, false},
+  };
+  for (const TCase& c : cases) {
+    const std::string castling = c.TenFiles ? "position fen r4k3r/10/10/10/10/10/10/R4K3R w KQkq - 0 1 moves f1i1"
+                                            : "position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1g1";
+    const std::string castled = c.TenFiles ? "R . . . . . . R K ." : "R . . . . R K . # #";
+    const std::string stepped = c.TenFiles ? "R . . . . . . . K R" : "R . . . . . K R # #";
+    for (const bool swapped : {false, true}) {
+      const std::string options = swapped ? std::string(c.Second) + "\n" + c.First : std::string(c.First) + "\n" + c.Second;
+      const TRun run =
+          RunSession("orvane-random", options + "\nposition startpos\nboard\n" + castling + "\nboard\n");
+      const std::vector<std::string> lines = Lines(run.Output);
+      ASSERT_EQ(lines.size(), 30u) << options << "\n" << run.Output;
+      EXPECT_EQ(run.Output.substr(0, c.StartBoard.size()), c.StartBoard) << options;
+      EXPECT_EQ(lines[25], "  1   " + (c.KingStepCastles ? castled : stepped)) << options << "\n" << run.Output;
+    }
+  }
+}
+
+// The flag off again returns to the variant without it.
+TEST(Chess960Flag, OffReturnsToThePlainVariant) {
+  const std::string run =
+      RunSession("orvane-random",
+                 "setoption name UCI_Variant value capablanca\nsetoption name UCI_Chess960 value true\n"
+                 "setoption name UCI_Chess960 value false\n"
+                 "position fen r4k3r/10/10/10/10/10/10/R4K3R w KQkq - 0 1 moves f1i1\nboard\n")
+          .Output;
+  EXPECT_NE(run.find("  1   R . . . . . . R K .\n"), std::string::npos) << run;
+}
+
 // Castling is the only legal move: both programs must play it, king onto rook.
 TEST_P(BothPrograms, PlaysTheOnlyMoveCastlingInRandomVariants) {
   struct TCase {
@@ -535,6 +598,10 @@ TEST(Castling, BestmoveUsesTheVariantsNotation) {
       {"setoption name UCI_Capablanca value true", fen10, {"f1g1", "j1i1", "j1h1", "j1g1", "f1i1"}},
       {"setoption name UCI_Gothic value true", fen10, {"f1g1", "j1i1", "j1h1", "j1g1", "f1i1"}},
       {"setoption name UCI_Caparandom value true", fen10, {"f1g1", "j1i1", "j1h1", "j1g1", "f1j1"}},
+      {"setoption name UCI_Chess960 value true\nsetoption name UCI_Variant value capablanca", fen10,
+       {"f1g1", "j1i1", "j1h1", "j1g1", "f1j1"}},
+      {"setoption name UCI_Gothic value true\nsetoption name UCI_Chess960 value true", fen10,
+       {"f1g1", "j1i1", "j1h1", "j1g1", "f1j1"}},
   };
   for (const TCase& c : cases) {
     std::string input = std::string(c.Setup) + "\nposition fen " + c.Fen + "\n";
