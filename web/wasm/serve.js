@@ -1,0 +1,197 @@
+// The engine's side of every entry of the web edition (classic Worker, module
+// Worker, Node worker thread). It follows the emscripten runtime in the same
+// file, whose factory OrvaneModule makes one engine.
+//
+// A string message is UCI input (one line, or several separated by line
+// breaks); every line the engine writes goes back as one string message. An
+// object {type: "legal", id, variant, fen, moves} is a rules query, answered
+// by one object message; {type: "ready", id} is answered {type: "ready", id} once the
+// engine runs. Messages that arrive while the WebAssembly module loads wait in
+// a queue and are handled in order. When the module cannot be loaded, one
+// {type: "error", error} message says why, and later messages are dropped.
+
+// createModule: the emscripten factory. host: {post(data), close(), load(),
+// where, console}, where load() resolves to the bytes of the .wasm, or to a
+// fetch Response of it, where names it in errors, and console tells whether a
+// failure to load is also written to the console (for Workers used directly).
+// Returns the function that takes each message.
+function orvaneServe(createModule, host) {
+  var queue = [];
+  var engine = null;
+  var failed = false;
+  var quitted = false;
+
+  // A JavaScript string as a NUL-terminated UTF-8 copy on the heap; free it with _free.
+  function heapString(text) {
+    var size = engine.lengthBytesUTF8(text) + 1;
+    var pointer = engine._malloc(size);
+    engine.stringToUTF8(text, pointer, size);
+    return pointer;
+  }
+
+  // Lines end at LF, CR or CRLF; a break at the very end opens no further line.
+  function splitLines(text) {
+    var lines = text.split(/\r\n|\r|\n/);
+    if (lines.length > 1 && lines[lines.length - 1] === '') lines.pop();
+    return lines;
+  }
+
+  function command(line) {
+    if (quitted) return;
+    var pointer = heapString(line);
+    try {
+      quitted = engine._OrvaneCommand(pointer, engine.lengthBytesUTF8(line)) === 0;
+    } finally {
+      engine._free(pointer);
+    }
+    // "quit" ends the program, as it ends the native process.
+    if (quitted) host.close();
+  }
+
+  function legal(query) {
+    var reply = {type: 'legal', id: query.id};
+    var moves = query.moves === undefined ? [] : query.moves;
+    var fine =
+      typeof query.variant === 'string' &&
+      typeof query.fen === 'string' &&
+      Array.isArray(moves) &&
+      moves.every(function (move) {
+        return typeof move === 'string' && !/\s/.test(move);
+      });
+    if (!fine) {
+      reply.ok = false;
+      reply.error = 'a rules query needs a variant, a FEN and an array of move strings';
+      host.post(reply);
+      return;
+    }
+    var pointers = [heapString(query.variant), heapString(query.fen), heapString(moves.join('\n'))];
+    try {
+      var answer = JSON.parse(engine.UTF8ToString(engine._OrvaneLegal(pointers[0], pointers[1], pointers[2])));
+      Object.keys(answer).forEach(function (key) {
+        reply[key] = answer[key];
+      });
+    } finally {
+      pointers.forEach(engine._free);
+    }
+    host.post(reply);
+  }
+
+  function handle(data) {
+    if (typeof data === 'string') {
+      splitLines(data).forEach(command);
+    } else if (data !== null && typeof data === 'object' && data.type === 'legal') {
+      legal(data);
+    } else if (data !== null && typeof data === 'object' && data.type === 'ready') {
+      host.post({type: 'ready', id: data.id});
+    } else {
+      console.warn('orvane: message ignored (neither a string nor a rules query)');
+    }
+  }
+
+  function fail(error) {
+    failed = true;
+    queue = [];
+    var text = 'orvane: ' + (error && error.message ? error.message : String(error));
+    if (host.console) console.error(text);
+    host.post({type: 'error', error: text});
+  }
+
+  // The runtime hands us its imports; we instantiate the module ourselves, so
+  // that a wrong location is reported as such and not as a broken module.
+  function instantiateWasm(imports, done) {
+    Promise.resolve(host.load())
+      .then(function (source) {
+        return orvaneInstantiate(source, imports, host.where);
+      })
+      .then(function (result) {
+        done(result.instance, result.module);
+      })
+      .catch(fail);
+    return {};
+  }
+
+  createModule({
+    print: function (line) {
+      host.post(line);
+    },
+    printErr: function (line) {
+      console.warn(line);
+    },
+    instantiateWasm: instantiateWasm,
+    // postRun comes after main(), which sets the engine up; it runs before
+    // the factory's promise settles.
+    postRun: [
+      function (module) {
+        engine = module;
+        var waiting = queue;
+        queue = null;
+        waiting.forEach(handle);
+      },
+    ],
+  }).catch(fail);
+
+  return function receive(data) {
+    if (failed) return;
+    if (queue !== null) queue.push(data);
+    else handle(data);
+  };
+}
+
+// source: the bytes of a .wasm, or the fetch Response that brings them;
+// where: its name for errors.
+function orvaneInstantiate(source, imports, where) {
+  var isResponse = typeof Response !== 'undefined' && source instanceof Response;
+  if (!isResponse) return WebAssembly.instantiate(orvaneCheckedBytes(source, where), imports);
+  var url = source.url || where;
+  if (!source.ok) {
+    return Promise.reject(
+      new Error('fetching ' + url + ' failed (' + source.status + ' ' + source.statusText + '); ' + orvaneWhereHint),
+    );
+  }
+  var type = (source.headers.get('Content-Type') || '').split(';')[0].trim();
+  if (type === 'application/wasm' && typeof WebAssembly.instantiateStreaming === 'function') {
+    return WebAssembly.instantiateStreaming(source, imports);
+  }
+  return source.arrayBuffer().then(function (bytes) {
+    return WebAssembly.instantiate(orvaneCheckedBytes(bytes, url), imports);
+  });
+}
+
+var orvaneWhereHint =
+  "name the .wasm's location: new Worker('orvane.js?wasm=' + encodeURIComponent(url)), or the wasm option of createEngine";
+
+// The bytes, when they begin as a WebAssembly module does; else an error that
+// says what came instead (often a web server's HTML page for a missing file).
+function orvaneCheckedBytes(bytes, where) {
+  var view = new Uint8Array(bytes.buffer ? bytes.buffer : bytes, bytes.byteOffset || 0, bytes.byteLength);
+  if (view.length >= 4 && view[0] === 0 && view[1] === 0x61 && view[2] === 0x73 && view[3] === 0x6d) return view;
+  var start = '';
+  for (var i = 0; i < Math.min(view.length, 16); ++i) start += view[i] >= 32 && view[i] < 127 ? String.fromCharCode(view[i]) : '.';
+  throw new Error(where + ' is not a WebAssembly module (it begins "' + start + '"); ' + orvaneWhereHint);
+}
+
+// A browser Worker (classic or module) serving the engine. The .wasm comes
+// from the "wasm" parameter of the Worker's own URL when it has one, else
+// from defaultWasm (beside the script).
+function orvaneServeWorker(createModule, defaultWasm) {
+  var named = new URL(self.location.href).searchParams.get('wasm');
+  var wasm = named ? new URL(named, self.location.href) : defaultWasm;
+  var receive = orvaneServe(createModule, {
+    where: String(wasm),
+    console: true,
+    post: function (data) {
+      self.postMessage(data);
+    },
+    close: function () {
+      self.close();
+    },
+    load: function () {
+      return fetch(wasm, {credentials: 'same-origin'}).catch(function (error) {
+        throw new Error('fetching ' + wasm + ' failed (' + error.message + '); ' + orvaneWhereHint);
+      });
+    },
+  });
+  self.onmessage = function (event) {
+    receive(event.data);
+  };
+}
