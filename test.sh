@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 tools/ensure-packages.sh cmake g++ make pkg-config libgtest-dev libboost1.81-dev python3 python3-matplotlib fairy-stockfish \
+  uci2wb \
   clang libclang-rt-14-dev
 
 jobs=$(nproc)

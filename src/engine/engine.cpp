@@ -11,6 +11,7 @@
 #include "engine/errors.h"
 #include "engine/handlers.h"
 #include "engine/input.h"
+#include "engine/xboard.h"
 #include "log/format.h"
 #include "log/log.h"
 #include "log/send.h"
@@ -56,7 +57,11 @@ void SendUciAnswer() {
 // Hands a command to its handler; "stop" and "quit" have done their work
 // (ending a think) before they get here.
 void DispatchCommand(std::string_view line) {
-  if (line == "uci") {
+  if (InXBoardMode()) {
+    HandleXBoardCommand(line);
+  } else if (line == "xboard") {
+    EnterXBoardMode();
+  } else if (line == "uci") {
     SendUciAnswer();
   } else if (line == "isready") {
     Send("readyok", TFlush::Now);
@@ -89,6 +94,7 @@ void StartEngine(const TProgram& program, bool waitMode) {
   LogAppend(Banner(), TLogTag::Note);
   Variant = "chess";
   Chess960Flag = false;
+  ResetXBoardMode();
   ThinkingThread.reset();
   ThinkEvent.Reset();
   WaitMode = waitMode;

@@ -127,11 +127,15 @@ std::uint32_t GoThinkCap(std::string_view line, bool blackToMove) { return MaxTh
 
 std::uint32_t GoMoveTime(std::string_view line, bool blackToMove) { return MoveBudget(ParseGo(line), blackToMove); }
 
-void HandleGo(std::string_view line) {
+void SetGoLimits(std::string_view line) {
   GoParams = ParseGo(line);
   MoveTime = MoveBudget(GoParams, CurrentPosition.BlackToMove);
   ThinkCap = MaxThinkTime(GoParams, CurrentPosition.BlackToMove);
   ThinkEvent.Reset();
+}
+
+void HandleGo(std::string_view line) {
+  SetGoLimits(line);
   if (!ThinkingThread) ThinkingThread = std::make_unique<TProcessus>();
   ThinkingThread->Start();
 }

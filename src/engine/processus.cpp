@@ -69,10 +69,22 @@ std::string FormatElapsed(std::int64_t milliseconds) {
 }
 
 void TProcessus::Execute() {
+  const std::string answer = Think();
+  try {
+    Send("bestmove " + answer, TFlush::Now);
+  } catch (...) {
+    try {
+      LogAppend(CaughtErrorText(), TLogTag::Note);
+    } catch (...) {
+    }
+  }
+}
+
+std::string TProcessus::Think() {
   const std::int64_t start = TickMilliseconds();
   std::string answer = "0000";
   // Every step after the choice is guarded too: whatever fails there, the
-  // answer reached so far is still written.
+  // answer reached so far is still given.
   try {
     answer = ChooseAnswer(start);
     if (answer != "0000") answer = OutputMove(CurrentPosition, answer, PlayedVariant(Variant, Chess960Flag));
@@ -84,16 +96,12 @@ void TProcessus::Execute() {
     LogAppend("REM Time elapsed " + FormatElapsed(elapsed), TLogTag::Trace);
     WaitForBudget(elapsed);
   } catch (...) {
-    LogAppend(CaughtErrorText(), TLogTag::Note);
-  }
-  try {
-    Send("bestmove " + answer, TFlush::Now);
-  } catch (...) {
     try {
       LogAppend(CaughtErrorText(), TLogTag::Note);
     } catch (...) {
     }
   }
+  return answer;
 }
 
 void* TProcessus::Entry(void* self) {

@@ -806,3 +806,53 @@ TEST_P(BothPrograms, ThousandAlternatingLinesKeepEveryLineWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The features of orvane-random.
+const std::string XBoardFeatures =
+    "feature done=0\n"
+    "feature myname=\"Orvane " + std::string(OrvaneVersion) +
+    " Random\" variants=\"normal,fischerandom,capablanca,caparandom,gothic\" setboard=1 usermove=1 ping=1 time=1 draw=0 "
+    "sigint=0 sigterm=0 reuse=1 analyze=0 colors=0 san=0 playother=1\n"
+    "feature done=1\n";
+
+// After "xboard" the lines are XBoard commands: bad ones are answered in
+// XBoard's words and change nothing.
+TEST(XBoard, BadCommandsAreAnsweredAndChangeNothing) {
+  const TRun run = RunSession("orvane-random",
+                              "xboard\nprotover 2\nnew\nvariant gothic\nforce\nusermove e2e5\nusermove zz\n"
+                              "usermove\nsetboard nonsense\nfoo bar\nvariant xiangqi\nundo\nping 7\nboard\n");
+  EXPECT_EQ(run.Output, XBoardFeatures +
+                            "Illegal move: e2e5\nIllegal move: zz\nIllegal move: \ntellusererror Illegal position\n"
+                            "Error (unknown command): foo bar\nError (unsupported variant): xiangqi\npong 7\n" +
+                            GothicStartBoard);
+  EXPECT_TRUE(EndedCleanly(run.Status));
+}
+
+// "new" is normal chess again, whatever variant the last game had: the
+// variant switch that uci2wb does not pass on. Castling as XBoard sends it.
+TEST(XBoard, NewReturnsToChessAndCastlingIsRead) {
+  struct TCase {
+    const char* Input;
+    const char* Rank1;
+  };
+  const char* fen8 = "setboard r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1\n";
+  const TCase cases[] = {
+      {"variant gothic\nnew\n", "R N B Q K B N R # #"},
+      {"variant fischerandom\nnew\nforce\n{fen}usermove e1g1\n", "R . . . . R K . # #"},
+      {"variant fischerandom\nforce\n{fen}usermove e1h1\n", "R . . . . R K . # #"},
+      {"variant fischerandom\nforce\n{fen}usermove O-O-O\n", ". . K R . . . R # #"},
+      {"force\n{fen}usermove O-O\n", "R . . . . R K . # #"},
+  };
+  for (const TCase& c : cases) {
+    std::string input = c.Input;
+    if (const std::size_t at = input.find("{fen}"); at != std::string::npos) input.replace(at, 5, fen8);
+    const TRun run = RunSession("orvane-random", "xboard\nnew\n" + input + "board\n");
+    const std::vector<std::string> lines = Lines(run.Output);
+    ASSERT_EQ(lines.size(), 15u) << c.Input << run.Output;
+    EXPECT_EQ(lines[10].substr(0, 6 + std::string(c.Rank1).size()), std::string("  1   ") + c.Rank1) << c.Input;
+  }
+}
+
+}  // namespace
