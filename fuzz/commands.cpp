@@ -187,6 +187,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t count = 0;
   while (++count <= MaxLines && input.ReadLine(line)) {
     const std::string command = FoldBlanks(line);  // as the loop dispatches it
+    // After "xboard" the lines are XBoard's protocol, whose answers this
+    // session does not model: the UCI session ends there.
+    if (command == "xboard") break;
     // The loop waits for the think only before these lines; the state is
     // checked only then, as the think reads it without locks.
     if (!HandledWithoutWaiting(command)) {
