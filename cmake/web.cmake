@@ -6,16 +6,7 @@
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 
-# Boost.Regex is header-only. The toolchain must not search /usr/include (it
-# holds the host's C library), so a folder holding only the boost headers stands in.
-set(ORVANE_WEB_BOOST_ROOT ${CMAKE_BINARY_DIR}/boost-headers)
-if(NOT EXISTS /usr/include/boost/regex.hpp)
-  message(FATAL_ERROR "Boost.Regex headers not found: install libboost1.81-dev")
-endif()
-file(MAKE_DIRECTORY ${ORVANE_WEB_BOOST_ROOT})
-file(CREATE_LINK /usr/include/boost ${ORVANE_WEB_BOOST_ROOT}/boost SYMBOLIC)
-add_library(Boost::headers INTERFACE IMPORTED)
-set_target_properties(Boost::headers PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${ORVANE_WEB_BOOST_ROOT})
+include(${CMAKE_CURRENT_LIST_DIR}/boost-headers.cmake)
 
 # Per program, in web/ of the build: the classic Worker script NAME.js, the ES
 # module NAME.mjs (the factory and the glue, for the module Worker and Node

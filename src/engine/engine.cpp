@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,6 +15,7 @@
 #include "log/log.h"
 #include "log/send.h"
 #include "parser/patterns.h"
+#include "platform/platform.h"
 #include "select/random.h"
 #include "version.h"
 
@@ -24,7 +24,7 @@ namespace {
 constexpr const char* EngineName = "Orvane";
 constexpr const char* EngineAuthor = "Ebrantis";
 
-// " ** Orvane <version> yyyy/mm/dd hh:mm:ss <toolchain> x86_64-Linux"
+// " ** Orvane <version> yyyy/mm/dd hh:mm:ss <toolchain> x86_64-Linux" (or -Windows)
 std::string Banner() {
   static constexpr const char* Months = "JanFebMarAprMayJunJulAugSepOctNovDec";
   const char* date = __DATE__;  // "Mmm dd yyyy"
@@ -35,8 +35,8 @@ std::string Banner() {
 #else
   const std::string toolchain = "GCC " __VERSION__;
 #endif
-  return Format(" ** %s %s %s/%02d/%02d %s %s x86_64-Linux", EngineName, OrvaneVersion.data(), date + 7, month, day,
-                __TIME__, toolchain.c_str());
+  return Format(" ** %s %s %s/%02d/%02d %s %s %s", EngineName, OrvaneVersion.data(), date + 7, month, day,
+                __TIME__, toolchain.c_str(), std::string(TargetName()).c_str());
 }
 
 void SendUciAnswer() {
@@ -129,7 +129,8 @@ void StopEngine() {
 
 int RunEngine(int argc, char** argv, const TProgram& program) {
   // A closed output is noticed by the failing write, which ends the program quietly.
-  std::signal(SIGPIPE, SIG_IGN);
+  IgnoreBrokenPipe();
+  UseBinaryStandardStreams();
   const bool waitMode = argc > 1 && (std::strcmp(argv[1], "-w") == 0 || std::strcmp(argv[1], "--wait") == 0);
   StartEngine(program, waitMode);
   TLineReader input(STDIN_FILENO);

@@ -3,11 +3,11 @@
 // thread too, so every access holds a mutex.
 #include "select/random.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <mutex>
 #include <random>
+
+#include "platform/platform.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ std::uint64_t Mix(std::uint64_t x) {
 std::uint64_t StartUpSeed() {
   const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
   std::uint64_t seed = Mix(static_cast<std::uint64_t>(ticks));
-  seed = Mix(seed ^ static_cast<std::uint64_t>(getpid()));
+  seed = Mix(seed ^ static_cast<std::uint64_t>(ProcessId()));
   try {
     std::random_device device;
     const std::uint64_t drawn = (std::uint64_t{device()} << 32) | device();
