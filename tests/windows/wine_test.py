@@ -71,18 +71,19 @@ def run(command, data, env=None):
     return result.returncode, result.stdout, result.stderr
 
 
+def timed(command, data, env=None):
+    started = time.monotonic()
+    return run(command, data, env) + (time.monotonic() - started,)
+
+
 def compare_sessions(native, windows, env):
     rows, faults, shown = [], [], None
     for name, args, lines in SESSIONS:
         lf = "".join(line + "\n" for line in lines).encode("latin-1")
         crlf = lf.replace(b"\n", b"\r\n")
-        started = time.monotonic()
-        expected = run([native] + args, lf)
-        seconds_native = time.monotonic() - started
-        results = {}
-        for label, data in (("LF", lf), ("CR LF", crlf)):
-            started = time.monotonic()
-            results[label] = run(["wine", windows] + args, data, env) + (time.monotonic() - started,)
+        expected = timed([native] + args, lf)
+        seconds_native = expected[3]
+        results = {label: timed(["wine", windows] + args, data, env) for label, data in (("LF", lf), ("CR LF", crlf))}
         for label, (status, out, err, _) in results.items():
             if status != 0 or err:
                 faults.append(f"{name} ({label}): status {status}, standard error {err[:300]!r}")
@@ -117,14 +118,27 @@ def main():
     parser.add_argument("--windows", required=True, help="orvane.exe")
     parser.add_argument("--fsf", default="/usr/games/fairy-stockfish")
     parser.add_argument("--prefix", help="the Wine prefix (default: a folder beside orvane.exe)")
-    parser.add_argument("--games", type=int, default=1, help="referee games per variant")
+    parser.add_argument("--games", type=int, default=2, help="referee games per variant")
     parser.add_argument("--max-plies", type=int, default=60)
     args = parser.parse_args()
     prefix = os.path.abspath(args.prefix or os.path.join(os.path.dirname(args.windows), "wineprefix"))
     env = wine_env(prefix)
     started = time.monotonic()
-    subprocess.run(["wineboot", "--init"], env=env, capture_output=True, timeout=600)
+    # One Wine server for all the runs, instead of one started (and lingering)
+    # for each. The prefix's own processes start now, from wineboot, so that
+    # none of them holds the output pipes of a program run later.
+    quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
+    server = subprocess.Popen(["wineserver", "-p", "-f"], env=env, **quiet)
+    subprocess.run(["wineboot", "--init"], env=env, timeout=600, **quiet)
     print(f"Wine prefix ready in {time.monotonic() - started:.1f} s ({prefix})")
+    try:
+        return check(args, env)
+    finally:
+        subprocess.run(["wineserver", "--kill"], env=env, capture_output=True, timeout=60)
+        server.wait(timeout=60)
+
+
+def check(args, env):
     rows, faults, shown = compare_sessions(os.path.abspath(args.native), os.path.abspath(args.windows), env)
     print(f"{'session':26} {'lines':>5} {'bytes':>6} {'native':>7} {'wine LF':>8} {'wine CRLF':>9}  same")
     for name, lines, size, t_native, t_lf, t_crlf, same in rows:
