@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/commandkind.h"
+#include "engine/commandqueue.h"
 #include "engine/errors.h"
 #include "engine/handlers.h"
 #include "engine/input.h"
@@ -102,7 +103,7 @@ void StartEngine(const TProgram& program, bool waitMode) {
 }
 
 bool HandleCommand(std::string_view received) {
-  LogAppend(std::string(" -> ").append(received), TLogTag::Note);
+  if (LogEnabled()) LogAppend(std::string(" -> ").append(received), TLogTag::Note);
   // UCI allows any blanks and tabs between tokens; the commands are tested in
   // one spelling.
   const std::string folded = FoldBlanks(received);
@@ -112,12 +113,16 @@ bool HandleCommand(std::string_view received) {
   // reads wait for its answer.
   if (!HandledWithoutWaiting(line)) StopThinking();
   if (line == "quit") return false;
+  ExecuteCommand(line);
+  return true;
+}
+
+void ExecuteCommand(std::string_view line) {
   try {
     DispatchCommand(line);
   } catch (...) {
     LogAppend(CaughtErrorText(), TLogTag::Note);
   }
-  return true;
 }
 
 void StopEngine() {
@@ -134,9 +139,6 @@ int RunEngine(int argc, char** argv, const TProgram& program) {
   const bool waitMode = argc > 1 && (std::strcmp(argv[1], "-w") == 0 || std::strcmp(argv[1], "--wait") == 0);
   StartEngine(program, waitMode);
   TLineReader input(STDIN_FILENO);
-  std::string line;
-  while (input.ReadLine(line) && HandleCommand(line)) {
-  }
-  StopEngine();
+  RunCommandLoop(input);
   return 0;
 }

@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
+
+#include "platform/platform.h"
 
 bool TLineReader::Fill() {
   if (Ended) return false;
@@ -19,11 +22,13 @@ bool TLineReader::Fill() {
   }
 }
 
-bool TLineReader::ReadLine(std::string& line) {
-  line.clear();
-  bool any = false;
-  for (;;) {
-    if (Begin == End && !Fill()) return any;
+bool TLineReader::InputFirst(int wakeDescriptor) {
+  if (wakeDescriptor < 0) return true;
+  return WaitInputOrWake(Descriptor, wakeDescriptor);
+}
+
+bool TLineReader::TakeBufferedLine(std::string& line) {
+  while (Begin < End) {
     if (SkipLineFeed) {
       SkipLineFeed = false;
       if (Buffer[Begin] == '\n') {
@@ -31,15 +36,35 @@ bool TLineReader::ReadLine(std::string& line) {
         continue;
       }
     }
-    any = true;
+    Started = true;
     std::size_t i = Begin;
     while (i < End && Buffer[i] != '\n' && Buffer[i] != '\r') ++i;
-    line.append(Buffer + Begin, i - Begin);
-    if (i < End) {
-      SkipLineFeed = Buffer[i] == '\r';
-      Begin = i + 1;
-      return true;
+    Partial.append(Buffer + Begin, i - Begin);
+    if (i == End) {
+      Begin = End;
+      return false;
     }
-    Begin = End;
+    SkipLineFeed = Buffer[i] == '\r';
+    Begin = i + 1;
+    line = std::move(Partial);
+    Partial.clear();
+    Started = false;
+    return true;
+  }
+  return false;
+}
+
+TRead TLineReader::ReadLine(std::string& line, int wakeDescriptor) {
+  for (;;) {
+    if (TakeBufferedLine(line)) return TRead::Line;
+    if (!Ended && !InputFirst(wakeDescriptor)) return TRead::Woken;
+    if (Fill()) continue;
+    if (!Started) return TRead::Ended;
+    line = std::move(Partial);
+    Partial.clear();
+    Started = false;
+    return TRead::Line;
   }
 }
+
+bool TLineReader::ReadLine(std::string& line) { return ReadLine(line, -1) == TRead::Line; }

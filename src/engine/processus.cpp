@@ -1,5 +1,7 @@
 #include "engine/processus.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstring>
 #include <optional>
@@ -13,6 +15,7 @@
 #include "log/format.h"
 #include "log/log.h"
 #include "log/send.h"
+#include "platform/platform.h"
 #include "select/random.h"
 
 namespace {
@@ -25,7 +28,8 @@ std::int64_t TickMilliseconds() {
 // The protected move choice: the program's choice, or after an error a random
 // legal move (without castling when the castling list itself failed), or "0000".
 // The choice ends by the cap of the last "go", or on "stop" or "quit", once
-// the search's grace is spent; never past what the own clock allows.
+// the search's grace is spent; never past what the own clock allows, unless
+// that was spent already at "go".
 std::string ChooseAnswer(std::int64_t start) {
   TStrArray moves;
   try {
@@ -33,7 +37,11 @@ std::string ChooseAnswer(std::int64_t start) {
     TSearchLimits limits;
     limits.Deadline = TSearchLimits::Clock::time_point(std::chrono::milliseconds(start + ThinkCap));
     limits.Stop = &ThinkEvent.SignalledFlag();
-    if (const std::optional<std::int64_t> room = ClockLimit(GoParams, CurrentPosition.BlackToMove))
+    // A clock already spent at "go" still lets the search have its grace
+    // (the cap of 0 then ends it): a fraction of a millisecond on most boards
+    // is better spent finding the mate than answering blind.
+    const std::optional<std::int64_t> room = ClockLimit(GoParams, CurrentPosition.BlackToMove);
+    if (room && *room > 0)
       limits.HardDeadline = TSearchLimits::Clock::time_point(std::chrono::milliseconds(start + *room));
     if (!moves.empty()) return Program.ChooseMove(CurrentPosition, limits);
     return "0000";
@@ -119,11 +127,15 @@ void TProcessus::Serve() {
     lock.lock();
     Pending = false;
     Changed.notify_all();
+    // Non-blocking: a full pipe already says that a think has answered.
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(Finished[1], &byte, 1);
   }
 }
 
 void TProcessus::Start(std::size_t stackSize) {
   if (!Joinable) {
+    if (Finished[0] < 0 && !MakeNonBlockingPipe(Finished)) Finished[0] = Finished[1] = -1;
     pthread_attr_t attributes;
     int rc = pthread_attr_init(&attributes);
     if (rc == 0) {
@@ -150,13 +162,27 @@ void TProcessus::WaitFor() {
   Changed.wait(lock, [this] { return !Pending; });
 }
 
-TProcessus::~TProcessus() {
-  if (!Joinable) return;
-  {
-    std::unique_lock lock(Mutex);
-    Changed.wait(lock, [this] { return !Pending; });
-    Closing = true;
+bool TProcessus::Running() {
+  std::lock_guard lock(Mutex);
+  return Pending;
+}
+
+void TProcessus::ClearFinished() {
+  char bytes[64];
+  while (Finished[0] >= 0 && read(Finished[0], bytes, sizeof bytes) > 0) {
   }
-  Changed.notify_all();
-  pthread_join(Handle, nullptr);
+}
+
+TProcessus::~TProcessus() {
+  if (Joinable) {
+    {
+      std::unique_lock lock(Mutex);
+      Changed.wait(lock, [this] { return !Pending; });
+      Closing = true;
+    }
+    Changed.notify_all();
+    pthread_join(Handle, nullptr);
+  }
+  for (const int fd : Finished)
+    if (fd >= 0) close(fd);
 }
