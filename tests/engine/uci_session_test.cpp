@@ -514,7 +514,8 @@ TEST(Castling, PositionLinesUseTheVariantsNotation) {
 // (python-chess and fairy-stockfish describe Capablanca random as capablanca
 // with the flag). Each row runs its two option lines in both orders and checks
 // the start position and how a castling move string is read: "castle" when
-// the king step castles (e1g1, f1i1), "step" when only king onto rook does.
+// the king step castles (e1g1, f1i1), "step" when only king onto rook does
+// (the king step is then refused: no such move).
 TEST(Chess960Flag, TheVariantDoesNotDependOnTheOrderOfTheOptions) {
   struct TCase {
     const char* First;
@@ -549,7 +550,8 @@ TEST(Chess960Flag, TheVariantDoesNotDependOnTheOrderOfTheOptions) {
     const std::string castling = c.TenFiles ? "position fen r4k3r/10/10/10/10/10/10/R4K3R w KQkq - 0 1 moves f1i1"
                                             : "position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1g1";
     const std::string castled = c.TenFiles ? "R . . . . . . R K ." : "R . . . . R K . # #";
-    const std::string stepped = c.TenFiles ? "R . . . . . . . K R" : "R . . . . . K R # #";
+    // King onto rook: a two-square king step is no move at all, refused.
+    const std::string stepped = c.TenFiles ? "R . . . . K . . . R <-" : "R . . . K . . R # # <-";
     for (const bool swapped : {false, true}) {
       const std::string options = swapped ? std::string(c.Second) + "\n" + c.First : std::string(c.First) + "\n" + c.Second;
       const TRun run =
