@@ -6,6 +6,7 @@
 
 #include "chess/attack.h"
 #include "chess/legal.h"
+#include "chess/movelist.h"
 #include "chess/movetype.h"
 #include "chess/notation.h"
 #include "chess/variants.h"
@@ -84,13 +85,13 @@ std::optional<std::string> LegalMove(std::string_view text) {
   const bool kingSide = wanted == "o-o" || wanted == "0-0";
   const bool queenSide = wanted == "o-o-o" || wanted == "0-0-0";
   const std::string_view played = PlayedVariant(Variant, Chess960Flag);
-  for (const std::string& move : LegalMoves(CurrentPosition, true)) {
+  TMoveList legal;
+  GenLegalMoves(legal, CurrentPosition, true);
+  for (const TMove move : legal.View()) {
     const std::string written = OutputMove(CurrentPosition, move, played);
     if (written == wanted) return written;
-    Cell from = 0, to = 0;
-    int kind = 0;
-    if ((kingSide || queenSide) && StrToMove(move, from, to, kind) &&
-        IsCastlingMove(CurrentPosition, EncodeMove(from, to, kind)) && (FileOf(to) > FileOf(from)) == kingSide)
+    if ((kingSide || queenSide) && IsCastlingMove(CurrentPosition, move) &&
+        (FileOf(MoveTo(move)) > FileOf(MoveFrom(move))) == kingSide)
       return written;
   }
   return std::nullopt;
