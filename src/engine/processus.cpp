@@ -1,6 +1,5 @@
 #include "engine/processus.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -10,12 +9,14 @@
 #include "chess/fen.h"
 #include "chess/legal.h"
 #include "chess/notation.h"
+#include "chess/variants.h"
 #include "engine/budget.h"
 #include "engine/errors.h"
 #include "engine/state.h"
 #include "log/format.h"
 #include "log/log.h"
 #include "log/send.h"
+#include "platform/platform.h"
 #include "select/choicetrace.h"
 #include "select/random.h"
 
@@ -89,23 +90,7 @@ std::string FormatElapsed(std::int64_t milliseconds) {
 }
 
 void TProcessus::Execute() {
-  const std::int64_t start = TickMilliseconds();
-  std::string answer = "0000";
-  // Every step after the choice is guarded too: whatever fails there, the
-  // answer reached so far is still written.
-  TMoveList legal;
-  try {
-    if (const std::optional<TMove> move = ChooseAnswer(start, legal)) answer = OutputMove(CurrentPosition, *move, Variant);
-  } catch (...) {
-    LogAppend(CaughtErrorText(), TLogTag::Note);
-  }
-  try {
-    const std::int64_t elapsed = TickMilliseconds() - start;
-    LogAppend("REM Time elapsed " + FormatElapsed(elapsed), TLogTag::Trace);
-    WaitForBudget(elapsed);
-  } catch (...) {
-    LogAppend(CaughtErrorText(), TLogTag::Note);
-  }
+  const std::string answer = Think();
   try {
     Send("bestmove " + answer, TFlush::Now);
   } catch (...) {
@@ -114,6 +99,31 @@ void TProcessus::Execute() {
     } catch (...) {
     }
   }
+}
+
+std::string TProcessus::Think() {
+  const std::int64_t start = TickMilliseconds();
+  std::string answer = "0000";
+  // Every step after the choice is guarded too: whatever fails there, the
+  // answer reached so far is still given.
+  TMoveList legal;
+  try {
+    if (const std::optional<TMove> move = ChooseAnswer(start, legal))
+      answer = OutputMove(CurrentPosition, *move, PlayedVariant(Variant, Chess960Flag));
+  } catch (...) {
+    LogAppend(CaughtErrorText(), TLogTag::Note);
+  }
+  try {
+    const std::int64_t elapsed = TickMilliseconds() - start;
+    LogAppend("REM Time elapsed " + FormatElapsed(elapsed), TLogTag::Trace);
+    WaitForBudget(elapsed);
+  } catch (...) {
+    try {
+      LogAppend(CaughtErrorText(), TLogTag::Note);
+    } catch (...) {
+    }
+  }
+  return answer;
 }
 
 void* TProcessus::Entry(void* self) {
@@ -139,7 +149,7 @@ void TProcessus::Serve() {
 
 void TProcessus::Start(std::size_t stackSize) {
   if (!Joinable) {
-    if (Finished[0] < 0 && pipe2(Finished, O_CLOEXEC | O_NONBLOCK) != 0) Finished[0] = Finished[1] = -1;
+    if (Finished[0] < 0 && !MakeNonBlockingPipe(Finished)) Finished[0] = Finished[1] = -1;
     pthread_attr_t attributes;
     int rc = pthread_attr_init(&attributes);
     if (rc == 0) {
