@@ -55,9 +55,10 @@ bool IsInterfaceCastling(std::string_view move, std::string_view variant) {
 }
 
 void CheckLegalMoves(const TPosition& pos, std::string_view variant) {
-  std::array<TMove, MaxMoves> moves;
+  TMoveList moves;
   for (const bool castling : {true, false}) {
-    const int count = GenLegalMoves(moves, pos, castling);
+    GenLegalMoves(moves, pos, castling);
+    const int count = moves.Count;
     Require(count >= 0 && count <= MaxMoves, "legal move count");
     const TStrArray strings = LegalMoves(pos, castling);
     Require(strings.size() == static_cast<std::size_t>(count), "LegalMoves and GenLegalMoves disagree");

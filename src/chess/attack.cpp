@@ -3,18 +3,7 @@
 #include "chess/directions.h"
 #include "chess/kings.h"
 #include "chess/side.h"
-
-namespace {
-
-// Whether the first piece met from cell along d is one of colour byBlack
-// that slides along that line (lineClass).
-bool SliderAttacks(const char* board, Cell cell, int d, std::uint8_t lineClass, bool byBlack) {
-  Cell c = cell + d;
-  while (board[c] == EmptyCell) c += d;
-  return (LetterAttacks(board[c], byBlack) & lineClass) != 0;
-}
-
-}  // namespace
+#include "chess/steps.h"
 
 bool IsCellAttacked(const TPosition& pos, Cell cell, bool byBlack) {
   const char* board = pos.Board.data();
@@ -22,17 +11,10 @@ bool IsCellAttacked(const TPosition& pos, Cell cell, bool byBlack) {
   const auto& pawnDirs = PawnDirs(byBlack);
   const char pawn = PieceOf('P', byBlack);
   if (board[cell - pawnDirs[1]] == pawn || board[cell - pawnDirs[2]] == pawn) return true;
-  for (const int d : KnightDirs)
-    if (LetterAttacks(board[cell + d], byBlack) & Attacks::Jump) return true;
-  for (const int d : RookDirs) {
-    if (LetterAttacks(board[cell + d], byBlack) & Attacks::KingStep) return true;
-    if (SliderAttacks(board, cell, d, Attacks::Straight, byBlack)) return true;
-  }
-  for (const int d : BishopDirs) {
-    if (LetterAttacks(board[cell + d], byBlack) & Attacks::KingStep) return true;
-    if (SliderAttacks(board, cell, d, Attacks::Diagonal, byBlack)) return true;
-  }
-  return false;
+  const bool jumped = WalkKindSteps<Kind::Knight>(cell, [&](TStep step) {
+    return (LetterAttacks(board[step.To], byBlack) & Attacks::Jump) ? TWalk::Finish : TWalk::EndLine;
+  });
+  return jumped || WalkSteps(CellLines, cell, [&](TStep step) { return LineAttackerMet(board, step, byBlack); });
 }
 
 void MarkAttackedCells(const TPosition& pos, bool byBlack, TAttackedCells& attacked) {

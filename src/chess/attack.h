@@ -5,6 +5,19 @@
 
 #include "chess/board.h"
 #include "chess/directions.h"
+#include "chess/steps.h"
+
+// The visitor of a walk along CellLines out from a cell, looking for a piece
+// of colour byBlack that attacks the cell along the line: Next over empty
+// cells, Finish at a slider of the line's class or a king one step away,
+// EndLine at anything else.
+inline TWalk LineAttackerMet(const char* board, TStep step, bool byBlack) {
+  const char at = board[step.To];
+  if (at == EmptyCell) return TWalk::Next;
+  const std::uint8_t classes = LetterAttacks(at, byBlack);
+  const bool attacks = (classes & step.Class) != 0 || (step.First && (classes & Attacks::KingStep) != 0);
+  return attacks ? TWalk::Finish : TWalk::EndLine;
+}
 
 // True when a piece of the given colour could capture on cell (pawns by their
 // diagonals, sliders up to the first occupied cell).
@@ -25,17 +38,7 @@ void ForEachAttackedCell(const char* board, Cell from, TMark&& mark) {
       if (IsBoardSquare(board[from + dirs[i]])) mark(from + dirs[i]);
     return;
   }
-  const TPieceSteps& steps = PieceSteps[kind];
-  for (int s = 0; s < steps.Count; ++s) {
-    for (const int d : steps.Sets[s].Dirs) {
-      Cell c = from;
-      while (board[c + d] != BorderCell) {
-        c += d;
-        mark(c);
-        if (!steps.Sets[s].Slide || board[c] != EmptyCell) break;
-      }
-    }
-  }
+  ForEachReachedCell(board, PieceSteps[kind], from, mark);
 }
 
 // Every cell IsCellAttacked finds attacked by the given colour, at once: for

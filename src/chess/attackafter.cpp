@@ -6,16 +6,15 @@
 #include "chess/directions.h"
 #include "chess/movetype.h"
 #include "chess/side.h"
+#include "chess/steps.h"
 
 namespace {
 
 // True when the first piece met from king along step is a piece of colour
 // byBlack that attacks the king along that line.
 bool RayAttack(const TPosition& pos, Cell king, int step, bool byBlack) {
-  const auto& board = pos.Board;
-  Cell x = king + step;
-  while (board[x] == EmptyCell) x += step;
-  const std::uint8_t classes = LetterAttacks(board[x], byBlack);
+  const Cell x = FirstNonEmpty(pos.Board.data(), king, step);
+  const std::uint8_t classes = LetterAttacks(pos.Board[x], byBlack);
   const bool straight = step == 1 || step == -1 || step == 15 || step == -15;
   if (classes & LineClass(straight)) return true;
   if (classes & Attacks::KingStep) return x == king + step;
@@ -86,7 +85,7 @@ bool PlainMoveAttacksKing(TSearchNode& node, Cell from, Cell to, bool black) {
 }
 
 TCheck FindCheck(const TPosition& pos, Cell king, bool black) {
-  const auto& board = pos.Board;
+  const char* board = pos.Board.data();
   const bool byBlack = !black;
   TCheck check{king, 0, -1, 0};
   auto found = [&](Cell cell, int step) {
@@ -100,19 +99,15 @@ TCheck FindCheck(const TPosition& pos, Cell king, bool black) {
   const Cell pawnCells[2] = {king - pawnDirs[1], king - pawnDirs[2]};
   for (Cell cell : pawnCells)
     if (board[cell] == pawn) found(cell, 0);
-  for (int d : KnightDirs)
-    if (LetterAttacks(board[king + d], byBlack) & Attacks::Jump) found(king + d, 0);
-  auto lines = [&](const auto& dirs, bool straight) {
-    for (int d : dirs) {
-      Cell x = king + d;
-      while (board[x] == EmptyCell) x += d;
-      const std::uint8_t classes = LetterAttacks(board[x], byBlack);
-      if (classes & LineClass(straight)) found(x, x == king + d ? 0 : d);
-      else if ((classes & Attacks::KingStep) && x == king + d) found(x, 0);
-    }
-  };
-  lines(RookDirs, true);
-  lines(BishopDirs, false);
+  WalkKindSteps<Kind::Knight>(king, [&](TStep step) {
+    if (LetterAttacks(board[step.To], byBlack) & Attacks::Jump) found(step.To, 0);
+    return TWalk::EndLine;
+  });
+  WalkSteps(CellLines, king, [&](TStep step) {
+    const TWalk met = LineAttackerMet(board, step, byBlack);
+    if (met == TWalk::Finish) found(step.To, step.First ? 0 : step.Dir);
+    return met == TWalk::Next ? TWalk::Next : TWalk::EndLine;
+  });
   return check;
 }
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <span>
 
+#include "chess/attack.h"
 #include "chess/directions.h"
 #include "chess/material.h"
 #include "chess/movegen.h"
 #include "chess/side.h"
+#include "chess/steps.h"
 
 namespace {
 
@@ -15,14 +17,14 @@ inline int AttackerOrder(char piece) { return PieceKind(piece) == Kind::King ? 1
 
 }  // namespace
 
-int CapturesTo(const TPosition& pos, Cell cell, TCapture* out) {
+void CapturesTo(const TPosition& pos, Cell cell, TCaptureList& out) {
   const bool black = pos.BlackToMove;
   const auto& board = pos.Board;
   const int targetValue = MaterialValue(board[cell]);
-  int count = 0;
+  out.Clear();
   auto add = [&](Cell from, int kind) {
     const int order = AttackerOrder(board[from]) * 4096 + (kind != Kind::None ? 2000 - KindValue[kind] : 0);
-    out[count++] = {EncodeMove(from, cell, kind), targetValue + PromotionGain(kind), order};
+    out.Add({EncodeMove(from, cell, kind), targetValue + PromotionGain(kind), order});
   };
   // Pawns that reach cell with one of their capture steps.
   const char pawn = black ? 'p' : 'P';
@@ -39,22 +41,18 @@ int CapturesTo(const TPosition& pos, Cell cell, TCapture* out) {
       add(from, 0);
     }
   }
-  // Knight jumps: knights, archbishops, chancellors.
-  for (int d : KnightDirs)
-    if (LetterAttacks(board[cell + d], black) & Attacks::Jump) add(cell + d, 0);
-  // Lines: the first piece on each line, and the king one step away.
-  auto lines = [&](const auto& dirs, bool straight) {
-    for (int d : dirs) {
-      Cell from = cell + d;
-      while (board[from] == EmptyCell) from += d;
-      const std::uint8_t classes = LetterAttacks(board[from], black);
-      if ((classes & LineClass(straight)) || ((classes & Attacks::KingStep) && from == cell + d)) add(from, 0);
-    }
-  };
-  lines(RookDirs, true);
-  lines(BishopDirs, false);
-  std::sort(out, out + count, [](const TCapture& x, const TCapture& y) { return x.Order < y.Order; });
-  return count;
+  // Knight jumps (knights, archbishops, chancellors), then the first piece on
+  // each line that slides along it, or a king one step away.
+  WalkKindSteps<Kind::Knight>(cell, [&](TStep step) {
+    if (LetterAttacks(board[step.To], black) & Attacks::Jump) add(step.To, 0);
+    return TWalk::EndLine;
+  });
+  WalkSteps(CellLines, cell, [&](TStep step) {
+    const TWalk met = LineAttackerMet(board.data(), step, black);
+    if (met == TWalk::Finish) add(step.To, 0);
+    return met == TWalk::Next ? TWalk::Next : TWalk::EndLine;
+  });
+  std::sort(out.begin(), out.end(), [](const TCapture& x, const TCapture& y) { return x.Order < y.Order; });
 }
 
 namespace {
@@ -63,58 +61,44 @@ namespace {
 // order of its step sets. Kind and colour are constants here, so that the
 // steps unroll: this runs for every piece at most search nodes.
 template <int TKind, bool TBlack>
-void PieceCaptures(const char* board, Cell from, TMove* moves, int& count) {
-  constexpr TPieceSteps steps = PieceSteps[TKind];
-  for (int i = 0; i < steps.Count; ++i) {
-    const bool slide = steps.Sets[i].Slide;
-    for (int d : steps.Sets[i].Dirs) {
-      Cell c = from + d;
-      if (slide)
-        while (board[c] == EmptyCell) c += d;
-      if (IsEnemyPiece(board[c], TBlack) && count < MaxMoves) moves[count++] = EncodeMove(from, c, 0);
-    }
-  }
+void PieceCaptures(const char* board, Cell from, TMoveList& moves) {
+  WalkKindSteps<TKind>(from, [&](TStep step) {
+    const char at = board[step.To];
+    if (at == EmptyCell) return TWalk::Next;
+    if (IsEnemyPiece(at, TBlack)) moves.Add(EncodeMove(from, step.To, 0));
+    return TWalk::EndLine;
+  });
 }
 
-// The material moves of the piece of colour TBlack on cell, appended behind
-// count. Most pawns can neither capture nor promote: looking at their three
+// The material moves of the piece of colour TBlack on cell, appended to moves. Most pawns can neither capture nor promote: looking at their three
 // cells first spares the generator for them.
 template <bool TBlack>
-void PieceMaterialMoves(const TPosition& pos, Cell cell, char piece, TMove* moves, int& count) {
+void PieceMaterialMoves(const TPosition& pos, Cell cell, char piece, TMoveList& moves) {
   const char* board = pos.Board.data();
-  switch (PieceKind(piece)) {
-    case Kind::Pawn: {
-      const auto& pawnDirs = PawnDirs(TBlack);
-      const int nextRank = RankOf(cell + pawnDirs[0]);
-      const bool enPassant = pos.EnPassant[0] != '-' && pos.EnPassant[0] != '\0';
-      if (enPassant || nextRank == 0 || nextRank == MaxRanks - 1 || IsEnemyPiece(board[cell + pawnDirs[1]], TBlack) ||
-          IsEnemyPiece(board[cell + pawnDirs[2]], TBlack))
-        GenPawnMoves(std::span<TMove>(moves, MaxMoves), count, pos, cell, pawnDirs, goNoQuietPushes);
-      break;
-    }
-    case Kind::Knight: PieceCaptures<Kind::Knight, TBlack>(board, cell, moves, count); break;
-    case Kind::Bishop: PieceCaptures<Kind::Bishop, TBlack>(board, cell, moves, count); break;
-    case Kind::Rook: PieceCaptures<Kind::Rook, TBlack>(board, cell, moves, count); break;
-    case Kind::Archbishop: PieceCaptures<Kind::Archbishop, TBlack>(board, cell, moves, count); break;
-    case Kind::Chancellor: PieceCaptures<Kind::Chancellor, TBlack>(board, cell, moves, count); break;
-    case Kind::Queen: PieceCaptures<Kind::Queen, TBlack>(board, cell, moves, count); break;
-    case Kind::King: PieceCaptures<Kind::King, TBlack>(board, cell, moves, count); break;
-    default: break;
+  const int kind = PieceKind(piece);
+  if (kind != Kind::Pawn) {
+    WithKindConstant(kind, [&](auto constant) { PieceCaptures<decltype(constant)::Value, TBlack>(board, cell, moves); });
+    return;
   }
+  const auto& pawnDirs = PawnDirs(TBlack);
+  const int nextRank = RankOf(cell + pawnDirs[0]);
+  const bool enPassant = pos.EnPassant[0] != '-' && pos.EnPassant[0] != '\0';
+  if (enPassant || nextRank == 0 || nextRank == MaxRanks - 1 || IsEnemyPiece(board[cell + pawnDirs[1]], TBlack) ||
+      IsEnemyPiece(board[cell + pawnDirs[2]], TBlack))
+    GenPawnMoves(moves.Items, moves.Count, pos, cell, pawnDirs, goNoQuietPushes);
 }
 
 template <bool TBlack>
-int MaterialMovesOf(const TPosition& pos, TMove* moves) {
-  int count = 0;
-  ForEachOwnPiece(pos, TBlack,
-                  [&](Cell cell, char piece) { PieceMaterialMoves<TBlack>(pos, cell, piece, moves, count); });
-  return count;
+void MaterialMovesOf(const TPosition& pos, TMoveList& moves) {
+  ForEachOwnPiece(pos, TBlack, [&](Cell cell, char piece) { PieceMaterialMoves<TBlack>(pos, cell, piece, moves); });
 }
 
 }  // namespace
 
-int MaterialMoves(const TPosition& pos, TMove* moves) {
-  return pos.BlackToMove ? MaterialMovesOf<true>(pos, moves) : MaterialMovesOf<false>(pos, moves);
+void MaterialMoves(const TPosition& pos, TMoveList& moves) {
+  moves.Clear();
+  if (pos.BlackToMove) MaterialMovesOf<true>(pos, moves);
+  else MaterialMovesOf<false>(pos, moves);
 }
 
 namespace {
@@ -134,22 +118,18 @@ bool StillStands(const TPosition& pos, TMove move, Cell from, Cell to) {
 // Captures along the lines through the emptied cell from: the first pieces
 // met on both sides, where one slides along that line and the other is the
 // enemy's. The piece on to is left out: its moves are generated apart.
-void CapturesThrough(const TPosition& pos, Cell from, Cell to, std::span<TMove> buffer, int& count) {
+void CapturesThrough(const TPosition& pos, Cell from, Cell to, TMoveList& moves) {
   const bool black = pos.BlackToMove;
   const auto& board = pos.Board;
-  auto firstPiece = [&](int d) {
-    Cell c = from + d;
-    while (board[c] == EmptyCell) c += d;
-    return c;
-  };
+  auto firstPiece = [&](int d) { return FirstNonEmpty(board.data(), from, d); };
   auto slidesAlong = [&](char piece, bool straight) { return (LetterAttacks(piece, black) & LineClass(straight)) != 0; };
   auto axis = [&](int d, bool straight) {
     const Cell x = firstPiece(d);
     const Cell y = firstPiece(-d);
     if (x != to && IsOwnPiece(board[x], black) && slidesAlong(board[x], straight) && IsEnemyPiece(board[y], black))
-      AppendMove(buffer, count, EncodeMove(x, y, 0));
+      moves.Add(EncodeMove(x, y, 0));
     if (y != to && IsOwnPiece(board[y], black) && slidesAlong(board[y], straight) && IsEnemyPiece(board[x], black))
-      AppendMove(buffer, count, EncodeMove(y, x, 0));
+      moves.Add(EncodeMove(y, x, 0));
   };
   axis(RookDirs[0], true);
   axis(RookDirs[1], true);
@@ -159,25 +139,23 @@ void CapturesThrough(const TPosition& pos, Cell from, Cell to, std::span<TMove> 
 
 }  // namespace
 
-int MaterialMovesAfterMove(const TPosition& pos, Cell from, Cell to, const TMove* before, int beforeCount,
-                           TMove* moves) {
+void MaterialMovesAfterMove(const TPosition& pos, Cell from, Cell to, std::span<const TMove> before,
+                            TMoveList& moves) {
   const bool black = pos.BlackToMove;
-  const std::span<TMove> buffer(moves, MaxMoves);
-  int count = 0;
-  for (int i = 0; i < beforeCount; ++i)
-    if (StillStands(pos, before[i], from, to)) AppendMove(buffer, count, before[i]);
+  moves.Clear();
+  for (const TMove move : before)
+    if (StillStands(pos, move, from, to)) moves.Add(move);
   // The moved piece's own.
-  if (black) PieceMaterialMoves<true>(pos, to, pos.Board[to], moves, count);
-  else PieceMaterialMoves<false>(pos, to, pos.Board[to], moves, count);
-  CapturesThrough(pos, from, to, buffer, count);
+  if (black) PieceMaterialMoves<true>(pos, to, pos.Board[to], moves);
+  else PieceMaterialMoves<false>(pos, to, pos.Board[to], moves);
+  CapturesThrough(pos, from, to, moves);
   // A pawn that promotes onto the emptied cell.
   const Cell pawnCell = from - PawnDirs(black)[0];
   const int rank = RankOf(from);
   if ((rank == 0 || rank == MaxRanks - 1) && pos.Board[pawnCell] == (black ? 'p' : 'P')) {
     const int kinds = HasTenFiles(pos) ? 6 : 4;
-    for (int k = 0; k < kinds; ++k) AppendMove(buffer, count, EncodeMove(pawnCell, from, PromotionKinds[k]));
+    for (int k = 0; k < kinds; ++k) moves.Add(EncodeMove(pawnCell, from, PromotionKinds[k]));
   }
-  return count;
 }
 
 bool HasQuietMovesToTwoCells(const TPosition& pos, bool black) {
@@ -193,11 +171,8 @@ bool HasQuietMovesToTwoCells(const TPosition& pos, bool black) {
   return AnyOwnPiece(pos, black, [&](Cell cell, char piece) {
     const int kind = PieceKind(piece);
     if (kind == Kind::Pawn) return reaches(cell + PawnDirs(black)[0]);
-    const TPieceSteps& steps = PieceSteps[kind];
-    for (int i = 0; i < steps.Count; ++i)
-      for (int d : steps.Sets[i].Dirs)
-        if (reaches(cell + d)) return true;
-    return false;
+    return WalkSteps(PieceSteps[kind], cell,
+                     [&](TStep step) { return reaches(step.To) ? TWalk::Finish : TWalk::EndLine; });
   });
 }
 
@@ -207,10 +182,7 @@ bool HasQuietMove(const TPosition& pos) {
   return AnyOwnPiece(pos, black, [&](Cell cell, char piece) {
     const int kind = PieceKind(piece);
     if (kind == Kind::Pawn) return board[cell + PawnDirs(black)[0]] == EmptyCell;
-    const TPieceSteps& steps = PieceSteps[kind];
-    for (int i = 0; i < steps.Count; ++i)
-      for (int d : steps.Sets[i].Dirs)
-        if (board[cell + d] == EmptyCell) return true;
-    return false;
+    return WalkSteps(PieceSteps[kind], cell,
+                     [&](TStep step) { return board[step.To] == EmptyCell ? TWalk::Finish : TWalk::EndLine; });
   });
 }

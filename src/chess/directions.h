@@ -8,12 +8,12 @@
 #include "chess/board.h"
 
 // Order matters: it is the order in which moves are produced.
-constexpr std::array<int, 4> RookDirs{-15, 1, 15, -1};
-constexpr std::array<int, 4> BishopDirs{-16, -14, 16, 14};
-constexpr std::array<int, 8> KnightDirs{-17, -31, -29, -13, 17, 31, 29, 13};
+inline constexpr std::array<int, 4> RookDirs{-15, 1, 15, -1};
+inline constexpr std::array<int, 4> BishopDirs{-16, -14, 16, 14};
+inline constexpr std::array<int, 8> KnightDirs{-17, -31, -29, -13, 17, 31, 29, 13};
 // Entry 0 is the push, entries 1 and 2 the captures.
-constexpr std::array<int, 3> WhitePawnDirs{1, -14, 16};
-constexpr std::array<int, 3> BlackPawnDirs{-1, 14, -16};
+inline constexpr std::array<int, 3> WhitePawnDirs{1, -14, 16};
+inline constexpr std::array<int, 3> BlackPawnDirs{-1, 14, -16};
 constexpr const std::array<int, 3>& PawnDirs(bool black) { return black ? BlackPawnDirs : WhitePawnDirs; }
 
 // Queen, rook, bishop, knight; archbishop and chancellor on ten files only.
@@ -26,13 +26,27 @@ constexpr std::array<int, 2> KingSideRookFile{5, 7};
 constexpr int QueenSideKingFile = 2;
 constexpr int QueenSideRookFile = 3;
 
+// How a piece attacks, as classes: the one place that says which kinds jump
+// like a knight, slide along ranks and files or along diagonals, step like a
+// king, or take like a pawn. Each step set of PieceSteps names its class, so
+// generation and every attack test read one table.
+namespace Attacks {
+constexpr std::uint8_t Jump = 1;
+constexpr std::uint8_t Straight = 2;  // rook lines
+constexpr std::uint8_t Diagonal = 4;  // bishop lines
+constexpr std::uint8_t KingStep = 8;  // one step along either
+constexpr std::uint8_t Pawn = 16;
+}  // namespace Attacks
+
 // How a piece moves apart from pawns: one or two step sets, in generation
 // order (a queen goes rook lines first, an archbishop jumps first, a
-// chancellor jumps last). Generation, capture search and quiet-move tests all
-// walk this one table.
+// chancellor jumps last), each with its attack class. Generation, capture
+// search, the attack tests and the positional terms all walk this one table
+// (chess/steps.h).
 struct TStepSet {
   std::span<const int> Dirs;
   bool Slide;
+  std::uint8_t Class = 0;  // Attacks::Jump, Straight, Diagonal or KingStep
 };
 struct TPieceSteps {
   int Count;
@@ -40,16 +54,16 @@ struct TPieceSteps {
 };
 
 // Indexed by piece kind (2 knight .. 8 king); kinds 0 and 1 have no steps.
-constexpr std::array<TPieceSteps, 9> PieceSteps{{
+inline constexpr std::array<TPieceSteps, 9> PieceSteps{{
     {0, {}},
     {0, {}},
-    {1, {{{KnightDirs, false}, {}}}},
-    {1, {{{BishopDirs, true}, {}}}},
-    {1, {{{RookDirs, true}, {}}}},
-    {2, {{{KnightDirs, false}, {BishopDirs, true}}}},
-    {2, {{{RookDirs, true}, {KnightDirs, false}}}},
-    {2, {{{RookDirs, true}, {BishopDirs, true}}}},
-    {2, {{{RookDirs, false}, {BishopDirs, false}}}},
+    {1, {{{KnightDirs, false, Attacks::Jump}, {}}}},
+    {1, {{{BishopDirs, true, Attacks::Diagonal}, {}}}},
+    {1, {{{RookDirs, true, Attacks::Straight}, {}}}},
+    {2, {{{KnightDirs, false, Attacks::Jump}, {BishopDirs, true, Attacks::Diagonal}}}},
+    {2, {{{RookDirs, true, Attacks::Straight}, {KnightDirs, false, Attacks::Jump}}}},
+    {2, {{{RookDirs, true, Attacks::Straight}, {BishopDirs, true, Attacks::Diagonal}}}},
+    {2, {{{RookDirs, false, Attacks::KingStep}, {BishopDirs, false, Attacks::KingStep}}}},
 }};
 
 // Tables indexed by the difference of two cells.
@@ -89,35 +103,19 @@ constexpr bool LiesBetween(Cell cell, Cell from, Cell to) {
   return step != 0 && LineStep(cell, from) == step && (cell - from) / step < (to - from) / step;
 }
 
-// How a piece attacks, as classes: the one place that says which kinds jump
-// like a knight, slide along ranks and files or along diagonals, step like a
-// king, or take like a pawn. Derived from PieceSteps, so generation and every
-// attack test agree by construction.
-namespace Attacks {
-constexpr std::uint8_t Jump = 1;
-constexpr std::uint8_t Straight = 2;  // rook lines
-constexpr std::uint8_t Diagonal = 4;  // bishop lines
-constexpr std::uint8_t KingStep = 8;  // one step along either
-constexpr std::uint8_t Pawn = 16;
-}  // namespace Attacks
-
 // The attack classes of a piece kind (0 for none).
 constexpr std::uint8_t KindAttacks(int kind) {
   if (kind == Kind::Pawn) return Attacks::Pawn;
   if (kind < 0 || kind >= static_cast<int>(PieceSteps.size())) return 0;
   std::uint8_t classes = 0;
   const TPieceSteps& steps = PieceSteps[kind];
-  for (int s = 0; s < steps.Count; ++s) {
-    const TStepSet& set = steps.Sets[s];
-    if (set.Dirs.data() == KnightDirs.data()) classes |= Attacks::Jump;
-    else if (!set.Slide) classes |= Attacks::KingStep;
-    else if (set.Dirs.data() == RookDirs.data()) classes |= Attacks::Straight;
-    else classes |= Attacks::Diagonal;
-  }
+  for (int s = 0; s < steps.Count; ++s) classes |= steps.Sets[s].Class;
   return classes;
 }
 static_assert(KindAttacks(Kind::Archbishop) == (Attacks::Jump | Attacks::Diagonal));
 static_assert(KindAttacks(Kind::Queen) == (Attacks::Straight | Attacks::Diagonal));
+static_assert(KindAttacks(Kind::Chancellor) == (Attacks::Straight | Attacks::Jump));
+static_assert(KindAttacks(Kind::King) == Attacks::KingStep);
 
 // The attack classes of every letter that is a piece of the given colour
 // (index 1: black), by the letter as an unsigned byte; 0 for every other

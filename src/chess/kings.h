@@ -3,16 +3,19 @@
 // still allow none or several.
 #pragma once
 
+#include <bit>
+
 #include "chess/board.h"
+#include "chess/side.h"
 
 // Calls visit(cell) for every king of the given colour until one call
 // returns true; true when one did.
 template <class TVisit>
 bool AnyKing(const TPosition& pos, bool black, TVisit&& visit) {
-  const char king = black ? 'k' : 'K';
+  const std::uint64_t king = EveryByte * static_cast<unsigned char>(black ? 'k' : 'K');
   for (int file = 0; file < MaxFiles; ++file)
-    for (int rank = 0; rank < MaxRanks; ++rank)
-      if (pos.Board[CellOf(file, rank)] == king && visit(CellOf(file, rank))) return true;
+    for (std::uint64_t kings = EqualBytes(FileWord(pos, file), king); kings != 0; kings &= kings - 1)
+      if (visit(CellOf(file, std::countr_zero(kings) / 8))) return true;
   return false;
 }
 

@@ -9,6 +9,7 @@
 #include "chess/movegen.h"
 #include "chess/movetype.h"
 #include "chess/side.h"
+#include "chess/steps.h"
 
 bool LeavesKingAttacked(const TPosition& pos, TMove move) {
   TPosition after = pos;
@@ -30,17 +31,16 @@ struct TKingSafety {
 
 // An own piece is pinned when the next piece behind it on a line from the
 // king is an enemy slider moving along that line.
-void FindPins(const TPosition& pos, TKingSafety& safety, std::span<const int> dirs, std::uint8_t lineClass) {
+void FindPins(const TPosition& pos, TKingSafety& safety) {
   const bool black = pos.BlackToMove;
-  for (const int d : dirs) {
-    Cell c = safety.King + d;
-    while (pos.Board[c] == EmptyCell) c += d;
-    if (!IsOwnPiece(pos.Board[c], black)) continue;
-    const Cell candidate = c;
-    c += d;
-    while (pos.Board[c] == EmptyCell) c += d;
-    if (LetterAttacks(pos.Board[c], !black) & lineClass) safety.Pinned[safety.PinnedCount++] = candidate;
-  }
+  const char* board = pos.Board.data();
+  WalkSteps(CellLines, safety.King, [&](TStep step) {
+    const Cell candidate = FirstNonEmpty(board, safety.King, step.Dir);
+    if (IsOwnPiece(board[candidate], black) &&
+        (LetterAttacks(board[FirstNonEmpty(board, candidate, step.Dir)], !black) & step.Class))
+      safety.Pinned[safety.PinnedCount++] = candidate;
+    return TWalk::EndLine;
+  });
 }
 
 bool IsPinned(const TKingSafety& safety, Cell cell) {
@@ -64,10 +64,9 @@ bool IsLegal(const TPosition& pos, const TKingSafety& safety, TMove move) {
 
 }  // namespace
 
-int GenLegalMoves(std::span<TMove> out, const TPosition& pos, bool castling) {
-  std::array<TMove, MaxMoves> moves;
-  int count = 0;
-  GenMoves(moves, count, pos, castling ? goCastling : 0);
+void GenLegalMoves(TMoveList& list, const TPosition& pos, bool castling) {
+  TMoveList moves;
+  GenMoves(moves, pos, castling ? goCastling : 0);
   TKingSafety safety;
   const TKings kings = FindKings(pos, pos.BlackToMove);
   safety.KingCount = kings.Count;
@@ -75,25 +74,19 @@ int GenLegalMoves(std::span<TMove> out, const TPosition& pos, bool castling) {
   if (safety.KingCount == 1) {
     const bool black = pos.BlackToMove;
     safety.Checked = IsCellAttacked(pos, safety.King, !black);
-    FindPins(pos, safety, RookDirs, Attacks::Straight);
-    FindPins(pos, safety, BishopDirs, Attacks::Diagonal);
+    FindPins(pos, safety);
   }
-  int legal = 0;
-  for (int i = 0; i < count; ++i)
-    if (IsLegal(pos, safety, moves[i])) AppendMove(out, legal, moves[i]);
-  return legal;
-}
-
-void GenLegalMoves(TMoveList& list, const TPosition& pos, bool castling) {
-  list.Count = GenLegalMoves(list.Moves, pos, castling);
+  list.Clear();
+  for (const TMove move : moves)
+    if (IsLegal(pos, safety, move)) list.Add(move);
 }
 
 TStrArray LegalMoves(const TPosition& pos, bool castling) {
-  std::array<TMove, MaxMoves> moves;
-  const int count = GenLegalMoves(moves, pos, castling);
+  TMoveList moves;
+  GenLegalMoves(moves, pos, castling);
   TStrArray strings;
-  strings.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) strings.push_back(MoveToStr(moves[i]));
+  strings.reserve(static_cast<size_t>(moves.Count));
+  for (const TMove move : moves) strings.push_back(MoveToStr(move));
   return strings;
 }
 
@@ -101,6 +94,7 @@ bool GivesMate(const TPosition& pos, TMove move) {
   TPosition after = pos;
   MakeMove(after, move);
   if (!InCheck(after)) return false;
-  std::array<TMove, MaxMoves> replies;
-  return GenLegalMoves(replies, after, false) == 0;
+  TMoveList replies;
+  GenLegalMoves(replies, after, false);
+  return replies.Empty();
 }

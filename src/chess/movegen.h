@@ -13,6 +13,9 @@ constexpr TGenOptions goPawnAttacks = 2;  // pawns give the cells they attack, n
 constexpr TGenOptions goOwnPieces = 4;    // cells held by own pieces are destinations too
 constexpr TGenOptions goNoQuietPushes = 8;  // pawns push only where they promote
 
+// The generators append to a move list's buffer behind its count (a
+// TFixedList's Items and Count, or any buffer with its count): one piece or
+// one kind of move at a time, without emptying it first.
 // Appends moves[count++] = move while count < capacity.
 inline void AppendMove(std::span<TMove> moves, int& count, TMove move) {
   if (count < static_cast<int>(moves.size())) moves[count++] = move;

@@ -1,5 +1,6 @@
-// The one move-list type: a fixed buffer of packed moves and its count, big
-// enough for every generation, so that filling one allocates nothing.
+// The one move-list convention: a fixed-capacity list of moves (or of moves
+// with what the search keeps beside them) and its count, filled in place, so
+// that filling one allocates nothing.
 #pragma once
 
 #include <array>
@@ -12,22 +13,36 @@
 // is always complete; the append rule still refuses to write past the end.
 constexpr int MaxMoves = 2560;
 
-struct TMoveList {
-  std::array<TMove, MaxMoves> Moves;
+// Items[0 .. Count) are the list; the rest of the buffer is left as it is.
+template <class T, int TCapacity>
+struct TFixedList {
+  static constexpr int Capacity = TCapacity;
+  std::array<T, TCapacity> Items;
   int Count = 0;
 
-  // Appends while there is room (the append rule); drops the move otherwise.
-  void Add(TMove move) {
-    if (Count < MaxMoves) Moves[Count++] = move;
+  // Appends while there is room (the append rule); drops the item otherwise.
+  void Add(const T& item) {
+    if (Count < Capacity) Items[Count++] = item;
   }
   void Clear() { Count = 0; }
   bool Empty() const { return Count == 0; }
   int Size() const { return Count; }
-  TMove operator[](int i) const { return Moves[i]; }
-  TMove& operator[](int i) { return Moves[i]; }
-  const TMove* begin() const { return Moves.data(); }
-  const TMove* end() const { return Moves.data() + Count; }
-  TMove* begin() { return Moves.data(); }
-  TMove* end() { return Moves.data() + Count; }
-  std::span<const TMove> View() const { return {Moves.data(), static_cast<std::size_t>(Count)}; }
+  const T& operator[](int i) const { return Items[i]; }
+  T& operator[](int i) { return Items[i]; }
+  const T* begin() const { return Items.data(); }
+  const T* end() const { return Items.data() + Count; }
+  T* begin() { return Items.data(); }
+  T* end() { return Items.data() + Count; }
+  std::span<const T> View() const { return {Items.data(), static_cast<std::size_t>(Count)}; }
+  std::span<T> View() { return {Items.data(), static_cast<std::size_t>(Count)}; }
+  // Keeps the items for which keep(item) is true, in their order.
+  template <class TKeep>
+  void KeepIf(TKeep&& keep) {
+    int kept = 0;
+    for (int i = 0; i < Count; ++i)
+      if (keep(Items[i])) Items[kept++] = Items[i];
+    Count = kept;
+  }
 };
+
+using TMoveList = TFixedList<TMove, MaxMoves>;

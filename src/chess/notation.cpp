@@ -60,12 +60,12 @@ std::optional<TMove> FindInterfaceMove(const TPosition& pos, std::string_view mo
     internal = ToInternal(move, piece, variant);
     if (internal != move && StrToMove(internal, from, to, kind)) named = EncodeMove(from, to, kind);
   }
-  std::array<TMove, MaxMoves> legal;
-  const int count = GenLegalMoves(legal, pos, true);
+  TMoveList legal;
+  GenLegalMoves(legal, pos, true);
   const TMove asQueen = EncodeMove(MoveFrom(raw), MoveTo(raw), Kind::Queen);
   auto find = [&](TMove wanted) -> std::optional<TMove> {
-    for (int i = 0; i < count; ++i)
-      if (legal[i] == wanted || (noLetter && wanted == raw && legal[i] == asQueen)) return legal[i];
+    for (const TMove move : legal)
+      if (move == wanted || (noLetter && wanted == raw && move == asQueen)) return move;
     return std::nullopt;
   };
   // The interface's castling first; the same squares read as king onto rook

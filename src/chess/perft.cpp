@@ -7,14 +7,14 @@
 
 namespace {
 
-std::uint64_t CountBelow(const TPosition& pos, int depth, std::array<TMove, MaxMoves>* plies) {
-  auto& moves = plies[0];
-  const int count = GenLegalMoves(moves, pos, true);
-  if (depth == 1) return static_cast<std::uint64_t>(count);
+std::uint64_t CountBelow(const TPosition& pos, int depth, TMoveList* plies) {
+  TMoveList& moves = plies[0];
+  GenLegalMoves(moves, pos, true);
+  if (depth == 1) return static_cast<std::uint64_t>(moves.Count);
   std::uint64_t nodes = 0;
-  for (int i = 0; i < count; i++) {
+  for (const TMove move : moves) {
     TPosition next = pos;
-    MakeMove(next, moves[i]);
+    MakeMove(next, move);
     nodes += CountBelow(next, depth - 1, plies + 1);
   }
   return nodes;
@@ -29,16 +29,16 @@ std::uint64_t Perft(const TPosition& pos, int depth, TPerftBuffers& buffers) {
 
 std::vector<TDivideLine> PerftDivide(const TPosition& pos, int depth, TPerftBuffers& buffers) {
   std::vector<TDivideLine> lines;
-  auto& root = buffers.Plies[0];
-  const int count = GenLegalMoves(root, pos, true);
-  for (int i = 0; i < count; i++) {
+  TMoveList& root = buffers.Plies[0];
+  GenLegalMoves(root, pos, true);
+  for (const TMove move : root) {
     std::uint64_t below = 1;
     if (depth > 1) {
       TPosition next = pos;
-      MakeMove(next, root[i]);
+      MakeMove(next, move);
       below = CountBelow(next, std::min(depth, PerftMaxDepth) - 1, buffers.Plies.data() + 1);
     }
-    lines.push_back({root[i], below});
+    lines.push_back({move, below});
   }
   return lines;
 }

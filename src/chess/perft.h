@@ -1,18 +1,17 @@
 // Perft: the number of leaves of the legal-move tree, castling included.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "chess/board.h"
-#include "chess/movegen.h"
+#include "chess/movelist.h"
 
 constexpr int PerftMaxDepth = 32;
 
 // One move buffer a ply, made once, so that the count itself allocates nothing.
 struct TPerftBuffers {
-  std::vector<std::array<TMove, MaxMoves>> Plies = std::vector<std::array<TMove, MaxMoves>>(PerftMaxDepth + 1);
+  std::vector<TMoveList> Plies = std::vector<TMoveList>(PerftMaxDepth + 1);
 };
 
 // Leaves below pos at depth 0 .. PerftMaxDepth (1 at depth 0). The last ply

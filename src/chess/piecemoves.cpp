@@ -1,21 +1,15 @@
 #include "chess/directions.h"
 #include "chess/movegen.h"
 #include "chess/side.h"
+#include "chess/steps.h"
 
 void GenPieceMoves(std::span<TMove> moves, int& count, const TPosition& pos, Cell from, const TStepSet& steps,
                    TGenOptions options) {
   const char* board = pos.Board.data();
   const bool ownPieces = (options & goOwnPieces) != 0;
-  const bool slide = steps.Slide;
-  for (const int d : steps.Dirs) {
-    Cell c = from;
-    while (board[c + d] != BorderCell) {
-      c += d;
-      if (!ownPieces && IsOwnPiece(board[c], pos.BlackToMove)) break;
-      AppendMove(moves, count, EncodeMove(from, c, 0));
-      if (!slide || board[c] != EmptyCell) break;
-    }
-  }
+  ForEachReachedCell(board, TPieceSteps{1, {steps, {}}}, from, [&](Cell to) {
+    if (ownPieces || !IsOwnPiece(board[to], pos.BlackToMove)) AppendMove(moves, count, EncodeMove(from, to, 0));
+  });
 }
 
 namespace {

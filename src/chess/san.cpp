@@ -69,8 +69,9 @@ std::string MoveSAN(const TPosition& pos, TMove move, std::span<const TMove> leg
   TPosition after = pos;
   MakeMove(after, move);
   if (InCheck(after)) {
-    std::array<TMove, MaxMoves> replies;
-    san += GenLegalMoves(replies, after, true) == 0 ? '#' : '+';
+    TMoveList replies;
+    GenLegalMoves(replies, after, true);
+    san += replies.Empty() ? '#' : '+';
   }
   return san;
 }

@@ -32,6 +32,24 @@ inline std::uint64_t OwnPieceBytes(std::uint64_t word, bool black) {
   return atLeastFirst & atMostLast & Highs;
 }
 
+// Bit 7 of every byte of word that equals the byte of repeated (a byte
+// repeated eight times), nothing else; no carry runs between bytes.
+constexpr std::uint64_t EqualBytes(std::uint64_t word, std::uint64_t repeated) {
+  constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+  const std::uint64_t x = word ^ repeated;
+  return ~(((x & low7) + low7) | x | low7);
+}
+constexpr std::uint64_t EveryByte = 0x0101010101010101ull;
+static_assert(EqualBytes(0x2E41232E00FF2E2Eull, EveryByte * '.') == 0x8000008000008080ull);
+
+// The eight cells of one file, rank 0 in the lowest byte.
+inline std::uint64_t FileWord(const TPosition& pos, int file) {
+  std::uint64_t word;
+  std::memcpy(&word, pos.Board.data() + CellOf(file, 0), sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
 // Calls visit(cell, piece) for every piece of the given colour, file by file
 // over all ten files (a FEN may name i and j squares on some ranks only), and
 // stops at the first call that returns true. True when one did.
@@ -39,10 +57,8 @@ template <class TVisit>
 bool AnyOwnPiece(const TPosition& pos, bool black, TVisit&& visit) {
   for (int file = 0; file < MaxFiles; ++file) {
     const Cell first = CellOf(file, 0);
-    std::uint64_t word;
-    std::memcpy(&word, pos.Board.data() + first, sizeof word);
     // Rank 0 in the lowest byte, so that the pieces come rank by rank.
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    const std::uint64_t word = FileWord(pos, file);
     if ((word & 0x8080808080808080u) != 0) {
       // Not plain ASCII: cell by cell.
       for (int rank = 0; rank < MaxRanks; ++rank) {

@@ -9,16 +9,6 @@
 
 namespace {
 
-// Bit 7 of every byte of word that equals the byte of repeated (a byte
-// repeated eight times), nothing else; no carry runs between bytes.
-constexpr std::uint64_t EqualBytes(std::uint64_t word, std::uint64_t repeated) {
-  constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
-  const std::uint64_t x = word ^ repeated;
-  return ~(((x & low7) + low7) | x | low7);
-}
-constexpr std::uint64_t EveryByte = 0x0101010101010101ull;
-static_assert(EqualBytes(0x2E41232E00FF2E2Eull, EveryByte * '.') == 0x8000008000008080ull);
-
 // The index in memory order of the byte whose bit 7 is the lowest set bit of
 // flags (a word loaded with memcpy).
 int FirstFlaggedByte(std::uint64_t flags) {
@@ -94,16 +84,6 @@ std::int32_t ActivitySum(const TPosition& pos, const TPieceCells& cells, const T
   std::int32_t sum = 0;
   for (int i = 0; i < cells.MoverCount; ++i) sum += PieceActivity(pos.Board.data(), cells.Movers[i], view);
   return sum;
-}
-
-bool OpponentKingAttacked(const TPosition& pos, const TPieceCells& cells) {
-  const bool black = pos.BlackToMove;
-  const char king = black ? 'K' : 'k';
-  for (int i = 0; i < cells.EnemyCount; ++i) {
-    const Cell c = cells.Enemies[i];
-    if (pos.Board[c] == king && IsCellAttacked(pos, c, black)) return true;
-  }
-  return false;
 }
 
 std::int32_t PawnSum(const TPosition& pos, const TPieceCells& cells) {

@@ -11,6 +11,7 @@
 
 #include "chess/board.h"
 #include "chess/directions.h"
+#include "chess/steps.h"
 
 using TCellList = std::array<Cell, MaxFiles * MaxRanks>;
 
@@ -122,37 +123,33 @@ struct TCellSet {
 // What the knight- or bishop-moving piece on c adds to the activity term:
 // its jumps and diagonals over view. Calls read(cell) for every cell of view
 // it looks at, so a view that differs on none of them gives the same sum.
+// The border keeps every walk inside the board: no border cell is open.
 template <class TRead>
 std::int32_t PieceActivity(const char* board, Cell c, const TCellView& view, TRead&& read) {
   const int kind = PieceKind(board[c]);
   const auto& gains = ViewGains[kind];
   std::int32_t sum = 0;
-  if (IsKnightMover(kind)) {
-    for (int o : KnightDirs) {
-      const int t = c + o;
-      if (!CellInRange(t)) continue;
+  WalkSteps(PieceSteps[kind], c, [&](TStep step) {
+    const Cell t = step.To;
+    if (step.Class == Attacks::Diagonal) {
       read(t);
-      if (!IsActivityTarget(view[t])) continue;
+      if (!IsActivityTarget(view[t])) return TWalk::EndLine;
       sum += gains[view[t]];
-      if (view[t] & ViewAttacked) continue;
-      // Every open cell one more jump away, the piece's own cell never.
-      for (int o2 : KnightDirs) {
-        const int u = t + o2;
-        if (!CellInRange(u)) continue;
-        read(u);
-        sum += gains[view[u]];
-      }
+      return TWalk::Next;
     }
-  }
-  if (IsBishopMover(kind)) {
-    for (int s : BishopDirs) {
-      for (int x = c + s; CellInRange(x); x += s) {
-        read(x);
-        if (!IsActivityTarget(view[x])) break;
-        sum += gains[view[x]];
-      }
-    }
-  }
+    if (step.Class != Attacks::Jump) return TWalk::EndLine;
+    read(t);
+    if (!IsActivityTarget(view[t])) return TWalk::EndLine;
+    sum += gains[view[t]];
+    if (view[t] & ViewAttacked) return TWalk::EndLine;
+    // Every open cell one more jump away, the piece's own cell never.
+    WalkKindSteps<Kind::Knight>(t, [&](TStep next) {
+      read(next.To);
+      sum += gains[view[next.To]];
+      return TWalk::EndLine;
+    });
+    return TWalk::EndLine;
+  });
   return sum;
 }
 
@@ -164,6 +161,3 @@ std::int32_t ActivitySum(const TPosition& pos, const TPieceCells& cells, const T
 
 // PawnScore over the gathered pawns of pos.
 std::int32_t PawnSum(const TPosition& pos, const TPieceCells& cells);
-
-// True when a king of the side not to move stands attacked.
-bool OpponentKingAttacked(const TPosition& pos, const TPieceCells& cells);

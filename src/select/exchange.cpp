@@ -37,19 +37,19 @@ std::int32_t ExchangeValue(TSearchNode& node, Cell cell, std::int32_t alpha, std
     }
   }
 
-  TCapture captures[MaxCapturesTo];
-  const int count = CapturesTo(node.Pos, cell, captures);
+  TCaptureList captures;
+  CapturesTo(node.Pos, cell, captures);
   const bool black = node.Pos.BlackToMove;
   int inCheck = -1;  // unknown until a capture needs it
-  for (int i = 0; i < count; ++i) {
-    if (stand + captures[i].Gain <= alpha) continue;
+  for (const TCapture& capture : captures) {
+    if (stand + capture.Gain <= alpha) continue;
     if (inCheck < 0)
       inCheck = (last.Move != nullptr && last.SafeBefore ? KingAttackedAfter(node, *last.Move, black)
                                                          : NodeKingAttacked(node, black))
                     ? 1
                     : 0;
     TTakeBack takeBack;
-    PlayWithTakeBack(node, captures[i].Move, takeBack);
+    PlayWithTakeBack(node, capture.Move, takeBack);
     if (inCheck ? NodeKingAttacked(node, black) : KingAttackedAfter(node, takeBack, black)) {
       TakeBack(node, takeBack);
       continue;

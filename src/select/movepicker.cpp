@@ -40,14 +40,14 @@ int TReplyPicker::Key(const TPosition& pos, TMove move) const {
   return MoveFrom(move) == Threatened ? 1 : 0;
 }
 
-int TReplyPicker::Order(const TPosition& pos, std::span<const TMove> replies, TScoredMove* out) const {
-  int keyed = 0;
+int TReplyPicker::Order(const TPosition& pos, std::span<const TMove> replies, TScoredMoveList& out) const {
+  out.Clear();
   for (TMove move : replies)
-    if (const int key = Key(pos, move); key != 0) out[keyed++] = {move, key};
-  SortByKey({out, static_cast<std::size_t>(keyed)});
-  int next = keyed;
+    if (const int key = Key(pos, move); key != 0) out.Add({move, key});
+  const int keyed = out.Count;
+  SortByKey(out.View());
   for (TMove move : replies)
-    if (Key(pos, move) == 0) out[next++] = {move, 0};
+    if (Key(pos, move) == 0) out.Add({move, 0});
   return keyed;
 }
 

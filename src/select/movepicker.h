@@ -31,9 +31,9 @@ class TReplyPicker {
   Cell Threatened = -1;
 
   // Puts the replies with a key first, highest key first, and the others
-  // behind them in the order given, into out; returns how many have a key.
-  // Most replies have none, so only a few are sorted.
-  int Order(const TPosition& pos, std::span<const TMove> replies, TScoredMove* out) const;
+  // behind them in the order given, into out (emptied first); returns how
+  // many have a key. Most replies have none, so only a few are sorted.
+  int Order(const TPosition& pos, std::span<const TMove> replies, TScoredMoveList& out) const;
 
  private:
   int Key(const TPosition& pos, TMove move) const;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "chess/attack.h"
 #include "chess/makemove.h"
 #include "chess/movetype.h"
 #include "log/format.h"
@@ -89,7 +90,7 @@ void BoardTerms(const TPosition& pos, TMove move, TPositionalRoot& root, TPositi
     GatherPieces(q, cells, view);
     MarkOpponentAttacks(q, cells, view);
   }
-  t[5] = OpponentKingAttacked(q, cells) ? 1 : 0;
+  t[5] = AnyKingAttacked(q, !q.BlackToMove) ? 1 : 0;
   t[6] = PawnSum(q, cells);
   t[7] = fromRoot ? root.ActivityAfterMove(q, changed, touched, cells, view) : ActivitySum(q, cells, view);
 }

@@ -111,45 +111,43 @@ std::int32_t TReplySearch::Run() {
   if (SearchCut(Context)) return 0;
   if (Window.HasQuietMove && Material >= Window.Beta) return Material;
   const TPosition& pos = Node.Pos;
-  std::array<TMove, MaxMoves> generated;
-  const TMove* moves = generated.data();
-  int count = 0;
+  TMoveList generated;
+  std::span<const TMove> moves;
   Cell probed = -1;
   if (InCheck) {
     // Every follow-up needs its legality test; those that cannot end the
     // check are dropped without one.
-    GenMoves(generated, count, pos, 0);
-    if (Node.SimpleKings) count = KeepCheckEvasions(Node, Black, generated.data(), count);
+    GenMoves(generated, pos, 0);
+    if (Node.SimpleKings) KeepCheckEvasions(Node, Black, generated);
+    moves = generated.View();
   } else if (Window.Known != nullptr) {
     // The material moves are at hand, the recaptures among them.
-    moves = Window.Known->data();
-    count = static_cast<int>(Window.Known->size());
+    moves = Window.Known->View();
   } else {
     // Taking the piece that has just moved often settles the value before
     // the other moves are generated.
-    TCapture recaptures[MaxCapturesTo];
-    const int recaptureCount = CapturesTo(pos, Window.ReplyTo, recaptures);
-    for (int i = 0; i < recaptureCount; ++i)
-      if (!TryCapture(recaptures[i].Move)) return Settled();
+    TCaptureList recaptures;
+    CapturesTo(pos, Window.ReplyTo, recaptures);
+    for (const TCapture& recapture : recaptures)
+      if (!TryCapture(recapture.Move)) return Settled();
     probed = Window.ReplyTo;
     // Quiet piece moves all keep the material as it is; only the moves
     // that change it need to be looked at one by one.
-    count = MaterialMoves(pos, generated.data());
+    MaterialMoves(pos, generated);
+    moves = generated.View();
   }
-  std::array<TScoredMove, MaxMoves> captures;
-  int captureCount = 0;
-  for (int i = 0; i < count; ++i) {
-    const TMove move = moves[i];
+  TScoredMoveList captures;
+  for (const TMove move : moves) {
     const Cell to = MoveTo(move);
     if (pos.Board[to] != EmptyCell) {
-      if (to != probed) captures[captureCount++] = {move, CaptureKey(pos, move)};
+      if (to != probed) captures.Add({move, CaptureKey(pos, move)});
     } else if (!TryNonCapture(move)) {
       return Best;
     }
   }
-  SortByKey({captures.data(), static_cast<std::size_t>(captureCount)});
-  for (int i = 0; i < captureCount; ++i)
-    if (!TryCapture(captures[i].Move)) return Settled();
+  SortByKey(captures.View());
+  for (const TScoredMove& capture : captures)
+    if (!TryCapture(capture.Move)) return Settled();
   if (InCheck && !Found) return ScoreMin + 1;
   return Best;
 }
@@ -160,10 +158,7 @@ std::int32_t ReplyValue(TSearchNode& node, const TReplyWindow& window, TSearchCo
   return TReplySearch(node, window, context).Run();
 }
 
-int KeepCheckEvasions(const TSearchNode& node, bool black, TMove* moves, int count) {
+void KeepCheckEvasions(const TSearchNode& node, bool black, TMoveList& moves) {
   const TCheck check = FindCheck(node.Pos, node.King[black ? 1 : 0], black);
-  int kept = 0;
-  for (int i = 0; i < count; ++i)
-    if (MayEndCheck(node.Pos, check, moves[i])) moves[kept++] = moves[i];
-  return kept;
+  moves.KeepIf([&](TMove move) { return MayEndCheck(node.Pos, check, move); });
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "chess/movelist.h"
 #include "chess/searchnode.h"
 #include "select/searchcontext.h"
 
@@ -23,7 +24,7 @@ struct TReplyWindow {
   std::int32_t Beta = 0;
   // The mover's material moves in the node, when the caller has them (out of
   // check only); null when not.
-  const std::span<const TMove>* Known = nullptr;
+  const TMoveList* Known = nullptr;
   // When given, set to the target of the capture that reached Beta, if one did.
   Cell* Threat = nullptr;
 };
@@ -36,5 +37,5 @@ struct TReplyWindow {
 std::int32_t ReplyValue(TSearchNode& node, const TReplyWindow& window, TSearchContext& context);
 
 // Drops from moves the moves of the side of colour black that surely leave
-// its king in check; returns how many remain, in their order.
-int KeepCheckEvasions(const TSearchNode& node, bool black, TMove* moves, int count);
+// its king in check; the others keep their order.
+void KeepCheckEvasions(const TSearchNode& node, bool black, TMoveList& moves);

@@ -47,9 +47,9 @@ class TRootMoveSearch {
   // was attacked before, a king moved or castled.
   bool KingAttackedAfterMove(bool black) const;
   // The mover's material moves after the root move and reply (played on
-  // After) from the base for reply, into moves; -1 when they do not follow
-  // from it: the moves must differ only by the root move's two cells.
-  int MaterialMovesFromBase(TMove reply, TMove* moves) const;
+  // After) from the base for reply, into moves; false when they do not
+  // follow from it: the moves must differ only by the root move's two cells.
+  bool MaterialMovesFromBase(TMove reply, TMoveList& moves) const;
   // The base for reply, worked out once per reply; null when it cannot serve.
   const TReplyBase* BaseFor(TMove reply) const;
 
@@ -74,23 +74,24 @@ const TReplyBase* TRootMoveSearch::BaseFor(TMove reply) const {
     base.Usable = IsGeneratedMove(pos, reply) && !IsEnPassantCapture(pos, reply);
     if (base.Usable) {
       MakeMove(pos, reply);
-      base.Count = MaterialMoves(pos, base.Moves.data());
+      MaterialMoves(pos, base.Moves);
     }
   }
   return base.Usable ? &base : nullptr;
 }
 
-int TRootMoveSearch::MaterialMovesFromBase(TMove reply, TMove* moves) const {
+bool TRootMoveSearch::MaterialMovesFromBase(TMove reply, TMoveList& moves) const {
   const TPosition& pos = Root.Node.Pos;
   const Cell from = MoveFrom(Move);
   const Cell to = MoveTo(Move);
   const Cell replyFrom = MoveFrom(reply);
   const Cell replyTo = MoveTo(reply);
-  if (replyFrom == from || replyFrom == to || replyTo == from || replyTo == to) return -1;
-  if (IsCastlingMove(pos, Move) || IsEnPassantCapture(pos, Move)) return -1;
+  if (replyFrom == from || replyFrom == to || replyTo == from || replyTo == to) return false;
+  if (IsCastlingMove(pos, Move) || IsEnPassantCapture(pos, Move)) return false;
   const TReplyBase* base = BaseFor(reply);
-  if (base == nullptr) return -1;
-  return MaterialMovesAfterMove(After.Pos, from, to, base->Moves.data(), base->Count, moves);
+  if (base == nullptr) return false;
+  MaterialMovesAfterMove(After.Pos, from, to, base->Moves.View(), moves);
+  return true;
 }
 
 bool TRootMoveSearch::KingAttackedAfterMove(bool black) const {
@@ -116,16 +117,15 @@ void TRootMoveSearch::Visit(TMove reply, bool fromBase) {
   const bool opponentCapturable =
       OpponentInCheck ? NodeKingAttacked(After, !MoverBlack) : KingAttackedAfter(After, takeBack, !MoverBlack);
   if (mayLower && !opponentCapturable) {
-    std::array<TMove, MaxMoves> known;
-    const int knownCount = fromBase && !inCheck ? MaterialMovesFromBase(reply, known.data()) : -1;
-    const std::span<const TMove> knownMoves(known.data(), knownCount >= 0 ? knownCount : 0);
+    TMoveList known;
+    const bool isKnown = fromBase && !inCheck && MaterialMovesFromBase(reply, known);
     const TReplyWindow window{
         .ReplyTo = takeBack.To,
         .Check = inCheck ? TCheckState::InCheck : TCheckState::Free,
         .HasQuietMove = quiet,
         .Lo = Window.Floor,
         .Beta = Result,
-        .Known = knownCount >= 0 ? &knownMoves : nullptr,
+        .Known = isKnown ? &known : nullptr,
         .Threat = fromBase ? &Picker.Threatened : nullptr,
     };
     const std::int32_t v = ReplyValue(After, window, Context);
@@ -156,15 +156,14 @@ std::int32_t TRootMoveSearch::Run() {
   GenMoves(generated, After.Pos, 0);
   // Replies that leave the check in place are worth ScoreMax: never the minimum.
   if (OpponentInCheck && After.SimpleKings)
-    generated.Count = KeepCheckEvasions(After, !MoverBlack, generated.begin(), generated.Count);
-  const int count = generated.Count;
-  std::array<TScoredMove, MaxMoves> replies;
-  const int keyed = Picker.Order(After.Pos, generated.View(), replies.data());
+    KeepCheckEvasions(After, !MoverBlack, generated);
+  TScoredMoveList replies;
+  const int keyed = Picker.Order(After.Pos, generated.View(), replies);
   // What the mover keeps after a reply that captures nothing, and whether a
   // quiet move stays open to it after any such reply (worked out when needed).
   const std::int32_t kept = -MoverMaterial(After);
   int quietAfterAny = -1;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < replies.Count; ++i) {
     const TMove reply = replies[i].Move;
     if (reply == tried) continue;
     // Every reply counts as a node, searched further or not, so that the

@@ -42,8 +42,7 @@ struct TRootWindow {
 struct TReplyBase {
   TMove Reply = 0;
   bool Usable = false;  // Reply is a move of the other side at the root, not en passant
-  int Count = 0;
-  std::array<TMove, MaxMoves> Moves;
+  TMoveList Moves;
 };
 
 // What a search of the root moves of one position sets up once: the

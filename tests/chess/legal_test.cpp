@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chess/attack.h"
+#include "chess/kings.h"
 #include "chess/makemove.h"
 #include "chess/movegen.h"
 #include "chess_test_util.h"
@@ -40,9 +41,9 @@ void ExpectAgreesWithReference(const TPosition& pos, const std::string& what) {
   EXPECT_EQ(InCheck(pos), reference::KingAttacked(ref, pos.BlackToMove)) << what;
   for (bool castling : {true, false}) {
     const Strings expected = reference::Texts(reference::Legal(ref, castling));
-    std::array<TMove, MaxMoves> legal;
-    const int count = GenLegalMoves(legal, pos, castling);
-    ASSERT_EQ(Texts(legal.data(), count), expected) << what << " castling " << castling;
+    TMoveList legal;
+    GenLegalMoves(legal, pos, castling);
+    ASSERT_EQ(Texts(legal.begin(), legal.Count), expected) << what << " castling " << castling;
     ASSERT_EQ(LegalMoves(pos, castling), expected) << what << " castling " << castling;
   }
   std::array<TMove, MaxMoves> pseudo;
@@ -139,6 +140,52 @@ TEST(InCheck, Cases) {
     EXPECT_EQ(InCheck(pos), c.check) << c.fen;
     EXPECT_EQ(InCheck(pos), reference::KingAttacked(reference::FromPosition(pos), pos.BlackToMove)) << c.fen;
   }
+}
+
+// The one king finder reads the board a file (eight cells) at a time: kings
+// on the first and last rank of a file, on file j, several or none, and
+// letters that are no king of that colour.
+TEST(KingFinder, CountsAndLastKingOnEveryEdgeOfTheArea) {
+  struct Case {
+    const char* fen;
+    bool black;
+    int count;
+    const char* last;  // "" for none
+  };
+  const Case cases[] = {
+      {"K7/8/8/8/8/8/8/7k w - - 0 1", false, 1, "a8"},
+      {"K7/8/8/8/8/8/8/7k w - - 0 1", true, 1, "h1"},
+      {"k9/10/10/10/10/10/10/9K w - - 0 1", false, 1, "j1"},
+      {"9k/10/10/10/10/10/10/K9 w - - 0 1", true, 1, "j8"},
+      {"4k3/8/8/8/8/8/8/K3K2K w - - 0 1", false, 3, "h1"},
+      {"K7/8/8/8/8/8/8/K7 w - - 0 1", false, 2, "a8"},
+      {"8/8/8/8/8/8/8/R7 w - - 0 1", false, 0, ""},
+      {"4Q3/8/8/8/8/8/8/q3k3 w - - 0 1", false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const TKings kings = FindKings(Fen(c.fen), c.black);
+    EXPECT_EQ(kings.Count, c.count) << c.fen;
+    EXPECT_EQ(kings.Last, c.count == 0 ? -1 : Sq(c.last)) << c.fen;
+  }
+}
+
+// Any king of a colour under attack counts, whichever the finder meets first.
+TEST(KingFinder, AnyKingAttackedLooksAtEveryKing) {
+  struct Case {
+    const char* fen;
+    bool black;
+    bool attacked;
+  };
+  const Case cases[] = {
+      {"k6K/8/8/8/8/8/7r/K7 w - - 0 1", false, true},   // only the last king (h8)
+      {"k6K/7B/8/8/8/8/7r/K7 w - - 0 1", false, false},  // its line blocked
+      {"7k/8/8/8/8/8/R7/k6K w - - 0 1", true, true},     // only the first king (a1)
+      {"r6k/8/8/8/8/8/8/k6K w - - 0 1", true, false},
+      {"9k/10/10/10/10/10/10/R8k w - - 0 1", true, true},  // a king on j1
+      {"8/8/8/8/8/8/8/R7 w - - 0 1", false, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AnyKingAttacked(Fen(c.fen), c.black), c.attacked) << c.fen << (c.black ? " black" : " white");
 }
 
 TEST(LegalMoves, MateStalemateAndCastlingSwitch) {

@@ -224,6 +224,20 @@ TEST(GenMoves, OptionsAndOrder) {
   for (const Case& c : cases) EXPECT_EQ(Generated(Fen(c.fen), c.options), Words(c.moves)) << c.fen;
 }
 
+// Every move list keeps the append rule: a full list drops what comes
+// after, and filtering keeps the order.
+TEST(MoveList, AppendRuleAndKeepIf) {
+  TFixedList<TMove, 3> list;
+  for (TMove m : {5u, 6u, 7u, 8u}) list.Add(m);
+  EXPECT_EQ(std::vector<TMove>(list.begin(), list.end()), (std::vector<TMove>{5, 6, 7}));
+  list.KeepIf([](TMove m) { return m != 6; });
+  EXPECT_EQ(std::vector<TMove>(list.begin(), list.end()), (std::vector<TMove>{5, 7}));
+  list.Add(9);
+  EXPECT_EQ(list.Size(), 3);
+  list.Clear();
+  EXPECT_TRUE(list.Empty());
+}
+
 TEST(GenMoves, AppendsBehindTheCountAndRespectsCapacity) {
   const TPosition pos = Fen(OrthodoxStart);
   std::array<TMove, MaxMoves> moves;
@@ -268,7 +282,7 @@ TEST(GenMoves, WithoutOptionsIsTheListLessCastling) {
   for (const char* start : {OrthodoxStart, CapablancaStart, GothicStart}) {
     for (int game = 0; game < 20; ++game) {
       TPosition pos = Fen(start);
-      std::array<TMove, MaxMoves> legal;
+      TMoveList legal;
       for (int ply = 0; ply < 100; ++ply) {
         std::vector<std::string> expected;
         std::array<TMove, MaxMoves> all;
@@ -277,9 +291,9 @@ TEST(GenMoves, WithoutOptionsIsTheListLessCastling) {
         for (int i = 0; i < count; ++i)
           if (!IsCastlingMove(pos, all[i])) expected.push_back(MoveToStr(all[i]));
         ASSERT_EQ(Generated(pos, 0), expected) << WriteFEN(pos);
-        const int legalCount = GenLegalMoves(legal, pos, true);
-        if (legalCount == 0) break;
-        MakeMove(pos, legal[rng() % static_cast<unsigned>(legalCount)]);
+        GenLegalMoves(legal, pos, true);
+        if (legal.Empty()) break;
+        MakeMove(pos, legal[rng() % static_cast<unsigned>(legal.Count)]);
       }
     }
   }

@@ -337,13 +337,13 @@ TEST(OutputMove, RoundTripsThroughPlayMove) {
   };
   for (const Case& c : cases) {
     const TPosition pos = Fen(c.fen);
-    std::array<TMove, MaxMoves> legal;
-    const int count = GenLegalMoves(legal, pos, true);
-    for (int i = 0; i < count; i++) {
+    TMoveList legal;
+    GenLegalMoves(legal, pos, true);
+    for (const TMove move : legal) {
       TPosition viaEngine = pos;
-      MakeMove(viaEngine, legal[i]);
+      MakeMove(viaEngine, move);
       TPosition viaInterface = pos;
-      const std::string written = OutputMove(pos, legal[i], c.variant);
+      const std::string written = OutputMove(pos, move, c.variant);
       ASSERT_TRUE(PlayMove(viaInterface, written, c.variant)) << written;
       EXPECT_TRUE(SamePosition(viaEngine, viaInterface)) << c.variant << " " << written;
     }

@@ -134,10 +134,10 @@ struct Walk {
           ASSERT_FALSE(IsCastlingMove(pos, pseudo[i])) << MoveToStr(pseudo[i]);
         }
       }
-      std::array<TMove, MaxMoves> legal;
-      const int n = GenLegalMoves(legal, pos, castling);
-      ASSERT_EQ(std::vector<TMove>(legal.begin(), legal.begin() + n), literal) << "castling " << castling;
-      ASSERT_EQ(LegalMoves(pos, castling), Texts(legal.data(), n));
+      TMoveList legal;
+      GenLegalMoves(legal, pos, castling);
+      ASSERT_EQ(std::vector<TMove>(legal.begin(), legal.end()), literal) << "castling " << castling;
+      ASSERT_EQ(LegalMoves(pos, castling), Texts(legal.begin(), legal.Count));
     }
 
     // Check agrees with the attack test on the king, before and after every move.
@@ -145,16 +145,16 @@ struct Walk {
     if (king >= 0) {
       ASSERT_EQ(InCheck(pos), IsCellAttacked(pos, king, !pos.BlackToMove));
     }
-    std::array<TMove, MaxMoves> legal;
-    const int n = GenLegalMoves(legal, pos, true);
-    for (int i = 0; i < n; i++) {
+    TMoveList legal;
+    GenLegalMoves(legal, pos, true);
+    for (const TMove move : legal) {
       TPosition next = pos;
-      ASSERT_TRUE(MakeMove(next, legal[i]));
+      ASSERT_TRUE(MakeMove(next, move));
       ASSERT_NE(next.BlackToMove, pos.BlackToMove);
       const Cell theirs = OnlyKing(next, next.BlackToMove);
       if (theirs >= 0) {
         ASSERT_EQ(InCheck(next), IsCellAttacked(next, theirs, pos.BlackToMove))
-            << "gives check " << MoveToStr(legal[i]);
+            << "gives check " << MoveToStr(move);
       }
     }
 
@@ -168,9 +168,9 @@ struct Walk {
   void Visit(const TPosition& pos, int depth, const std::string& path) {
     Check(pos, path);
     if (depth == 0 || testing::Test::HasFatalFailure()) return;
-    std::array<TMove, MaxMoves> legal;
-    const int n = GenLegalMoves(legal, pos, true);
-    for (int i = 0; i < n && !testing::Test::HasFatalFailure(); i++) {
+    TMoveList legal;
+    GenLegalMoves(legal, pos, true);
+    for (int i = 0; i < legal.Count && !testing::Test::HasFatalFailure(); i++) {
       TPosition next = pos;
       MakeMove(next, legal[i]);
       Visit(next, depth - 1, path + " " + MoveToStr(legal[i]));

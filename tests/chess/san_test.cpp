@@ -15,10 +15,10 @@ namespace {
 // The SAN of the legal move whose string (castling as king onto rook) is move.
 std::string San(const char* fen, const std::string& move) {
   const TPosition pos = PositionFromFEN(fen);
-  std::array<TMove, MaxMoves> legal;
-  const int count = GenLegalMoves(legal, pos, true);
-  for (int i = 0; i < count; ++i)
-    if (MoveToStr(legal[i]) == move) return MoveSAN(pos, legal[i], std::span(legal.data(), count));
+  TMoveList legal;
+  GenLegalMoves(legal, pos, true);
+  for (const TMove candidate : legal)
+    if (MoveToStr(candidate) == move) return MoveSAN(pos, candidate, legal.View());
   return "(not legal)";
 }
 

@@ -63,12 +63,12 @@ std::vector<TPosition> GamePositions(std::mt19937& rng, int games) {
   std::vector<TPosition> positions;
   for (int game = 0; game < games; ++game) {
     TPosition pos = Fen(game % 2 ? CapablancaStart : OrthodoxStart);
-    std::array<TMove, MaxMoves> legal;
+    TMoveList legal;
     for (int ply = 0; ply < 120; ++ply) {
       positions.push_back(pos);
-      const int count = GenLegalMoves(legal, pos, true);
-      if (count == 0) break;
-      MakeMove(pos, legal[rng() % static_cast<unsigned>(count)]);
+      GenLegalMoves(legal, pos, true);
+      if (legal.Empty()) break;
+      MakeMove(pos, legal[rng() % static_cast<unsigned>(legal.Count)]);
     }
   }
   return positions;
@@ -208,9 +208,9 @@ TEST(SearchNode, MaterialMovesAndGeneratedMovesMatchTheGenerator) {
     std::vector<TMove> material;
     for (TMove move : all)
       if (ChangesMaterial(pos, move)) material.push_back(move);
-    std::array<TMove, MaxMoves> found;
-    const int foundCount = MaterialMoves(pos, found.data());
-    std::vector<TMove> got(found.begin(), found.begin() + foundCount);
+    TMoveList found;
+    MaterialMoves(pos, found);
+    std::vector<TMove> got(found.begin(), found.end());
     std::sort(material.begin(), material.end());
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, material) << BoardText(pos);
@@ -234,8 +234,8 @@ TEST(SearchNode, MaterialMovesAndGeneratedMovesMatchTheGenerator) {
 // from those before, are those the generator finds there.
 TEST(SearchNode, MaterialMovesAfterAMoveMatchTheGenerator) {
   for (const TPosition& pos : TestPositions()) {
-    std::array<TMove, MaxMoves> before;
-    const int beforeCount = MaterialMoves(pos, before.data());
+    TMoveList before;
+    MaterialMoves(pos, before);
     std::array<TMove, MaxMoves> moves;
     int count = 0;
     GenMoves(moves, count, pos, 0);
@@ -248,12 +248,11 @@ TEST(SearchNode, MaterialMovesAfterAMoveMatchTheGenerator) {
       TPosition changed = pos;
       changed.Board[MoveFrom(move)] = EmptyCell;
       changed.Board[MoveTo(move)] = played.Board[MoveTo(move)];
-      std::array<TMove, MaxMoves> expected, derived;
-      const int expectedCount = MaterialMoves(changed, expected.data());
-      const int derivedCount =
-          MaterialMovesAfterMove(changed, MoveFrom(move), MoveTo(move), before.data(), beforeCount, derived.data());
-      std::vector<TMove> want(expected.begin(), expected.begin() + expectedCount);
-      std::vector<TMove> got(derived.begin(), derived.begin() + derivedCount);
+      TMoveList expected, derived;
+      MaterialMoves(changed, expected);
+      MaterialMovesAfterMove(changed, MoveFrom(move), MoveTo(move), before.View(), derived);
+      std::vector<TMove> want(expected.begin(), expected.end());
+      std::vector<TMove> got(derived.begin(), derived.end());
       std::sort(want.begin(), want.end());
       std::sort(got.begin(), got.end());
       ASSERT_EQ(got, want) << BoardText(pos) << MoveToStr(move);

@@ -98,13 +98,13 @@ std::vector<TPosition> RandomGamePositions(std::uint32_t seed) {
       const int length = std::uniform_int_distribution<int>(20, 120)(rng);
       std::vector<int> plies;
       for (int i = 0; i < PositionsPerGame; ++i) plies.push_back(std::uniform_int_distribution<int>(0, length)(rng));
-      std::array<TMove, MaxMoves> legal;
+      TMoveList legal;
       for (int ply = 0; ply <= length; ++ply) {
         for (int p : plies)
           if (p == ply) positions.push_back(pos);
-        const int count = GenLegalMoves(legal, pos, true);
-        if (count == 0) break;
-        MakeMove(pos, legal[std::uniform_int_distribution<int>(0, count - 1)(rng)]);
+        GenLegalMoves(legal, pos, true);
+        if (legal.Empty()) break;
+        MakeMove(pos, legal[std::uniform_int_distribution<int>(0, legal.Count - 1)(rng)]);
       }
     }
   }

@@ -165,17 +165,16 @@ TEST(SearchLimits, WithNothingScoredTheChoiceWeighsTheExchangeOnTheTargetCell) {
   for (const TBenchBoard& board : BenchBoards()) {
     if (!board.Crowded) continue;
     const TPosition pos = Fen(board.Fen);
-    std::array<TMove, MaxMoves> legal;
-    const int count = GenLegalMoves(legal, pos, true);
+    TMoveList legal;
+    GenLegalMoves(legal, pos, true);
     std::int32_t best = ScoreMin;
-    for (int i = 0; i < count; ++i) best = std::max(best, AfterExchange(pos, legal[i]));
+    for (const TMove move : legal) best = std::max(best, AfterExchange(pos, move));
     TRandom random;
     const std::string answer = MoveToStr(Choose(pos, random, nullptr, {}, nothingScored));
-    const auto chosen =
-        std::find_if(legal.begin(), legal.begin() + count, [&](TMove m) { return MoveToStr(m) == answer; });
-    ASSERT_NE(chosen, legal.begin() + count) << board.Name << ": " << answer << " is not legal";
+    const auto chosen = std::find_if(legal.begin(), legal.end(), [&](TMove m) { return MoveToStr(m) == answer; });
+    ASSERT_NE(chosen, legal.end()) << board.Name << ": " << answer << " is not legal";
     // No cut may miss a mate in one.
-    const bool mateFound = std::any_of(legal.begin(), legal.begin() + count, [&](TMove m) { return GivesMate(pos, m); });
+    const bool mateFound = std::any_of(legal.begin(), legal.end(), [&](TMove m) { return GivesMate(pos, m); });
     if (mateFound) {
       EXPECT_TRUE(GivesMate(pos, *chosen)) << board.Name << ": " << answer;
     } else if (PieceCount(pos) <= 40) {

@@ -195,12 +195,12 @@ std::vector<TSample> RandomGameSamples(std::uint32_t seed) {
                                                : std::string(Variants[variant].StartFEN);
       TSample sample{Fen(start), {}};
       const int length = std::uniform_int_distribution<int>(10, 140)(rng);
-      std::array<TMove, MaxMoves> legal;
+      TMoveList legal;
       for (int ply = 0; ply < length; ++ply) {
         if (rng() % (length / PositionsPerGame + 1) == 0) samples.push_back(sample);
-        const int count = GenLegalMoves(legal, sample.Pos, true);
-        if (count == 0) break;
-        const TMove move = legal[std::uniform_int_distribution<int>(0, count - 1)(rng)];
+        GenLegalMoves(legal, sample.Pos, true);
+        if (legal.Empty()) break;
+        const TMove move = legal[std::uniform_int_distribution<int>(0, legal.Count - 1)(rng)];
         sample.Played.push_back(MoveToStr(move));
         MakeMove(sample.Pos, move);
       }
