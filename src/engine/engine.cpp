@@ -11,10 +11,13 @@
 #include "engine/errors.h"
 #include "engine/handlers.h"
 #include "engine/input.h"
+#include "engine/options.h"
+#include "engine/strength.h"
 #include "log/format.h"
 #include "log/log.h"
 #include "log/send.h"
 #include "parser/patterns.h"
+#include "select/choicereport.h"
 #include "select/random.h"
 #include "version.h"
 
@@ -50,6 +53,7 @@ void SendUciAnswer() {
       "var gothic",
       TFlush::Later);
   Send(Format("option name Seed type spin default 0 min 0 max %u", MaxSeed), TFlush::Later);
+  SendMoreOptionLines(Program.HasLevels);
   Send("uciok", TFlush::Now);
 }
 
@@ -62,6 +66,8 @@ void DispatchCommand(std::string_view line) {
     Send("readyok", TFlush::Now);
   } else if (line == "stop") {
     LogAppend(" ** Stop: no think is running any more", TLogTag::Note);
+  } else if (line == "debug" || line.starts_with("debug ")) {
+    HandleDebug(line);
   } else if (HandleSetOption(line)) {
     // handled: a line holding the set-option pattern is one, whatever it begins with
   } else if (line == "ucinewgame") {
@@ -83,7 +89,7 @@ void StopThinking() {
   if (ThinkingThread) ThinkingThread->WaitFor();
 }
 
-void StartEngine(const TProgram& program, bool waitMode) {
+void StartEngine(const TProgram& program, bool waitMode, bool infoMode) {
   Program = program;
   SeedRandom(StartUpSeed());
   LogAppend(Banner(), TLogTag::Note);
@@ -92,6 +98,11 @@ void StartEngine(const TProgram& program, bool waitMode) {
   ThinkEvent.Reset();
   WaitMode = waitMode;
   SeedOption = 0;
+  SkillLevel = MaxSkillLevel;
+  LimitStrength = false;
+  EloOption = MaxUciElo;
+  InfoOption = infoMode;
+  DebugMode = false;
 }
 
 bool HandleCommand(std::string_view received) {
@@ -123,8 +134,13 @@ void StopEngine() {
 int RunEngine(int argc, char** argv, const TProgram& program) {
   // A closed output is noticed by the failing write, which ends the program quietly.
   std::signal(SIGPIPE, SIG_IGN);
-  const bool waitMode = argc > 1 && (std::strcmp(argv[1], "-w") == 0 || std::strcmp(argv[1], "--wait") == 0);
-  StartEngine(program, waitMode);
+  bool waitMode = false;
+  bool infoMode = false;
+  for (int i = 1; i < argc; ++i) {
+    waitMode = waitMode || std::strcmp(argv[i], "-w") == 0 || std::strcmp(argv[i], "--wait") == 0;
+    infoMode = infoMode || std::strcmp(argv[i], "-i") == 0 || std::strcmp(argv[i], "--info") == 0;
+  }
+  StartEngine(program, waitMode, infoMode);
   TLineReader input(STDIN_FILENO);
   std::string line;
   while (input.ReadLine(line) && HandleCommand(line)) {

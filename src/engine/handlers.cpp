@@ -7,6 +7,7 @@
 #include "chess/notation.h"
 #include "chess/variants.h"
 #include "engine/budget.h"
+#include "engine/options.h"
 #include "engine/state.h"
 #include "log/format.h"
 #include "log/history.h"
@@ -78,6 +79,8 @@ bool HandleSetOption(std::string_view line) {
     Variant = value;
   } else if (option == "seed") {
     SetSeedOption(value);
+  } else {
+    SetMoreOption(option, value, Program.HasLevels);
   }
   return true;
 }

@@ -4,38 +4,57 @@
 #include <cstring>
 #include <optional>
 
+#include "chess/attack.h"
 #include "chess/legal.h"
 #include "chess/notation.h"
 #include "engine/budget.h"
 #include "engine/errors.h"
+#include "engine/infoline.h"
 #include "engine/state.h"
+#include "engine/strength.h"
 #include "log/format.h"
 #include "log/log.h"
 #include "log/send.h"
 #include "select/random.h"
+#include "select/score.h"
 
 namespace {
 
-std::int64_t TickMilliseconds() {
+std::int64_t TickMicroseconds() {
   using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
+
+// What one think reports besides its answer: filled by the choice.
+struct TThinkReport {
+  TChoiceReport Choice;
+  bool Chosen = false;  // the program's choice answered (no error, a legal move existed)
+  std::optional<TChoiceTrace> Trace;  // asked for by "debug on"
+  int Level = MaxSkillLevel;
+};
 
 // The protected move choice: the program's choice, or after an error a random
 // legal move (without castling when the castling list itself failed), or "0000".
 // The choice ends by the cap of the last "go", or on "stop" or "quit", once
 // the search's grace is spent; never past what the own clock allows.
-std::string ChooseAnswer(std::int64_t start) {
+std::string ChooseAnswer(std::int64_t start, TThinkReport& report) {
   TStrArray moves;
   try {
     moves = LegalMoves(CurrentPosition, true);
-    TSearchLimits limits;
-    limits.Deadline = TSearchLimits::Clock::time_point(std::chrono::milliseconds(start + ThinkCap));
+    TChoiceRequest request;
+    TSearchLimits& limits = request.Limits;
+    const std::int64_t startMs = start / 1000;
+    limits.Deadline = TSearchLimits::Clock::time_point(std::chrono::milliseconds(startMs + ThinkCap));
     limits.Stop = &ThinkEvent.SignalledFlag();
     if (const std::optional<std::int64_t> room = ClockLimit(GoParams, CurrentPosition.BlackToMove))
-      limits.HardDeadline = TSearchLimits::Clock::time_point(std::chrono::milliseconds(start + *room));
-    if (!moves.empty()) return Program.ChooseMove(CurrentPosition, limits);
-    return "0000";
+      limits.HardDeadline = TSearchLimits::Clock::time_point(std::chrono::milliseconds(startMs + *room));
+    request.Level = PlayingLevel(SkillLevel, LimitStrength, EloOption, Variant);
+    report.Level = request.Level;
+    if (report.Trace) request.Trace = &*report.Trace;
+    if (moves.empty()) return "0000";
+    std::string answer = Program.ChooseMove(CurrentPosition, request, report.Choice);
+    report.Chosen = true;
+    return answer;
   } catch (...) {
     LogAppend(CaughtErrorText(), TLogTag::Note);
   }
@@ -48,6 +67,20 @@ std::string ChooseAnswer(std::int64_t start) {
   }
   if (moves.empty()) return "0000";
   return moves[static_cast<std::size_t>(Random(static_cast<int>(moves.size())))];
+}
+
+// The trace lines and the Info line, before "bestmove"; moves in the
+// variant's notation.
+void SendInfo(const TThinkReport& report, const std::string& answer, std::int64_t microseconds) {
+  if (report.Trace)
+    for (const std::string& line : TraceLines(*report.Trace, report.Level, CurrentPosition, Variant))
+      Send(line, TFlush::Later);
+  if (!InfoOption) return;
+  if (report.Chosen) {
+    Send(InfoLineText(InfoFromReport(report.Choice, microseconds, answer)), TFlush::Now);
+  } else if (answer == "0000") {
+    Send(InfoLineText(InfoWithoutMove(InCheck(CurrentPosition), microseconds)), TFlush::Now);
+  }
 }
 
 // Holds the answer back until about 100 ms before the budget is used up (and
@@ -68,18 +101,22 @@ std::string FormatElapsed(std::int64_t milliseconds) {
 }
 
 void TProcessus::Execute() {
-  const std::int64_t start = TickMilliseconds();
+  const std::int64_t start = TickMicroseconds();
   std::string answer = "0000";
+  TThinkReport report;
+  if (DebugMode.load(std::memory_order_relaxed)) report.Trace.emplace();
   // Every step after the choice is guarded too: whatever fails there, the
   // answer reached so far is still written.
   try {
-    answer = ChooseAnswer(start);
+    answer = ChooseAnswer(start, report);
     if (answer != "0000") answer = OutputMove(CurrentPosition, answer, Variant);
   } catch (...) {
     LogAppend(CaughtErrorText(), TLogTag::Note);
   }
   try {
-    const std::int64_t elapsed = TickMilliseconds() - start;
+    const std::int64_t micro = TickMicroseconds() - start;
+    SendInfo(report, answer, micro);
+    const std::int64_t elapsed = micro / 1000;
     LogAppend("REM Time elapsed " + FormatElapsed(elapsed), TLogTag::Trace);
     WaitForBudget(elapsed);
   } catch (...) {

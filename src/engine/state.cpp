@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-TProgram Program{"", nullptr};
+#include "engine/strength.h"
+
+TProgram Program{"", nullptr, false};
 TPosition CurrentPosition = NoPosition();
 std::string Variant = "chess";
 std::uint32_t MoveTime = 0;
@@ -10,6 +12,11 @@ std::uint32_t ThinkCap = 1000;
 TGoParams GoParams;
 bool WaitMode = false;
 std::uint32_t SeedOption = 0;
+int SkillLevel = MaxSkillLevel;
+bool LimitStrength = false;
+int EloOption = MaxUciElo;
+bool InfoOption = false;
+std::atomic<bool> DebugMode{false};
 TEvent ThinkEvent;
 std::unique_ptr<TProcessus> ThinkingThread;
 

@@ -3,6 +3,7 @@
 // think and waiting for its end order the accesses).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,13 +12,15 @@
 #include "engine/event.h"
 #include "engine/processus.h"
 #include "parser/patterns.h"
+#include "select/choicereport.h"
 #include "select/searchlimits.h"
 
 // What the two programs differ in.
-using TMoveChoice = std::string (*)(const TPosition& pos, const TSearchLimits& limits);
+using TMoveChoice = std::string (*)(const TPosition& pos, const TChoiceRequest& request, TChoiceReport& report);
 struct TProgram {
   const char* NameSuffix;  // after the version in "id name"
   TMoveChoice ChooseMove;  // called with a position that has a legal move
+  bool HasLevels;          // offers Skill Level, UCI_LimitStrength and UCI_Elo
 };
 
 extern TProgram Program;
@@ -29,6 +32,12 @@ extern TGoParams GoParams;      // the clock fields of the last "go"
 extern bool WaitMode;
 constexpr std::uint32_t MaxSeed = 2147483647;
 extern std::uint32_t SeedOption;  // the Seed option: 0 for a fresh seed per process, else the seed of every game
+// The strength options: Skill Level, and UCI_Elo when UCI_LimitStrength is on.
+extern int SkillLevel;
+extern bool LimitStrength;
+extern int EloOption;
+extern bool InfoOption;              // the Info option: one "info" line before each "bestmove"
+extern std::atomic<bool> DebugMode;  // "debug on": the choice's trace goes out too; read when a think starts
 extern TEvent ThinkEvent;         // signalled by "stop" and "quit", reset before each search
 extern std::unique_ptr<TProcessus> ThinkingThread;  // made at the first "go", kept until shutdown
 

@@ -58,7 +58,7 @@ std::int32_t ValueAtWorst(const TSearchNode& after, Cell to) {
 // move is judged by the material it leaves: its target is the rook's cell.
 // The exchange searches count FallbackNodes at most in all; the moves left
 // then are judged at worst, which never rates a move above what it keeps.
-std::string ExchangeFallback(const TPosition& pos) {
+std::string ExchangeFallback(const TPosition& pos, TChoiceReport& report) {
   std::array<TMove, MaxMoves> moves;
   std::array<std::int32_t, MaxMoves> upper;
   std::array<std::int32_t, MaxMoves> scores;
@@ -97,6 +97,8 @@ std::string ExchangeFallback(const TPosition& pos) {
   }
   SortByScore(moves.data(), scores.data(), count);
   if (LogEnabled()) LogAppend(ScoreListText(moves.data(), scores.data(), count), TLogTag::Trace);
+  report.Score = scores[0];
+  report.Nodes += context.Nodes;
   return MoveToStr(moves[Random(CountBest(scores.data(), count))]);
 }
 
@@ -119,12 +121,16 @@ TSearchLimits TacticalLimits(const TSearchLimits& limits) {
 // The fast search and the positional stage together (FastChoice), then the
 // random pick; after a cut, the exchange-weighed fallback when no legal move
 // was scored.
-std::string ChoiceWithoutLog(const TPosition& pos, const TMove* moves, int count, const TSearchLimits& limits) {
+std::string ChoiceWithoutLog(const TPosition& pos, const TMove* moves, int count, const TSearchLimits& limits,
+                             TChoiceReport& report) {
   std::array<TMove, MaxMoves> chosen;
   TChoice choice;
-  if (!FastChoice(pos, moves, count, &PositionalScore, TacticalLimits(limits), chosen.data(), choice)) {
+  const bool complete = FastChoice(pos, moves, count, &PositionalScore, TacticalLimits(limits), chosen.data(), choice);
+  report.Nodes = choice.Nodes;
+  report.Score = choice.Score;
+  if (!complete) {
     LogAppend(Format(" ** Search cut after %d of %d root moves", choice.Decided, count), TLogTag::Note);
-    if (choice.Count == 0 || choice.Score == ScoreMin) return ExchangeFallback(pos);
+    if (choice.Count == 0 || choice.Score == ScoreMin) return ExchangeFallback(pos, report);
   }
   return MoveToStr(chosen[Random(choice.Count)]);
 }
@@ -164,6 +170,15 @@ std::string BestMove(const TPosition& pos, const TSearchLimits& limits) {
 }
 
 std::string BestMove(const TPosition& pos, TSearchMode mode, const TSearchLimits& limits) {
+  TChoiceReport report;
+  return BestMove(pos, mode, limits, report);
+}
+
+std::string BestMove(const TPosition& pos, const TSearchLimits& limits, TChoiceReport& report) {
+  return BestMove(pos, GetSearchMode(), limits, report);
+}
+
+std::string BestMove(const TPosition& pos, TSearchMode mode, const TSearchLimits& limits, TChoiceReport& report) {
   if (LogEnabled()) LogAppend(BoardText(pos), TLogTag::Trace);
   std::array<TMove, MaxMoves> moves;
   std::array<std::int32_t, MaxMoves> scores;
@@ -173,7 +188,7 @@ std::string BestMove(const TPosition& pos, TSearchMode mode, const TSearchLimits
   if (count == 0) return "0000";
   // The log shows every root move's score, which only the staged way below
   // computes; otherwise both ways draw from the same moves.
-  if (mode == TSearchMode::Fast && !LogEnabled()) return ChoiceWithoutLog(pos, moves.data(), count, limits);
+  if (mode == TSearchMode::Fast && !LogEnabled()) return ChoiceWithoutLog(pos, moves.data(), count, limits, report);
 
   if (!TacticalScores(pos, moves.data(), scores.data(), complete.data(), count, mode, TacticalLimits(limits))) {
     // Cut: choose among the moves scored so far. A move that leaves the own
@@ -182,7 +197,7 @@ std::string BestMove(const TPosition& pos, TSearchMode mode, const TSearchLimits
     const int scored = KeepMarked(moves.data(), scores.data(), complete.data(), count);
     SortByScore(moves.data(), scores.data(), scored);
     LogAppend(Format(" ** Search cut after %d of %d root moves", scored, count), TLogTag::Note);
-    if (scored == 0 || scores[0] == ScoreMin) return ExchangeFallback(pos);
+    if (scored == 0 || scores[0] == ScoreMin) return ExchangeFallback(pos, report);
     count = scored;
   } else {
     SortByScore(moves.data(), scores.data(), count);
@@ -190,6 +205,7 @@ std::string BestMove(const TPosition& pos, TSearchMode mode, const TSearchLimits
   // Only the leading scores are exact: the fast search stops at a bound for
   // the moves below the best.
   if (LogEnabled()) LogAppend(ScoreListText(moves.data(), scores.data(), count), TLogTag::Trace);
+  report.Score = scores[0];
   count = CountBest(scores.data(), count);
 
   for (int i = 0; i < count; ++i) scores[i] = PositionalScore(pos, moves[i]);

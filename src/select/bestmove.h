@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chess/board.h"
+#include "select/choicereport.h"
 #include "select/searchlimits.h"
 #include "select/tactical.h"
 
@@ -23,6 +24,9 @@ std::string BestMove(const TPosition& pos, TSearchMode mode);
 // target cell is played out. The answer is legal either way.
 std::string BestMove(const TPosition& pos, const TSearchLimits& limits);
 std::string BestMove(const TPosition& pos, TSearchMode mode, const TSearchLimits& limits);
+// The same, telling the chosen move's score and the nodes searched.
+std::string BestMove(const TPosition& pos, const TSearchLimits& limits, TChoiceReport& report);
+std::string BestMove(const TPosition& pos, TSearchMode mode, const TSearchLimits& limits, TChoiceReport& report);
 
 // Stable exchange sort, best score first; moves follow their scores.
 void SortByScore(TMove* moves, std::int32_t* scores, int count);

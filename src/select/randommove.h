@@ -4,6 +4,7 @@
 #include <string>
 
 #include "chess/board.h"
+#include "select/choicereport.h"
 #include "select/searchlimits.h"
 
 // A legal move drawn uniformly (castling as king onto rook). The position
@@ -12,3 +13,8 @@ std::string RandomMove(const TPosition& pos);
 // The same as a move choice of the thinking thread: it takes no time, so the
 // limits play no part.
 inline std::string RandomMove(const TPosition& pos, const TSearchLimits&) { return RandomMove(pos); }
+
+// The same as the program's choice: no search (depth 0), the material
+// balance as its score, and the moves it played to test them as its nodes.
+// Neither the level nor the limits play a part.
+std::string RandomChoice(const TPosition& pos, const TChoiceRequest& request, TChoiceReport& report);

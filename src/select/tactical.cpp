@@ -614,7 +614,29 @@ bool FastChoice(const TPosition& pos, const TMove* moves, int count, TTieBreak t
     for (int i = 0; i < maybeCount && complete; ++i) complete = !CheckLimits(context) && prove(maybe[i]);
   }
   WriteChoice(ties, moves, count, out, choice);
+  choice.Nodes = context.Nodes;
   return complete;
+}
+
+bool ExactScores(const TPosition& pos, const TMove* moves, std::int32_t* scores, bool* complete, int count,
+                 const TSearchLimits& limits, std::uint32_t& nodes) {
+  TRootSearch search(pos, moves, count, limits);
+  TSearchContext& context = search.Context;
+  for (int i = 0; i < count; ++i) complete[i] = false;
+  TMove killer = 0;
+  bool whole = true;
+  for (int i = 0; i < count && whole; ++i) {
+    const int index = search.Order[i];
+    // No alpha: every reply is searched to its exact value.
+    const std::int32_t score = !CheckLimits(context) ? FastTactical(search.Root, moves[index], ScoreMin, killer, context) : 0;
+    whole = !context.Stopped;
+    if (whole) {
+      scores[index] = score;
+      complete[index] = true;
+    }
+  }
+  nodes = context.Nodes;
+  return whole;
 }
 
 void TacticalScores(const TPosition& pos, const TMove* moves, std::int32_t* scores, int count, TSearchMode mode) {

@@ -46,6 +46,14 @@ bool TacticalScores(const TPosition& pos, const TMove* moves, std::int32_t* scor
                     TSearchMode mode, const TSearchLimits& limits);
 void TacticalScores(const TPosition& pos, const TMove* moves, std::int32_t* scores, int count, TSearchMode mode);
 
+// The exact score of every move (as TacticalScore gives it), root moves in
+// the fast search's order, under limits. Returns false when the limits cut
+// it: complete[i] then says whether scores[i] is final. nodes receives the
+// nodes the search counted. Costs more than TacticalScores, whose moves below
+// the best need only a bound.
+bool ExactScores(const TPosition& pos, const TMove* moves, std::int32_t* scores, bool* complete, int count,
+                 const TSearchLimits& limits, std::uint32_t& nodes);
+
 // A second score that decides among moves of equal tactical score.
 using TTieBreak = std::int32_t (*)(const TPosition& pos, TMove move);
 
@@ -58,6 +66,7 @@ struct TChoice {
   int Count = 0;
   std::int32_t Score = ScoreMin;
   int Decided = 0;  // root moves searched to the end
+  std::uint32_t Nodes = 0;  // nodes the search counted
 };
 
 // The same set as TacticalScores (fast) followed by tieBreak on the moves

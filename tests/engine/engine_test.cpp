@@ -294,7 +294,7 @@ class EngineLoop : public testing::Test {
     ASSERT_EQ(pipe2(Fds, O_CLOEXEC), 0);
     fcntl(Fds[0], F_SETFL, O_NONBLOCK);
     SetSendDescriptor(Fds[1]);
-    StartEngine({"", &RandomMove}, false);
+    StartEngine({"", &RandomChoice, false}, false);
     CurrentPosition = NoPosition();
     MoveHistory.clear();
   }
@@ -331,7 +331,7 @@ class EngineLoop : public testing::Test {
 
 TEST_F(EngineLoop, LogsEveryLineReadAndWhatItIgnores) {
   LogCapture log;
-  StartEngine({"", &RandomMove}, false);
+  StartEngine({"", &RandomChoice, false}, false);
   ASSERT_FALSE(log.Texts().empty());
   const std::string banner = log.Texts()[0];  // " ** Orvane <version> yyyy/mm/dd hh:mm:ss <toolchain> x86_64-Linux"
   const std::string name = " ** Orvane " + std::string(OrvaneVersion) + " ";
@@ -373,7 +373,7 @@ TEST_F(EngineLoop, HistoryHoldsTheMovesPlayedAsReceived) {
   EXPECT_TRUE(MoveHistory.empty());
 }
 
-std::string Throws(const TPosition&, const TSearchLimits&) { throw std::runtime_error("no move today"); }
+std::string Throws(const TPosition&, const TChoiceRequest&, TChoiceReport&) { throw std::runtime_error("no move today"); }
 
 TEST_F(EngineLoop, AFailingChoiceFallsBackToARandomLegalMoveCastlingIncluded) {
   // Castling is the only legal move: the fallback must find it and convert it.

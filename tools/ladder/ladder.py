@@ -13,6 +13,9 @@ it and the rung against the next one up, and orvane against orvane-random,
 lines); with --resume the games already there are not played again, and
 --report-only writes the figures from that file alone.
 
+With --levels, orvane plays at each Skill Level given against the ladder's
+rated players instead (tools/ladder/levels.py tells how).
+
 Exit status 1 when a game saw an illegal move, a malformed line, a crash or a
 stall; 2 on a usage error.
 """
@@ -236,6 +239,10 @@ def fsf_version(path):
 
 def main(argv=None):
     argv = sys.argv[1:] if argv is None else argv
+    if any(a == "--levels" or a.startswith("--levels=") for a in argv):
+        import levels
+        probe = argparse.Namespace(orvane=next((argv[i + 1] for i, a in enumerate(argv[:-1]) if a == "--orvane"), None))
+        return levels.main(argv, play, load, measured(probe))
     args = parse_args(argv)
     everyone = players(args.rungs)
     records = load(args.results) if (args.resume or args.report_only) else []
