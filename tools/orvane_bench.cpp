@@ -4,6 +4,9 @@
 //
 //   orvane-bench [positions file] [--fast-only] [--check]
 //
+// Each ordinary position is also timed through the choice of Skill Level 10,
+// which needs the exact score of every root move (column "level ms").
+//
 // The file holds one "name;FEN" a line ('#' starts a comment); by default
 // tests/data/bench_positions.txt under the current directory. A line
 // "[crowded]" starts the crowded boards: they are timed through the fast
@@ -33,6 +36,7 @@
 #include "chess/fen.h"
 #include "chess/movegen.h"
 #include "select/bestmove.h"
+#include "select/level.h"
 #include "select/positional.h"
 #include "select/random.h"
 #include "select/tactical.h"
@@ -61,23 +65,17 @@ TSearchLimits CapFromNow() {
   return limits;
 }
 
-// Time of one BestMove call. The fast path runs in 5 batches of at least
-// 20 ms (3 calls at least) and the best batch mean counts, which drops
-// interruptions; the literal path, far slower, runs once.
-double TimeBestMove(const TPosition& pos, TSearchMode mode) {
-  if (mode == TSearchMode::Literal) {
-    const double start = ThreadMilliseconds();
-    BestMove(pos, mode);
-    return ThreadMilliseconds() - start;
-  }
-  BestMove(pos, mode, CapFromNow());  // warm up
+// The best mean time of call over 5 batches of at least minMs (3 calls at
+// least): the best batch drops interruptions.
+template <typename TCall>
+double BestBatchMean(TCall call, double minMs) {
   double best = 0;
   for (int batch = 0; batch < 5; ++batch) {
     int calls = 0;
     const double start = ThreadMilliseconds();
     double elapsed = 0;
-    while (calls < 3 || (elapsed < 20 && calls < 10000)) {
-      BestMove(pos, mode, CapFromNow());
+    while (calls < 3 || (elapsed < minMs && calls < 10000)) {
+      call();
       ++calls;
       elapsed = ThreadMilliseconds() - start;
     }
@@ -87,27 +85,47 @@ double TimeBestMove(const TPosition& pos, TSearchMode mode) {
   return best;
 }
 
+// Time of one BestMove call. The fast path runs in batches of at least
+// 20 ms (BestBatchMean); the literal path, far slower, runs once.
+double TimeBestMove(const TPosition& pos, TSearchMode mode) {
+  if (mode == TSearchMode::Literal) {
+    const double start = ThreadMilliseconds();
+    BestMove(pos, mode);
+    return ThreadMilliseconds() - start;
+  }
+  BestMove(pos, mode, CapFromNow());  // warm up
+  return BestBatchMean([&] { BestMove(pos, mode, CapFromNow()); }, 20);
+}
+
+// The choice at a level below 20 costs the exact score of every root move
+// where the full choice proves only the ties: the time of one such call,
+// by BestBatchMean.
+constexpr int TimedLevel = 10;
+double TimeLevelled(const TPosition& pos) {
+  return BestBatchMean(
+      [&] {
+        TChoiceRequest request;
+        request.Limits = CapFromNow();
+        request.Level = TimedLevel;
+        TChoiceReport report;
+        LevelledChoice(pos, request, report);
+      },
+      20);
+}
+
 // Keeps the sums of the timed terms, so that no call can be left out.
 volatile std::int32_t PositionalSink = 0;
 
 // Time of the positional terms of every root move of pos (the stage that
-// BestMove runs on the moves tied for the best score), best batch mean as in
-// TimeBestMove; history empty as in the suite.
+// BestMove runs on the moves tied for the best score), by BestBatchMean;
+// history empty as in the suite.
 double TimePositional(const TPosition& pos, const TMove* moves, int count) {
   std::int32_t sink = 0;
-  double best = 0;
-  for (int batch = 0; batch < 5; ++batch) {
-    int calls = 0;
-    const double start = ThreadMilliseconds();
-    double elapsed = 0;
-    while (calls < 3 || (elapsed < 5 && calls < 10000)) {
-      for (int i = 0; i < count; ++i) sink += PositionalTerms(pos, moves[i]).Sum();
-      ++calls;
-      elapsed = ThreadMilliseconds() - start;
-    }
-    const double mean = elapsed / calls;
-    if (batch == 0 || mean < best) best = mean;
-  }
+  const double best = BestBatchMean(
+      [&] {
+        for (int i = 0; i < count; ++i) sink += PositionalTerms(pos, moves[i]).Sum();
+      },
+      5);
   PositionalSink = PositionalSink + sink;
   return best;
 }
@@ -158,8 +176,8 @@ struct TChecksum {
 constexpr std::uint64_t SignatureSeed = 1;
 
 // Per ordinary position: the best root score, the moves tied for it (in
-// generation order) and the move BestMove chooses, the generator seeded once
-// before the first. The other root scores are left out: the fast search only
+// generation order) and the move the program chooses at Skill Level 20, the
+// generator seeded once before the first. The other root scores are left out: the fast search only
 // bounds them, and how tightly is a matter of speed, not of behaviour.
 std::uint64_t Signature(const std::vector<TEntry>& entries) {
   SeedRandom(SignatureSeed);
@@ -177,7 +195,10 @@ std::uint64_t Signature(const std::vector<TEntry>& entries) {
     sum.Fold(best);
     for (int i = 0; i < count; ++i)
       if (scores[i] == best) sum.Fold(MoveToStr(moves[i]));
-    sum.Fold(BestMove(pos, TSearchMode::Fast));
+    TChoiceRequest request;
+    request.Level = MaxSkillLevel;
+    TChoiceReport report;
+    sum.Fold(LevelledChoice(pos, request, report));
   }
   return sum.Hash;
 }
@@ -222,9 +243,9 @@ int main(int argc, char** argv) {
   }
 
   SeedRandom(1);
-  std::printf("%-28s %5s %12s %12s %9s%s\n", "position", "moves", "fast ms", "literal ms", "ratio",
+  std::printf("%-28s %5s %12s %12s %12s %9s%s\n", "position", "moves", "fast ms", "level ms", "literal ms", "ratio",
               check ? "  choice" : "");
-  std::vector<double> fastTimes, literalTimes, fastPlain, literalPlain;
+  std::vector<double> fastTimes, literalTimes, fastPlain, literalPlain, levelTimes;
   double positionalTime = 0;
   int positionalMoves = 0;
   int ordinary = 0, mismatches = 0, ordinaryCaps = 0;
@@ -244,7 +265,9 @@ int main(int argc, char** argv) {
     if (plain) fastPlain.push_back(fast);
     const bool cut = ReachesCap(pos);
     ordinaryCaps += cut;
-    std::printf("%-28s %5d %12.4f", entry.Name.c_str(), count, fast);
+    const double levelled = TimeLevelled(pos);
+    levelTimes.push_back(levelled);
+    std::printf("%-28s %5d %12.4f %12.4f", entry.Name.c_str(), count, fast, levelled);
     if (literal) {
       const double slow = TimeBestMove(pos, TSearchMode::Literal);
       literalTimes.push_back(slow);
@@ -264,6 +287,10 @@ int main(int argc, char** argv) {
   std::printf("fast    BestMove: median %.4f ms, max %.4f ms, total %.3f ms  (targets: median <= 0.1 ms)\n",
               Median(fastTimes), *std::max_element(fastTimes.begin(), fastTimes.end()), Sum(fastTimes));
   std::printf("cap of 1 s reached on %d of them (target: none)\n", ordinaryCaps);
+  std::printf("Skill Level %d (exact score of every root move): median %.4f ms, max %.4f ms, total %.3f ms; "
+              "%.1f times the fast BestMove in total, %.1f of the medians\n",
+              TimedLevel, Median(levelTimes), *std::max_element(levelTimes.begin(), levelTimes.end()), Sum(levelTimes),
+              Sum(levelTimes) / Sum(fastTimes), Median(levelTimes) / Median(fastTimes));
   std::printf("positional terms of every root move: total %.3f ms over %d moves, %.3f us a move\n", positionalTime,
               positionalMoves, positionalTime * 1e3 / positionalMoves);
   if (literal) {

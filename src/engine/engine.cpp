@@ -103,6 +103,7 @@ void StartEngine(const TProgram& program, bool waitMode, bool infoMode) {
   EloOption = MaxUciElo;
   InfoOption = infoMode;
   DebugMode = false;
+  TraceThink = false;
 }
 
 bool HandleCommand(std::string_view received) {

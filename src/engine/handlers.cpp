@@ -133,6 +133,7 @@ void HandleGo(std::string_view line) {
   GoParams = ParseGo(line);
   MoveTime = MoveBudget(GoParams, CurrentPosition.BlackToMove);
   ThinkCap = MaxThinkTime(GoParams, CurrentPosition.BlackToMove);
+  TraceThink = DebugMode;
   ThinkEvent.Reset();
   if (!ThinkingThread) ThinkingThread = std::make_unique<TProcessus>();
   ThinkingThread->Start();

@@ -83,9 +83,9 @@ bool SetMoreOption(std::string_view name, std::string_view value, bool hasLevels
 
 void HandleDebug(std::string_view line) {
   if (line == "debug on") {
-    DebugMode.store(true, std::memory_order_relaxed);
+    DebugMode = true;
   } else if (line == "debug off") {
-    DebugMode.store(false, std::memory_order_relaxed);
+    DebugMode = false;
   } else {
     LogAppend(Format(" ** Unknown command [%.*s]", static_cast<int>(line.size()), line.data()), TLogTag::Note);
   }

@@ -15,5 +15,5 @@ void SendMoreOptionLines(bool hasLevels);
 bool SetMoreOption(std::string_view name, std::string_view value, bool hasLevels);
 
 // "debug on" and "debug off" (any other "debug" line is logged and
-// ignored). Safe while a think runs: the think reads the flag as it starts.
+// ignored). Safe while a think runs: only the next "go" reads the flag.
 void HandleDebug(std::string_view line);

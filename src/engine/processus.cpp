@@ -72,7 +72,7 @@ std::string ChooseAnswer(std::int64_t start, TThinkReport& report) {
 // The trace lines and the Info line, before "bestmove"; moves in the
 // variant's notation.
 void SendInfo(const TThinkReport& report, const std::string& answer, std::int64_t microseconds) {
-  if (report.Trace)
+  if (report.Trace && report.Trace->Filled)
     for (const std::string& line : TraceLines(*report.Trace, report.Level, CurrentPosition, Variant))
       Send(line, TFlush::Later);
   if (!InfoOption) return;
@@ -104,7 +104,7 @@ void TProcessus::Execute() {
   const std::int64_t start = TickMicroseconds();
   std::string answer = "0000";
   TThinkReport report;
-  if (DebugMode.load(std::memory_order_relaxed)) report.Trace.emplace();
+  if (TraceThink) report.Trace.emplace();
   // Every step after the choice is guarded too: whatever fails there, the
   // answer reached so far is still written.
   try {

@@ -16,7 +16,8 @@ int SkillLevel = MaxSkillLevel;
 bool LimitStrength = false;
 int EloOption = MaxUciElo;
 bool InfoOption = false;
-std::atomic<bool> DebugMode{false};
+bool DebugMode = false;
+bool TraceThink = false;
 TEvent ThinkEvent;
 std::unique_ptr<TProcessus> ThinkingThread;
 

@@ -3,7 +3,6 @@
 // think and waiting for its end order the accesses).
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,7 +36,8 @@ extern int SkillLevel;
 extern bool LimitStrength;
 extern int EloOption;
 extern bool InfoOption;              // the Info option: one "info" line before each "bestmove"
-extern std::atomic<bool> DebugMode;  // "debug on": the choice's trace goes out too; read when a think starts
+extern bool DebugMode;    // "debug on": the choice's trace goes out too (main thread only)
+extern bool TraceThink;   // DebugMode as the last "go" found it: the think then sends its trace
 extern TEvent ThinkEvent;         // signalled by "stop" and "quit", reset before each search
 extern std::unique_ptr<TProcessus> ThinkingThread;  // made at the first "go", kept until shutdown
 

@@ -30,6 +30,7 @@ struct TCandidateTrace {
 
 // How the choice chose, for "debug": filled only when asked for.
 struct TChoiceTrace {
+  bool Filled = false;                      // the choice keeps a trace (orvane-random has none)
   std::vector<TRootTrace> Roots;            // every root move scored, in generation order
   std::vector<TCandidateTrace> Candidates;  // the moves the positional stage or the level's draw weighed
   int Scored = 0;                           // root moves scored before a cut (all of them when not cut)

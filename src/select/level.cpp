@@ -19,7 +19,7 @@ namespace {
 constexpr double CoolestTemperature = 34.0;
 constexpr double LevelFactor = 1.205;
 constexpr double PositionalDivisor = 20.0;
-constexpr std::int32_t MateMargin = 1000;
+constexpr std::int32_t MateMargin = 1500;
 // The weight of a move at the best value: weights of 200 moves stay within 31 bits.
 constexpr double FullWeight = 1 << 20;
 
@@ -39,6 +39,7 @@ int ScoreRoots(const TPosition& pos, const TMove* moves, int count, const TChoic
     if (request.Trace && complete[i]) request.Trace->Roots.push_back({moves[i], scores[i], true});
   }
   if (request.Trace) {
+    request.Trace->Filled = true;
     request.Trace->Cut = !whole;
     request.Trace->Scored = scored;
   }

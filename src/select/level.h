@@ -24,9 +24,9 @@ double LevelTemperature(int level);
 double PositionalTemperature(int level);
 
 // The values scores[0..count) are weighed by, into values: a mate counts
-// ten pawns above the best other score, a move the other side mates after
-// ten pawns below the worst other score, so that low levels miss a mate in
-// one now and then and higher ones never do; a move that leaves the own
+// fifteen pawns above the best other score, a move the other side mates
+// after fifteen pawns below the worst other score, so that low levels miss a
+// mate in one often, middle ones seldom and high ones never; a move that leaves the own
 // king capturable stays ScoreMin (never drawn); other scores stay as they are.
 void WeighedValues(const std::int32_t* scores, int count, std::int32_t* values);
 
