@@ -153,6 +153,8 @@ class Worker:
                 e.send(f"setoption name Skill Level value {player.skill}")
             elif player.kind == "stockfish":
                 e.send("setoption name Threads value 1")
+                # Room for the pipe and a busy machine between its clock and ours.
+                e.send("setoption name Move Overhead value 100")
                 e.send("setoption name UCI_LimitStrength value true")
                 e.send(f"setoption name UCI_Elo value {player.elo}")
             elif player.kind == "orvane" and player.skill != 20:

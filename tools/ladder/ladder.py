@@ -14,7 +14,9 @@ lines); with --resume the games already there are not played again, and
 --report-only writes the figures from that file alone.
 
 With --levels, orvane plays at each Skill Level given against the ladder's
-rated players instead (tools/ladder/levels.py tells how).
+rated players instead (tools/ladder/levels.py tells how); with --anchor, one
+level plays Debian's stockfish at a fixed UCI_Elo on a clock
+(tools/ladder/anchor.py).
 
 Exit status 1 when a game saw an illegal move, a malformed line, a crash or a
 stall; 2 on a usage error.
@@ -139,7 +141,8 @@ def play(args, configs, done, out, deadline):
     total = todo.qsize()
     records, faults = [], []
     lock = threading.Lock()
-    paths = {"orvane": args.orvane, "random": args.random, "fsf": args.fsf}
+    paths = {"orvane": args.orvane, "random": args.random, "fsf": args.fsf,
+             "stockfish": getattr(args, "stockfish", None)}
 
     def work():
         worker = Worker(paths, args.max_plies, args.move_timeout)
@@ -239,6 +242,9 @@ def fsf_version(path):
 
 def main(argv=None):
     argv = sys.argv[1:] if argv is None else argv
+    if "--anchor" in argv:
+        import anchor
+        return anchor.main([a for a in argv if a != "--anchor"], play, load)
     if any(a == "--levels" or a.startswith("--levels=") for a in argv):
         import levels
         probe = argparse.Namespace(orvane=next((argv[i + 1] for i, a in enumerate(argv[:-1]) if a == "--orvane"), None))
