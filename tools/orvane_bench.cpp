@@ -287,10 +287,11 @@ int main(int argc, char** argv) {
   std::printf("fast    BestMove: median %.4f ms, max %.4f ms, total %.3f ms  (targets: median <= 0.1 ms)\n",
               Median(fastTimes), *std::max_element(fastTimes.begin(), fastTimes.end()), Sum(fastTimes));
   std::printf("cap of 1 s reached on %d of them (target: none)\n", ordinaryCaps);
-  std::printf("Skill Level %d (exact score of every root move): median %.4f ms, max %.4f ms, total %.3f ms; "
-              "%.1f times the fast BestMove in total, %.1f of the medians\n",
-              TimedLevel, Median(levelTimes), *std::max_element(levelTimes.begin(), levelTimes.end()), Sum(levelTimes),
-              Sum(levelTimes) / Sum(fastTimes), Median(levelTimes) / Median(fastTimes));
+  std::printf(
+      "Skill Level %d (exact score of every root move): median %.4f ms, max %.4f ms, total %.3f ms; "
+      "%.1f times the fast BestMove in total, %.1f of the medians\n",
+      TimedLevel, Median(levelTimes), *std::max_element(levelTimes.begin(), levelTimes.end()), Sum(levelTimes),
+      Sum(levelTimes) / Sum(fastTimes), Median(levelTimes) / Median(fastTimes));
   std::printf("positional terms of every root move: total %.3f ms over %d moves, %.3f us a move\n", positionalTime,
               positionalMoves, positionalTime * 1e3 / positionalMoves);
   if (literal) {

@@ -50,9 +50,9 @@ std::string InfoLineText(const TInfoLine& info) {
   const std::string score = info.Mate ? Format("mate %d", *info.Mate) : Format("cp %d", info.Centipawns);
   const std::int64_t micro = std::max<std::int64_t>(info.Microseconds, 1);
   const auto nps = static_cast<unsigned long long>(info.Nodes * 1000000 / static_cast<std::uint64_t>(micro));
-  std::string text = Format("info depth %d score %s nodes %llu nps %llu time %lld", info.Depth, score.c_str(),
-                            static_cast<unsigned long long>(info.Nodes), nps,
-                            static_cast<long long>(info.Microseconds / 1000));
+  std::string text =
+      Format("info depth %d score %s nodes %llu nps %llu time %lld", info.Depth, score.c_str(),
+             static_cast<unsigned long long>(info.Nodes), nps, static_cast<long long>(info.Microseconds / 1000));
   if (!info.Move.empty()) text += " pv " + info.Move;
   return text;
 }

@@ -28,7 +28,7 @@ std::int64_t TickMicroseconds() {
 // What one think reports besides its answer: filled by the choice.
 struct TThinkReport {
   TChoiceReport Choice;
-  bool Chosen = false;  // the program's choice answered (no error, a legal move existed)
+  bool Chosen = false;                // the program's choice answered (no error, a legal move existed)
   std::optional<TChoiceTrace> Trace;  // asked for by "debug on"
   int Level = MaxSkillLevel;
 };

@@ -35,10 +35,10 @@ extern std::uint32_t SeedOption;  // the Seed option: 0 for a fresh seed per pro
 extern int SkillLevel;
 extern bool LimitStrength;
 extern int EloOption;
-extern bool InfoOption;              // the Info option: one "info" line before each "bestmove"
-extern bool DebugMode;    // "debug on": the choice's trace goes out too (main thread only)
-extern bool TraceThink;   // DebugMode as the last "go" found it: the think then sends its trace
-extern TEvent ThinkEvent;         // signalled by "stop" and "quit", reset before each search
+extern bool InfoOption;    // the Info option: one "info" line before each "bestmove"
+extern bool DebugMode;     // "debug on": the choice's trace goes out too (main thread only)
+extern bool TraceThink;    // DebugMode as the last "go" found it: the think then sends its trace
+extern TEvent ThinkEvent;  // signalled by "stop" and "quit", reset before each search
 extern std::unique_ptr<TProcessus> ThinkingThread;  // made at the first "go", kept until shutdown
 
 // The position before any "position" command: a board without squares, so

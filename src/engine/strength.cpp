@@ -15,11 +15,11 @@ using TLevelElos = std::array<int, MaxSkillLevel + 1>;
 constexpr TLevelElos ChessElos = {0,   56,  112, 168, 224, 280, 336, 392,  448,  504, 560,
                                   616, 672, 728, 784, 840, 896, 952, 1008, 1064, 1100};
 constexpr TLevelElos FischerandomElos = ChessElos;
-constexpr TLevelElos CapablancaElos = {0,   68,  136, 204, 272, 340, 408,  476,  544,  612, 680,
+constexpr TLevelElos CapablancaElos = {0,   68,  136, 204, 272,  340,  408,  476,  544,  612, 680,
                                        748, 816, 884, 952, 1020, 1088, 1156, 1224, 1292, 1360};
 constexpr TLevelElos CaparandomElos = {0,   57,  114, 171, 228, 285, 342, 399,  456,  513, 570,
                                        627, 684, 741, 798, 855, 912, 969, 1026, 1083, 1138};
-constexpr TLevelElos GothicElos = {0,   84,  168, 252,  336,  420,  504,  588,  672,  756,  840,
+constexpr TLevelElos GothicElos = {0,   84,   168,  252,  336,  420,  504,  588,  672,  756, 840,
                                    924, 1008, 1092, 1176, 1260, 1344, 1428, 1512, 1596, 1675};
 
 const TLevelElos& ElosOf(std::string_view variant) {

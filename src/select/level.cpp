@@ -1,7 +1,7 @@
 #include "select/level.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "chess/movegen.h"
@@ -26,8 +26,8 @@ constexpr double FullWeight = 1 << 20;
 // The exact score of every root move under the limits, into scores; the
 // trace gets them. Returns how many root moves were scored; those that were
 // not are marked ScoreMin (never drawn).
-int ScoreRoots(const TPosition& pos, const TMove* moves, int count, const TChoiceRequest& request,
-               std::int32_t* scores, TChoiceReport& report) {
+int ScoreRoots(const TPosition& pos, const TMove* moves, int count, const TChoiceRequest& request, std::int32_t* scores,
+               TChoiceReport& report) {
   std::array<bool, MaxMoves> complete;
   std::uint32_t nodes = 0;
   const bool whole = ExactScores(pos, moves, scores, complete.data(), count, request.Limits, nodes);
@@ -47,8 +47,8 @@ int ScoreRoots(const TPosition& pos, const TMove* moves, int count, const TChoic
 }
 
 // Among the moves of score, a draw weighted by their positional terms.
-int DrawAmongEquals(const TPosition& pos, const TMove* moves, const std::int32_t* scores, int count,
-                    std::int32_t score, int level, TChoiceTrace* trace) {
+int DrawAmongEquals(const TPosition& pos, const TMove* moves, const std::int32_t* scores, int count, std::int32_t score,
+                    int level, TChoiceTrace* trace) {
   std::array<int, MaxMoves> index;
   std::array<std::int32_t, MaxMoves> sums;
   int n = 0;
@@ -150,7 +150,8 @@ std::string LevelledChoice(const TPosition& pos, const TChoiceRequest& request, 
   // Nothing legal was scored before the cut: the full choice's fallback
   // answers at once.
   if (drawn < 0) return BestMove(pos, request.Limits, report);
-  const int chosen = DrawAmongEquals(pos, moves.data(), scores.data(), count, scores[drawn], request.Level, request.Trace);
+  const int chosen =
+      DrawAmongEquals(pos, moves.data(), scores.data(), count, scores[drawn], request.Level, request.Trace);
   report.Score = scores[chosen];
   return MoveToStr(moves[chosen]);
 }

@@ -628,7 +628,8 @@ bool ExactScores(const TPosition& pos, const TMove* moves, std::int32_t* scores,
   for (int i = 0; i < count && whole; ++i) {
     const int index = search.Order[i];
     // No alpha: every reply is searched to its exact value.
-    const std::int32_t score = !CheckLimits(context) ? FastTactical(search.Root, moves[index], ScoreMin, killer, context) : 0;
+    const std::int32_t score =
+        !CheckLimits(context) ? FastTactical(search.Root, moves[index], ScoreMin, killer, context) : 0;
     whole = !context.Stopped;
     if (whole) {
       scores[index] = score;

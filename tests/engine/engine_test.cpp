@@ -373,7 +373,9 @@ TEST_F(EngineLoop, HistoryHoldsTheMovesPlayedAsReceived) {
   EXPECT_TRUE(MoveHistory.empty());
 }
 
-std::string Throws(const TPosition&, const TChoiceRequest&, TChoiceReport&) { throw std::runtime_error("no move today"); }
+std::string Throws(const TPosition&, const TChoiceRequest&, TChoiceReport&) {
+  throw std::runtime_error("no move today");
+}
 
 TEST_F(EngineLoop, AFailingChoiceFallsBackToARandomLegalMoveCastlingIncluded) {
   // Castling is the only legal move: the fallback must find it and convert it.

@@ -44,19 +44,25 @@ TEST(Info, OneLineBeforeBestmove) {
     const char* Pattern;  // the info line; ".." stands for the move of the bestmove line
   };
   const TCase cases[] = {
-      {"orvane", "position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "info depth 3 score mate 1 nodes \\d+ nps \\d+ time \\d+ pv a1a8"},
+      {"orvane", "position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1",
+       "info depth 3 score mate 1 nodes \\d+ nps \\d+ time \\d+ pv a1a8"},
       // Black's one move, Kb8, lets Rh8 mate.
-      {"orvane", "position fen k7/8/1K6/8/8/8/8/7R b - - 0 1", "info depth 3 score mate -1 nodes \\d+ nps \\d+ time \\d+ pv a8b8"},
+      {"orvane", "position fen k7/8/1K6/8/8/8/8/7R b - - 0 1",
+       "info depth 3 score mate -1 nodes \\d+ nps \\d+ time \\d+ pv a8b8"},
       {"orvane", "position startpos", "info depth 3 score cp 0 nodes [1-9]\\d* nps \\d+ time \\d+ pv .."},
-      {"orvane", "position fen 4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1", "info depth 3 score cp 500 nodes \\d+ nps \\d+ time \\d+ pv d1d5"},
+      {"orvane", "position fen 4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1",
+       "info depth 3 score cp 500 nodes \\d+ nps \\d+ time \\d+ pv d1d5"},
       {"orvane", "position fen rnbqk2r/pppp1ppp/8/8/8/8/PPPP1PPP/RNBQK2R w KQkq - 0 1 moves e1g1",
        "info depth 3 score cp 0 nodes \\d+ nps \\d+ time \\d+ pv .."},
       {"orvane-random", "position startpos", "info depth 0 score cp 0 nodes 20 nps \\d+ time \\d+ pv .."},
-      {"orvane-random", "position fen 4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1", "info depth 0 score cp -400 nodes \\d+ nps \\d+ time \\d+ pv .."},
-      {"orvane-random", "position fen 4k3/8/8/3q4/8/8/8/3RK3 b - - 0 1", "info depth 0 score cp 400 nodes \\d+ nps \\d+ time \\d+ pv .."},
+      {"orvane-random", "position fen 4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1",
+       "info depth 0 score cp -400 nodes \\d+ nps \\d+ time \\d+ pv .."},
+      {"orvane-random", "position fen 4k3/8/8/3q4/8/8/8/3RK3 b - - 0 1",
+       "info depth 0 score cp 400 nodes \\d+ nps \\d+ time \\d+ pv .."},
       // Mated and stalemated: no move, no pv.
       {"orvane", "position fen R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", "info depth 0 score mate 0 nodes 0 nps 0 time \\d+"},
-      {"orvane-random", "position fen k7/2Q5/1K6/8/8/8/8/8 b - - 0 1", "info depth 0 score cp 0 nodes 0 nps 0 time \\d+"},
+      {"orvane-random", "position fen k7/2Q5/1K6/8/8/8/8/8 b - - 0 1",
+       "info depth 0 score cp 0 nodes 0 nps 0 time \\d+"},
   };
   for (const TCase& c : cases) {
     TEngineProcess engine(c.Program);
@@ -89,7 +95,7 @@ TEST(Info, OffByDefaultOnWithTheSwitch) {
     std::vector<std::string> Args;
     bool Info;
   };
-  const TCase cases[] = {{{}, false}, {{"-i"}, true}, {{"--info"}, true}, {{"-w", "-i"}, true},
+  const TCase cases[] = {{{}, false},          {{"-i"}, true},  {{"--info"}, true}, {{"-w", "-i"}, true},
                          {{"-i", "-w"}, true}, {{"-I"}, false}, {{"x"}, false}};
   for (const char* program : {"orvane", "orvane-random"}) {
     for (const TCase& c : cases) {
@@ -152,8 +158,7 @@ TEST(Strength, OptionsSetTheLevel) {
     TEngineProcess engine("orvane");
     const std::vector<std::string> lines = Think(engine, std::string(c.Setup) + "\ndebug on\nposition startpos");
     ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(lines[0].starts_with(std::string("info string level ") + c.Level + ":")) << c.Setup << "\n"
-                                                                                         << lines[0];
+    EXPECT_TRUE(lines[0].starts_with(std::string("info string level ") + c.Level + ":")) << c.Setup << "\n" << lines[0];
   }
 }
 
@@ -194,8 +199,8 @@ TEST(Strength, EveryLevelAnswersLegallyUnderAShortCap) {
   engine.Line("setoption name UCI_Variant value capablanca");
   for (int level = 0; level <= 20; ++level) {
     for (const char* go : {"go movetime 1", "go wtime 20 btime 20"}) {
-      const std::string move =
-          Bestmove(Think(engine, "setoption name Skill Level value " + std::to_string(level) + "\nposition fen " + fen, go));
+      const std::string move = Bestmove(
+          Think(engine, "setoption name Skill Level value " + std::to_string(level) + "\nposition fen " + fen, go));
       EXPECT_TRUE(legal.count(move)) << "level " << level << " " << go << ": " << move;
     }
   }

@@ -12,8 +12,8 @@
 #include "select/bestmove.h"
 #include "select/level.h"
 #include "select/random.h"
-#include "select/tactical.h"
 #include "select/select_support.h"
+#include "select/tactical.h"
 
 namespace {
 

@@ -23,18 +23,16 @@ blunder gives away 300 or more.
 """
 
 import argparse
-import json
 import math
 import os
 import re
 import subprocess
-import sys
 
+import report
 from games import ORVANE, RANDOM, level, rung, schedule
-from rating import Match, Rating, Z95, elo, signed
+from rating import Match, Rating, Z95, elo
 
 BLUNDER = 300
-FIXED_ROW = re.compile(r"\| (\S.*?) \| (.*) \|$")
 
 
 def ladder_ratings(path):
@@ -237,26 +235,54 @@ def levels_table(records, args, fixed_all, rates):
 
 
 def report_text(table, args, measured, records, seconds):
+    faults = sum(len(r["faults"]) for r in records)
     head = [
         "# Strength of Orvane's levels",
         "",
         "Elo per `Skill Level` and variant on the ladder's scale (orvane-random = 0), with 95% intervals "
         "from the level's own games, and the blunder rate: the share of its moves that give away 300 or more "
         "by the three-ply score against the best move. Produced by `tools/ladder/ladder.py --levels`; "
-        "the method is in the tool's header.",
+        "the method is described below.",
         "",
         f"- Measured: {measured}",
-        f"- Games: {len(records)}, seed `{args.seed}`; ratings held fixed from `{args.ladder}`.",
+        f"- Games: {len(records)}, seed `{args.seed}`; the opponents' ratings held fixed from `{args.ladder}`.",
+        f"- Faults (illegal move, malformed line, crash or stall): {faults}.",
     ] + [f"- {n}" for n in args.note] + [
         "",
-        "Each cell: Elo ± 95% interval / blunder rate (games).",
+        "## Levels",
+        "",
+        "Each cell: Elo ± 95% interval / blunder rate (games played).",
         "",
         table["markdown"],
         "",
     ]
     if args.svg:
         head += [f"![Levels chart]({os.path.basename(args.svg)})", ""]
-    return "\n".join(head)
+    head += ["## Matches", "", report.match_table(report.matches_by_variant(records)), "",
+             "## Game endings", "", report.ending_table(records), "", "## Method", ""]
+    head += [line[4:] if line.startswith("    ") else line for line in METHOD.strip("\n").splitlines()]
+    return "\n".join(head) + "\n"
+
+
+METHOD = """
+- **Games.** As in the ladder (`doc/strength.md`): colour-swapped pairs from one start
+  (a random setup drawn from the seed in the random variants), every move judged by
+  fairy-stockfish, the same endings and the same 400-ply cap. orvane plays at its
+  level with `go wtime 60000 btime 60000`.
+- **Opponents.** A level plays the two rated players nearest to where it is expected:
+  first --probe games against the two nearest to an even spread between orvane-random
+  (level 0) and orvane (level 20), then the rest against the two nearest to what those
+  games showed. Key levels play --games games against each, the others --level-games.
+- **Elo.** The opponents' ratings are those of the ladder, held fixed. A level's rating
+  is the weighted mean over its matches of the opponent's rating plus the match's Elo
+  difference (logistic model, Wilson interval on the effective number of games, weights
+  1/error²), and its interval comes from its own games only. The ladder's ratings carry
+  their own intervals, which shift every level of a variant alike and so leave their
+  order as it is. A level that only swept or was swept gets a bound.
+- **Blunder rate.** `orvane-deficits` scores every position a level moved in: the exact
+  three-ply score of the best legal move less that of the move played (a mate counts
+  far beyond any material). A move that gives away 300 or more is a blunder.
+"""
 
 
 def chart(table, path):
