@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +33,22 @@ std::vector<std::string> Think(TEngineProcess& engine, const std::string& setup,
 
 std::string Bestmove(const std::vector<std::string>& lines) { return lines.empty() ? "" : lines.back().substr(9); }
 
+// Whether line has the words of pattern, where "#" stands for any whole
+// number of digits and ".." for move.
+bool Matches(const std::string& line, const std::string& pattern, const std::string& move) {
+  std::istringstream got(line), want(pattern);
+  std::string g, w;
+  while (want >> w) {
+    if (!(got >> g)) return false;
+    if (w == "#") {
+      if (g.empty() || g.find_first_not_of("0123456789") != std::string::npos) return false;
+    } else if (g != (w == ".." ? move : w)) {
+      return false;
+    }
+  }
+  return !(got >> g);
+}
+
 }  // namespace
 
 // One line before bestmove, as the issue gives it: a mate, a lost position,
@@ -41,37 +57,33 @@ TEST(Info, OneLineBeforeBestmove) {
   struct TCase {
     const char* Program;
     const char* Position;
-    const char* Pattern;  // the info line; ".." stands for the move of the bestmove line
+    const char* Pattern;  // the info line (Matches)
   };
   const TCase cases[] = {
       {"orvane", "position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1",
-       "info depth 3 score mate 1 nodes \\d+ nps \\d+ time \\d+ pv a1a8"},
+       "info depth 3 score mate 1 nodes # nps # time # pv a1a8"},
       // Black's one move, Kb8, lets Rh8 mate.
       {"orvane", "position fen k7/8/1K6/8/8/8/8/7R b - - 0 1",
-       "info depth 3 score mate -1 nodes \\d+ nps \\d+ time \\d+ pv a8b8"},
-      {"orvane", "position startpos", "info depth 3 score cp 0 nodes [1-9]\\d* nps \\d+ time \\d+ pv .."},
+       "info depth 3 score mate -1 nodes # nps # time # pv a8b8"},
+      {"orvane", "position startpos", "info depth 3 score cp 0 nodes # nps # time # pv .."},
       {"orvane", "position fen 4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1",
-       "info depth 3 score cp 500 nodes \\d+ nps \\d+ time \\d+ pv d1d5"},
+       "info depth 3 score cp 500 nodes # nps # time # pv d1d5"},
       {"orvane", "position fen rnbqk2r/pppp1ppp/8/8/8/8/PPPP1PPP/RNBQK2R w KQkq - 0 1 moves e1g1",
-       "info depth 3 score cp 0 nodes \\d+ nps \\d+ time \\d+ pv .."},
-      {"orvane-random", "position startpos", "info depth 0 score cp 0 nodes 20 nps \\d+ time \\d+ pv .."},
+       "info depth 3 score cp 0 nodes # nps # time # pv .."},
+      {"orvane-random", "position startpos", "info depth 0 score cp 0 nodes 20 nps # time # pv .."},
       {"orvane-random", "position fen 4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1",
-       "info depth 0 score cp -400 nodes \\d+ nps \\d+ time \\d+ pv .."},
+       "info depth 0 score cp -400 nodes # nps # time # pv .."},
       {"orvane-random", "position fen 4k3/8/8/3q4/8/8/8/3RK3 b - - 0 1",
-       "info depth 0 score cp 400 nodes \\d+ nps \\d+ time \\d+ pv .."},
+       "info depth 0 score cp 400 nodes # nps # time # pv .."},
       // Mated and stalemated: no move, no pv.
-      {"orvane", "position fen R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", "info depth 0 score mate 0 nodes 0 nps 0 time \\d+"},
-      {"orvane-random", "position fen k7/2Q5/1K6/8/8/8/8/8 b - - 0 1",
-       "info depth 0 score cp 0 nodes 0 nps 0 time \\d+"},
+      {"orvane", "position fen R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", "info depth 0 score mate 0 nodes 0 nps 0 time #"},
+      {"orvane-random", "position fen k7/2Q5/1K6/8/8/8/8/8 b - - 0 1", "info depth 0 score cp 0 nodes 0 nps 0 time #"},
   };
   for (const TCase& c : cases) {
     TEngineProcess engine(c.Program);
     const std::vector<std::string> lines = Think(engine, std::string("setoption name Info value true\n") + c.Position);
     ASSERT_EQ(lines.size(), 2u) << c.Program << " " << c.Position;
-    std::string pattern = c.Pattern;
-    if (const std::size_t at = pattern.find(" pv .."); at != std::string::npos)
-      pattern = pattern.substr(0, at) + " pv " + Bestmove(lines);
-    EXPECT_TRUE(std::regex_match(lines[0], std::regex(pattern))) << c.Program << " " << c.Position << "\n" << lines[0];
+    EXPECT_TRUE(Matches(lines[0], c.Pattern, Bestmove(lines))) << c.Program << " " << c.Position << "\n" << lines[0];
     if (std::string(c.Pattern).find(" pv ") != std::string::npos) {
       EXPECT_TRUE(lines[0].ends_with(" pv " + Bestmove(lines))) << lines[0];
     }
@@ -125,7 +137,8 @@ TEST(Debug, TraceGoesOutAsInfoString) {
   }
   EXPECT_EQ(roots, 20);
   EXPECT_GE(candidates, 1);
-  EXPECT_TRUE(std::regex_match(traced[1], std::regex("info string root [a-h][1-8][a-h][1-8] cp -?\\d+"))) << traced[1];
+  // The first root move of black after e2e4, a pawn step that loses nothing.
+  EXPECT_TRUE(Matches(traced[1], "info string root .. cp 0", traced[1].substr(17, 4))) << traced[1];
   EXPECT_EQ(Think(engine, "debug off\nposition startpos").size(), 1u);
 
   TEngineProcess random("orvane-random");

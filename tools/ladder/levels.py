@@ -83,6 +83,9 @@ def parse_args(argv):
     p.add_argument("--svg", help="write the chart here")
     p.add_argument("--note", action="append", default=[])
     p.add_argument("--quiet", action="store_true")
+    p.add_argument("--shift", action="append", default=[],
+                   help="VARIANT=ELO: level 20's Elo on a public scale (the stockfish anchor); "
+                        "the UCI_Elo table then shifts that variant's levels onto it")
     args = p.parse_args(argv)
     args.levels = [int(x) for x in args.levels.split(",") if x]
     args.key_levels = {int(x) for x in args.key_levels.split(",") if x}
@@ -197,6 +200,8 @@ def main(argv, play, load, measured):
     rates = blunder_rates(records, deficits)
     table = levels_table(records, args, fixed_all, rates)
     print(table["markdown"])
+    print()
+    print(elo_table(table, args))
     if args.markdown:
         with open(args.markdown, "w") as f:
             f.write(report_text(table, args, measured, records, time.monotonic() - started))
@@ -232,6 +237,44 @@ def levels_table(records, args, fixed_all, rates):
         lines.append(f"| {n} | " + " | ".join(cells) + " |")
     return {"markdown": "\n".join(lines), "ratings": ratings, "rates": rates, "variants": variants,
             "games": games}
+
+
+def monotone(values, weights):
+    """The weighted least-squares non-decreasing fit of values (pool adjacent violators)."""
+    blocks = []
+    for v, w in zip(values, weights):
+        blocks.append([v * w, w, 1])
+        while len(blocks) > 1 and blocks[-2][0] / blocks[-2][1] > blocks[-1][0] / blocks[-1][1]:
+            s, w2, n = blocks.pop()
+            blocks[-1][0] += s
+            blocks[-1][1] += w2
+            blocks[-1][2] += n
+    out = []
+    for s, w, n in blocks:
+        out += [s / w] * n
+    return out
+
+
+def elo_table(table, args):
+    """The UCI_Elo table of src/engine/strength.cpp: per variant, the levels'
+    ratings made to rise (a monotone fit weighted by their errors, then at
+    least 1 Elo a level), shifted by --shift where given."""
+    shifts = dict(x.split("=") for x in args.shift)
+    lines = []
+    for v in table["variants"]:
+        levels = [n for n in args.levels if table["ratings"][(v, n)].fitted]
+        if len(levels) != 21:
+            lines.append(f"// {v}: {21 - len(levels)} levels without a rating")
+            continue
+        rs = [table["ratings"][(v, n)] for n in levels]
+        fitted = monotone([r.value for r in rs], [1.0 / max(r.se, 1.0) ** 2 for r in rs])
+        offset = float(shifts[v]) - fitted[-1] if v in shifts else 0.0
+        elos = []
+        for x in fitted:
+            e = round(x + offset)
+            elos.append(max(e, elos[-1] + 1) if elos else e)
+        lines.append(f"{v}: {{{', '.join(str(e) for e in elos)}}}")
+    return "\n".join(lines)
 
 
 def report_text(table, args, measured, records, seconds):
