@@ -5,6 +5,13 @@ clock, every move judged as in the ladder.
     ladder.py --anchor --orvane build/release/orvane --random build/release/orvane-random \\
         --elo 1350 --tc 10+0.1 --games 100 --results build/ladder/anchor.jsonl
 
+With --bridge RUNG,... stockfish plays those fairy-stockfish rungs of the
+ladder instead ("0/1" is Skill Level 0 at depth 1), and the figure is its
+rating on the ladder's scale (the rungs' ratings held fixed from --ladder, as
+the levels ladder holds them): the levels' ratings minus that, plus the
+UCI_Elo, put the levels on stockfish's scale, the rungs' own errors
+cancelling out.
+
 Stockfish's UCI_Elo is calibrated against CCRL 40/4 at 60 s + 0.6 s a game;
 --tc sets the clock used here (minutes are not accepted: seconds+seconds).
 orvane answers at once whatever its clock. The figure is orvane's Elo on
@@ -16,8 +23,11 @@ import argparse
 import json
 import time
 
-from games import Player, level, schedule
-from rating import Match, signed
+import math
+
+from games import Player, level, rung, schedule
+from levels import ladder_ratings
+from rating import Match, Z95, signed
 
 
 def parse_args(argv):
@@ -40,6 +50,8 @@ def parse_args(argv):
     p.add_argument("--resume", action="store_true")
     p.add_argument("--report-only", action="store_true")
     p.add_argument("--quiet", action="store_true")
+    p.add_argument("--bridge", help="comma-separated rungs (SKILL/DEPTH) for stockfish to play instead of orvane")
+    p.add_argument("--ladder", default="doc/strength.md", help="the ladder report whose rung ratings --bridge uses")
     args = p.parse_args(argv)
     base, _, inc = args.tc.partition("+")
     args.clock = (round(1000 * float(base)), round(1000 * float(inc or 0)))
@@ -49,10 +61,56 @@ def parse_args(argv):
     return args
 
 
+def counts(records, first, second):
+    c = [0, 0, 0]
+    for r in records:
+        if (r["first"], r["second"]) != (first, second):
+            continue
+        white = {"1-0": 1.0, "0-1": 0.0, "1/2-1/2": 0.5}[r["result"]]
+        s = white if r["white"] == first else 1.0 - white
+        c[{1.0: 0, 0.5: 1, 0.0: 2}[s]] += 1
+    return Match(*c)
+
+
+def bridge_report(args, records, sf, rungs):
+    """Stockfish's rating on the ladder's scale per variant, from its matches with the rungs."""
+    fixed_all = ladder_ratings(args.ladder)
+    for v in args.variants:
+        here = [r for r in records if r["variant"] == v]
+        num = den = 0.0
+        for r in rungs:
+            m = counts(here, sf.name, r.name)
+            if not m.games:
+                continue
+            est = m.estimate()
+            timeouts = sum(1 for x in here if x["second"] == r.name and x["reason"] == "time")
+            print(f"{v}: {sf.name} - {r.name} ({signed(fixed_all[v][r.name])}) at {args.tc}: +{m.wins} ={m.draws} "
+                  f"-{m.losses} of {m.games} ({100 * m.score:.1f}%), Elo difference {m.text()}; "
+                  f"stockfish lost {timeouts} on time")
+            if est:
+                w = 1.0 / est[1] ** 2
+                num += w * (fixed_all[v][r.name] + est[0])
+                den += w
+        if den:
+            print(f"{v}: {sf.name} on the ladder's scale {signed(num / den)} ± {Z95 / math.sqrt(den):.0f}")
+
+
 def main(argv, play, load):
     args = parse_args(argv)
     sf = Player(f"stockfish {args.elo}", "stockfish", elo=args.elo, clock=args.clock)
     ours = level(args.level)
+    if args.bridge:
+        rungs = [rung(x) for x in args.bridge.split(",") if x]
+        records = load(args.results) if (args.resume or args.report_only) else []
+        if not args.report_only:
+            deadline = time.monotonic() + 60 * args.max_minutes if args.max_minutes else None
+            done = {(r["variant"], r["first"], r["second"], r["index"][3]) for r in records}
+            pairs = [(sf, r) for r in rungs]
+            with open(args.results, "a" if args.resume else "w") as out:
+                new, _, _ = play(args, schedule(args.variants, pairs, args.games, args.seed), done, out, deadline)
+            records += new
+        bridge_report(args, records, sf, rungs)
+        return 0
     records = load(args.results) if (args.resume or args.report_only) else []
     started = time.monotonic()
     if not args.report_only:
@@ -63,12 +121,7 @@ def main(argv, play, load):
         records += new
     for v in args.variants:
         here = [r for r in records if r["variant"] == v and r["first"] == ours.name]
-        c = [0, 0, 0]
-        for r in here:
-            white = {"1-0": 1.0, "0-1": 0.0, "1/2-1/2": 0.5}[r["result"]]
-            s = white if r["white"] == ours.name else 1.0 - white
-            c[{1.0: 0, 0.5: 1, 0.0: 2}[s]] += 1
-        m = Match(*c)
+        m = counts(here, ours.name, sf.name)
         if not m.games:
             continue
         timeouts = sum(1 for r in here if r["reason"] == "time")
