@@ -39,6 +39,8 @@ def parse_args(argv):
     p.add_argument("--level", type=int, default=20, help="orvane's Skill Level")
     p.add_argument("--elo", type=int, default=1350, help="stockfish's UCI_Elo")
     p.add_argument("--tc", default="10+0.1", help="stockfish's clock: seconds+increment")
+    p.add_argument("--overhead", type=int, default=100,
+                   help="stockfish's Move Overhead (ms): what it keeps for the pipe and a busy machine")
     p.add_argument("--variants", default="chess", help="chess and/or fischerandom")
     p.add_argument("--games", type=int, default=100, help="games per variant (even)")
     p.add_argument("--jobs", type=int, default=1)
@@ -97,7 +99,7 @@ def bridge_report(args, records, sf, rungs):
 
 def main(argv, play, load):
     args = parse_args(argv)
-    sf = Player(f"stockfish {args.elo}", "stockfish", elo=args.elo, clock=args.clock)
+    sf = Player(f"stockfish {args.elo}", "stockfish", elo=args.elo, clock=args.clock, overhead=args.overhead)
     ours = level(args.level)
     if args.bridge:
         rungs = [rung(x) for x in args.bridge.split(",") if x]

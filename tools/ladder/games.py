@@ -28,6 +28,7 @@ class Player:
     skill: int = 20          # fairy-stockfish's Skill Level; orvane's Skill Level
     depth: int = 1           # fairy-stockfish's go depth
     elo: int = 0             # stockfish's UCI_Elo (UCI_LimitStrength on)
+    overhead: int = 100      # stockfish's Move Overhead, ms
     clock: tuple = None      # (base ms, increment ms): plays on a clock that is counted down
 
     @property
@@ -154,7 +155,7 @@ class Worker:
             elif player.kind == "stockfish":
                 e.send("setoption name Threads value 1")
                 # Room for the pipe and a busy machine between its clock and ours.
-                e.send("setoption name Move Overhead value 100")
+                e.send(f"setoption name Move Overhead value {player.overhead}")
                 e.send("setoption name UCI_LimitStrength value true")
                 e.send(f"setoption name UCI_Elo value {player.elo}")
             elif player.kind == "orvane" and player.skill != 20:
