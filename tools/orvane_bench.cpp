@@ -2,7 +2,7 @@
 // times (processor time of the thread), the median, the maximum, the totals
 // and the ratio literal / fast.
 //
-//   orvane-bench [positions file] [--fast-only] [--check]
+//   orvane-bench [positions file] [--fast-only] [--check] [--short-clock-only]
 //
 // Each ordinary position is also timed through the choice of Skill Level 10,
 // which needs the exact score of every root move (column "level ms").
@@ -18,6 +18,8 @@
 // of both searches: the moves tied for the best score and their score.
 // The positional terms of every root move of the ordinary positions are
 // timed apart too: BestMove spends them on the moves tied for the best.
+// Last, every board under a 5 ms clock (--short-clock-only: that alone):
+// how long the answer takes when the search is cut and the fallback chooses.
 //
 // The last line is a signature: a checksum of what the fast search decides
 // on the positions before "[crowded]", from a fixed seed and without limits,
@@ -203,6 +205,60 @@ std::uint64_t Signature(const std::vector<TEntry>& entries) {
   return sum.Hash;
 }
 
+// The limits orvane thinks with at "go wtime 5 btime 5": a cap of 0 (the
+// grace only) and the clock's hard limit 5 ms on.
+constexpr auto ShortClock = std::chrono::milliseconds(5);
+constexpr int ShortClockCalls = 20;
+
+TSearchLimits ShortClockFromNow() {
+  TSearchLimits limits;
+  limits.Deadline = TSearchLimits::Clock::now();
+  limits.HardDeadline = limits.Deadline + ShortClock;
+  return limits;
+}
+
+double Median(std::vector<double> values);
+
+// Every board under a 5 ms clock, ShortClockCalls calls each: the answer
+// must come within the clock on a quiet machine, crowded boards (where the
+// search is cut and the fallback chooses) included. Wall time decides what
+// is late; the thread's processor time beside it shows the work itself,
+// which a busy machine does not stretch.
+void ReportShortClock(const std::vector<TEntry>& entries) {
+  std::printf("\n%-28s %9s %9s %9s %6s   (BestMove under a 5 ms clock, %d calls)\n", "board", "wall med",
+              "wall max", "cpu max", "late", ShortClockCalls);
+  std::vector<double> walls[2], cpus[2];
+  int late[2] = {0, 0};
+  for (const TEntry& entry : entries) {
+    TPosition pos{};
+    LoadFEN(pos, entry.Fen);
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < ShortClockCalls; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      const double cpuStart = ThreadMilliseconds();
+      BestMove(pos, TSearchMode::Fast, ShortClockFromNow());
+      cpu.push_back(ThreadMilliseconds() - cpuStart);
+      wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    const int over = static_cast<int>(std::count_if(wall.begin(), wall.end(), [](double ms) { return ms > 5.0; }));
+    const int group = entry.Crowded ? 1 : 0;
+    late[group] += over;
+    walls[group].insert(walls[group].end(), wall.begin(), wall.end());
+    cpus[group].insert(cpus[group].end(), cpu.begin(), cpu.end());
+    if (entry.Crowded)
+      std::printf("%-28s %9.3f %9.3f %9.3f %6d\n", entry.Name.c_str(), Median(wall),
+                  *std::max_element(wall.begin(), wall.end()), *std::max_element(cpu.begin(), cpu.end()), over);
+  }
+  const char* names[2] = {"ordinary boards", "crowded boards"};
+  for (int group = 0; group < 2; ++group) {
+    if (walls[group].empty()) continue;
+    std::printf("5 ms clock, %s: wall median %.3f ms, max %.3f ms; processor max %.3f ms; late %d of %zu"
+                "  (target: none late)\n",
+                names[group], Median(walls[group]), *std::max_element(walls[group].begin(), walls[group].end()),
+                *std::max_element(cpus[group].begin(), cpus[group].end()), late[group], walls[group].size());
+  }
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const size_t n = values.size();
@@ -221,10 +277,12 @@ int main(int argc, char** argv) {
   std::string path = "tests/data/bench_positions.txt";
   bool literal = true;
   bool check = false;
+  bool clockOnly = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--fast-only") literal = false;
     else if (arg == "--check") check = true;
+    else if (arg == "--short-clock-only") clockOnly = true;
     else path = arg;
   }
   std::ifstream file(path);
@@ -243,6 +301,10 @@ int main(int argc, char** argv) {
   }
 
   SeedRandom(1);
+  if (clockOnly) {
+    ReportShortClock(entries);
+    return 0;
+  }
   std::printf("%-28s %5s %12s %12s %12s %9s%s\n", "position", "moves", "fast ms", "level ms", "literal ms", "ratio",
               check ? "  choice" : "");
   std::vector<double> fastTimes, literalTimes, fastPlain, literalPlain, levelTimes;
@@ -341,6 +403,7 @@ int main(int argc, char** argv) {
     std::printf("crowded BestMove: max %.1f ms in all, cap reached %d times (target: answer <= 1000 ms)\n", allMax,
                 crowdedCaps);
   }
+  ReportShortClock(entries);
   std::printf("\nsignature %016llx (fast search, seed %llu, %d positions)\n",
               static_cast<unsigned long long>(Signature(entries)), static_cast<unsigned long long>(SignatureSeed),
               ordinary);

@@ -38,6 +38,7 @@
 #include "chess/notation.h"
 #include "chess/perft.h"
 #include "chess/variants.h"
+#include "engine/rulesquery.h"
 
 namespace {
 
@@ -54,17 +55,6 @@ std::vector<std::string> SplitBlanks(std::string_view text) {
     if (i > start) words.emplace_back(text.substr(start, i - start));
   }
   return words;
-}
-
-bool SameMove(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); i++) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 struct TRequest {
@@ -84,20 +74,16 @@ std::string Run(const TRequest& request, TPerftBuffers& buffers, std::string& ou
   if (known == nullptr) return "unknown variant '" + request.Variant + "'";
   const std::string variant(known->Name);
   TPosition pos{};
-  try {
-    LoadFEN(pos, request.Fen == "startpos" ? StartFEN(variant) : request.Fen);
-  } catch (const std::exception& error) {
-    return std::string("bad FEN: ") + error.what();
+  std::string error;
+  if (request.Fen == "startpos") {
+    LoadFEN(pos, StartFEN(variant));
+  } else if (!AcceptFEN(request.Fen, pos, error)) {
+    return "bad FEN: " + error;
   }
   for (const std::string& move : SplitBlanks(request.Moves)) {
     // Only legal moves are played, so that a typo cannot silently count the
     // tree of an impossible position.
-    auto& moves = buffers.Plies[0];
-    const int count = GenLegalMoves(moves, pos, true);
-    bool legal = false;
-    for (int i = 0; i < count && !legal; i++) legal = SameMove(OutputMove(pos, MoveToStr(moves[i]), variant), move);
-    if (!legal) return "illegal move " + move;
-    if (!PlayMove(pos, move, variant)) return "move refused: " + move;
+    if (!PlayMove(pos, move, variant)) return "illegal move " + move;
   }
 
   nodes = 0;

@@ -1,13 +1,15 @@
 // A small static file server for the built site: the right types for the
 // page's files (application/wasm for the engines, so that browsers compile
-// them while they stream), no caching, nothing outside the site's folder.
+// them while they stream), no caching, nothing outside the site's folder,
+// symbolic links included: a file is served only when its real path is in
+// the folder's real path.
 //
 //   node server.mjs DIR [PORT] [HOST]     (port 8080, host 127.0.0.1 by default)
 //
 // ORVANE_ISOLATE=1 adds the cross-origin isolation headers that a threaded
 // WebAssembly build would need; the default build runs without them.
 import {createReadStream} from 'node:fs';
-import {stat} from 'node:fs/promises';
+import {realpath, stat} from 'node:fs/promises';
 import {createServer} from 'node:http';
 import {extname, join, resolve, sep} from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -40,10 +42,20 @@ function fileFor(root, url) {
   return file === root || file.startsWith(root + sep) ? file : null;
 }
 
+// The real path of file when it lies inside realRoot (a real path), else null.
+async function realFileWithin(realRoot, file) {
+  const real = await realpath(file).catch(() => null);
+  return real && real.startsWith(realRoot + sep) ? real : null;
+}
+
 // Starts serving dir; resolves to the running http.Server once it listens.
-// port 0 picks a free port (server.address().port tells which).
-export function serve(dir, {port = 8080, host = '127.0.0.1', isolate = false} = {}) {
+// port 0 picks a free port (server.address().port tells which). Rejects when
+// dir is no folder, or when the port cannot be listened on.
+export async function serve(dir, {port = 8080, host = '127.0.0.1', isolate = false} = {}) {
   const root = resolve(dir);
+  const rootInfo = await stat(root).catch(() => null);
+  if (!rootInfo || !rootInfo.isDirectory()) throw new Error(`no site folder at ${root}`);
+  const realRoot = await realpath(root);
   const server = createServer(async (request, response) => {
     const headers = {'Cache-Control': 'no-cache'};
     if (isolate) {
@@ -54,7 +66,8 @@ export function serve(dir, {port = 8080, host = '127.0.0.1', isolate = false} = 
       response.writeHead(405, {...headers, Allow: 'GET, HEAD'}).end();
       return;
     }
-    const file = fileFor(root, request.url);
+    const named = fileFor(root, request.url);
+    const file = named && (await realFileWithin(realRoot, named));
     const info = file && (await stat(file).catch(() => null));
     if (!info || !info.isFile()) {
       response.writeHead(404, {...headers, 'Content-Type': 'text/plain; charset=utf-8'}).end('not found\n');
@@ -70,7 +83,11 @@ export function serve(dir, {port = 8080, host = '127.0.0.1', isolate = false} = 
   });
   return new Promise((done, fail) => {
     server.once('error', fail);
-    server.listen(port, host, () => done(server));
+    try {
+      server.listen(port, host, () => done(server));
+    } catch (error) {
+      fail(error);  // a port out of range is refused before any listening
+    }
   });
 }
 
@@ -80,7 +97,18 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
     console.error('usage: node server.mjs DIR [PORT] [HOST]');
     process.exit(2);
   }
-  const server = await serve(dir, {port: Number(port), host, isolate: process.env.ORVANE_ISOLATE === '1'});
+  if (!/^\d{1,5}$/.test(port) || Number(port) > 65535) {
+    console.error(`server.mjs: ${port} is no port (0 to 65535)`);
+    process.exit(2);
+  }
+  let server;
+  try {
+    server = await serve(dir, {port: Number(port), host, isolate: process.env.ORVANE_ISOLATE === '1'});
+  } catch (error) {
+    const why = error.code === 'EADDRINUSE' ? 'the port is busy' : error.code || error.message;
+    console.error(`server.mjs: cannot serve ${resolve(dir)} on ${host}:${port}: ${why}`);
+    process.exit(2);
+  }
   const {port: bound} = server.address();
   console.log(`Serving ${resolve(dir)} on http://${host === '127.0.0.1' ? 'localhost' : host}:${bound}/ (Ctrl+C stops)`);
 }

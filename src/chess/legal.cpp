@@ -101,3 +101,11 @@ TStrArray LegalMoves(const TPosition& pos, bool castling) {
   for (int i = 0; i < count; ++i) strings.push_back(MoveToStr(moves[i]));
   return strings;
 }
+
+bool GivesMate(const TPosition& pos, TMove move) {
+  TPosition after = pos;
+  MakeMove(after, move);
+  if (!InCheck(after)) return false;
+  std::array<TMove, MaxMoves> replies;
+  return GenLegalMoves(replies, after, false) == 0;
+}

@@ -14,3 +14,8 @@ int GenLegalMoves(std::span<TMove> out, const TPosition& pos, bool castling);
 
 // The legal moves as move strings, castling as king onto rook (e1h1).
 TStrArray LegalMoves(const TPosition& pos, bool castling);
+
+// True when playing move leaves the other side in check without a legal
+// move. Whether move itself is legal is not looked at. Costs one played move
+// unless it gives check.
+bool GivesMate(const TPosition& pos, TMove move);

@@ -94,3 +94,9 @@ bool MakeMove(TPosition& pos, TMove move) {
   FinishMove(pos);
   return true;
 }
+
+void MakeNullMove(TPosition& pos) {
+  ClearEnPassant(pos);
+  pos.HalfMoveClock = Increment(pos.HalfMoveClock);
+  FinishMove(pos);
+}

@@ -1,8 +1,12 @@
 #include "chess/notation.h"
 
+#include <algorithm>
 #include <array>
 
+#include "chess/attack.h"
+#include "chess/legal.h"
 #include "chess/makemove.h"
+#include "chess/movegen.h"
 #include "chess/movetype.h"
 #include "log/format.h"
 #include "log/log.h"
@@ -39,33 +43,65 @@ std::string_view ToInternal(std::string_view move, char king, std::string_view v
 
 }  // namespace
 
-bool PlayMove(TPosition& pos, std::string_view move, std::string_view variant) {
+std::optional<TMove> FindInterfaceMove(const TPosition& pos, std::string_view move, std::string_view variant) {
   Cell from = 0, to = 0;
   int kind = 0;
-  if (!StrToMove(move, from, to, kind) || !IsBoardSquare(pos.Board[from]) || pos.Board[from] == EmptyCell ||
-      !IsBoardSquare(pos.Board[to])) {
-    LogAppend(Format(" ** Move %.*s refused: not a move on this board", static_cast<int>(move.size()), move.data()),
-              TLogTag::Note);
-    return false;
-  }
+  if (move.size() > 5 || !StrToMove(move, from, to, kind) || (move.size() == 5 && kind == Kind::None))
+    return std::nullopt;
+  if (!IsBoardSquare(pos.Board[from]) || !IsBoardSquare(pos.Board[to])) return std::nullopt;
+  const bool noLetter = move.size() == 4;
+  const TMove raw = EncodeMove(from, to, kind);
+  TMove named = raw;
   const char piece = pos.Board[from];
-  if (kind == Kind::None && IsPawn(piece) && RankOf(to) == (piece == 'P' ? MaxRanks - 1 : 0)) {
-    // A pawn never stays on its last rank: the board would be no position of the game.
-    kind = Kind::Queen;
+  std::string_view internal = move;
+  if (noLetter && piece == (pos.BlackToMove ? 'k' : 'K')) {
+    // Castling as the interface writes it; the king's step onto its castling
+    // square is never an ordinary move (it is two or more files away).
+    internal = ToInternal(move, piece, variant);
+    if (internal != move && StrToMove(internal, from, to, kind)) named = EncodeMove(from, to, kind);
+  }
+  std::array<TMove, MaxMoves> legal;
+  const int count = GenLegalMoves(legal, pos, true);
+  const TMove asQueen = EncodeMove(MoveFrom(raw), MoveTo(raw), Kind::Queen);
+  auto find = [&](TMove wanted) -> std::optional<TMove> {
+    for (int i = 0; i < count; ++i)
+      if (legal[i] == wanted || (noLetter && wanted == raw && legal[i] == asQueen)) return legal[i];
+    return std::nullopt;
+  };
+  // The interface's castling first; the same squares read as king onto rook
+  // when that names no legal move (a rook on the castling square itself).
+  if (named != raw) {
+    if (const std::optional<TMove> castling = find(named)) {
+      if (LogEnabled())
+        LogAppend(Format(" ** %.*s --> %.*s", static_cast<int>(move.size()), move.data(),
+                         static_cast<int>(internal.size()), internal.data()),
+                  TLogTag::Note);
+      return castling;
+    }
+  }
+  const std::optional<TMove> found = find(raw);
+  if (found && *found != raw && LogEnabled())
     LogAppend(Format(" ** Move %.*s reaches the last rank without a promotion letter: promoted to a queen",
                      static_cast<int>(move.size()), move.data()),
               TLogTag::Note);
+  return found;
+}
+
+bool PlayMove(TPosition& pos, std::string_view move, std::string_view variant) {
+  const std::optional<TMove> legal = FindInterfaceMove(pos, move, variant);
+  if (!legal) {
+    LogAppend(Format(" ** Move %.*s refused: no legal move of the side to move",
+                     static_cast<int>(std::min<std::size_t>(move.size(), 100)), move.data()),
+              TLogTag::Note);
+    return false;
   }
-  if (piece == 'K' || piece == 'k') {
-    const std::string_view internal = ToInternal(move, piece, variant);
-    if (internal != move) {
-      LogAppend(Format(" ** %.*s --> %.*s", static_cast<int>(move.size()), move.data(),
-                       static_cast<int>(internal.size()), internal.data()),
-                TLogTag::Note);
-      StrToMove(internal, from, to, kind);
-    }
-  }
-  MakeMove(pos, EncodeMove(from, to, kind));
+  MakeMove(pos, *legal);
+  return true;
+}
+
+bool PlayNullMove(TPosition& pos) {
+  if (InCheck(pos)) return false;
+  MakeNullMove(pos);
   return true;
 }
 

@@ -20,14 +20,26 @@ std::int64_t ClockRoom(std::int64_t left) {
 }  // namespace
 
 std::optional<std::int32_t> OwnTime(const TGoParams& go, bool blackToMove) {
-  return blackToMove ? go.BlackTime : go.WhiteTime;
+  const std::optional<std::int32_t> own = blackToMove ? go.BlackTime : go.WhiteTime;
+  const std::optional<std::int32_t> increment = OwnIncrement(go, blackToMove);
+  // Tools that send an empty clock with an increment mean the increment as
+  // the time of this move.
+  if (own && *own <= 0 && increment && *increment > 0) return increment;
+  return own;
+}
+
+std::optional<std::int32_t> OwnIncrement(const TGoParams& go, bool blackToMove) {
+  return blackToMove ? go.BlackIncrement : go.WhiteIncrement;
 }
 
 std::uint32_t MoveBudget(const TGoParams& go, bool blackToMove) {
   std::int64_t budget = 1000;
-  if (go.WhiteTime && go.BlackTime) {
-    const std::int64_t time = *OwnTime(go, blackToMove);
-    const std::optional<std::int32_t> increment = blackToMove ? go.BlackIncrement : go.WhiteIncrement;
+  const std::optional<std::int32_t> own = OwnTime(go, blackToMove);
+  const std::optional<std::int32_t> increment = OwnIncrement(go, blackToMove);
+  if (own && increment && !(go.WhiteTime && go.BlackTime)) {
+    budget = std::int64_t{*own} / 1000 + *increment;
+  } else if (go.WhiteTime && go.BlackTime) {
+    const std::int64_t time = *own;
     if (go.WhiteIncrement || go.BlackIncrement) {
       budget = time / 1000 + increment.value_or(0);
     } else if (go.MovesToGo) {

@@ -7,11 +7,17 @@
 
 #include "parser/patterns.h"
 
-// The remaining time of the side to move, when the line gives it.
+// The remaining time of the side to move, when the line gives it; when that
+// is 0 or less and the line gives the side a positive increment, the
+// increment.
 std::optional<std::int32_t> OwnTime(const TGoParams& go, bool blackToMove);
+// The increment of the side to move, when the line gives it.
+std::optional<std::int32_t> OwnIncrement(const TGoParams& go, bool blackToMove);
 
-// The budget, by the first rule that fits: both times and an increment: own
-// time / 1000 + own increment (a missing increment counts 0); both times and
+// The budget, by the first rule that fits (own time as OwnTime gives it): the
+// own time and the own increment without the other side's time, or both
+// times and an increment: own time / 1000 + own increment (a missing
+// increment counts 0); both times and
 // moves to go: own time / max(moves to go, 1); both times: own time / 1000;
 // a move time: that time; anything else: 1000.
 std::uint32_t MoveBudget(const TGoParams& go, bool blackToMove);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/commandkind.h"
+#include "engine/commandqueue.h"
 #include "engine/errors.h"
 #include "engine/handlers.h"
 #include "engine/input.h"
@@ -107,7 +108,7 @@ void StartEngine(const TProgram& program, bool waitMode, bool infoMode) {
 }
 
 bool HandleCommand(std::string_view received) {
-  LogAppend(std::string(" -> ").append(received), TLogTag::Note);
+  if (LogEnabled()) LogAppend(std::string(" -> ").append(received), TLogTag::Note);
   // UCI allows any blanks and tabs between tokens; the commands are tested in
   // one spelling.
   const std::string folded = FoldBlanks(received);
@@ -117,12 +118,16 @@ bool HandleCommand(std::string_view received) {
   // reads wait for its answer.
   if (!HandledWithoutWaiting(line)) StopThinking();
   if (line == "quit") return false;
+  ExecuteCommand(line);
+  return true;
+}
+
+void ExecuteCommand(std::string_view line) {
   try {
     DispatchCommand(line);
   } catch (...) {
     LogAppend(CaughtErrorText(), TLogTag::Note);
   }
-  return true;
 }
 
 void StopEngine() {
@@ -143,9 +148,6 @@ int RunEngine(int argc, char** argv, const TProgram& program) {
   }
   StartEngine(program, waitMode, infoMode);
   TLineReader input(STDIN_FILENO);
-  std::string line;
-  while (input.ReadLine(line) && HandleCommand(line)) {
-  }
-  StopEngine();
+  RunCommandLoop(input);
   return 0;
 }

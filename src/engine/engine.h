@@ -15,9 +15,16 @@ void StartEngine(const TProgram& program, bool waitMode, bool infoMode = false);
 // Handles one command line, its blanks and tabs folded first; false when it
 // was "quit". While a think runs, a line that HandledWithoutWaiting accepts
 // is handled at once; any other line waits for the think's answer ("stop" and
-// "quit" end the think first). An error raised while a command is handled is
+// "quit" end the think first). For callers that hand over one line at a time
+// and may block (the web worker, the fuzzer); the programs read through
+// RunCommandLoop, which never blocks on a think. An error raised while a command is handled is
 // logged and the command has no effect.
 bool HandleCommand(std::string_view line);
+// Handles one folded line at once, without waiting for a think: the caller
+// knows that none runs or that the line touches nothing it reads. An error
+// raised while the command is handled is logged and the command has no
+// effect. "quit" is not handled here.
+void ExecuteCommand(std::string_view line);
 // Signals the think event, as "quit" does, waits for a running think and
 // ends the thinking thread.
 void StopEngine();

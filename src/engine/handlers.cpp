@@ -1,5 +1,6 @@
 #include "engine/handlers.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -78,9 +79,10 @@ bool HandleSetOption(std::string_view line) {
   } else if (option == "uci_variant") {
     Variant = value;
   } else if (option == "seed") {
-    SetSeedOption(value);
+    // A number only when the whole value is one: "77 78" or "5.0" is none.
+    SetSeedOption(SetOptionValueText(line));
   } else {
-    SetMoreOption(option, value, Program.HasLevels);
+    SetMoreOption(option, SetOptionValueText(line), Program.HasLevels);
   }
   return true;
 }
@@ -94,8 +96,33 @@ void ClearPosition(std::string_view reason) {
             TLogTag::Note);
 }
 
+namespace {
+
+// Plays the move list on pos up to its first word that names no legal move
+// ("0000" passes); that word and the rest are dropped, logged. Returns the
+// last moves played, as many as the move choice reads.
+TStringArray PlayMoveList(TPosition& pos, std::string_view moves) {
+  TStringArray recent;
+  std::string_view word;
+  std::size_t played = 0;
+  while (NextMoveWord(moves, word)) {
+    if (!(word == "0000" ? PlayNullMove(pos) : PlayMove(pos, word, Variant))) {
+      LogAppend(Format(" ** Move %.*s after %zu moves cannot be played: it and the rest of the line are dropped",
+                       static_cast<int>(std::min<std::size_t>(word.size(), 100)), word.data(), played),
+                TLogTag::Note);
+      break;
+    }
+    ++played;
+    if (recent.size() == KeptMoves) recent.erase(recent.begin());
+    recent.emplace_back(word);
+  }
+  return recent;
+}
+
+}  // namespace
+
 void HandlePosition(std::string_view line) {
-  TStringArray moves;
+  std::string_view moves;
   std::string fen;
   if (ParseStartPos(line, moves)) {
     fen = StartFEN(Variant);
@@ -110,17 +137,7 @@ void HandlePosition(std::string_view line) {
     ClearPosition(error.what());
     return;
   }
-  TStringArray history;
-  history.reserve(moves.size());
-  for (const std::string& move : moves) {
-    if (!PlayMove(next, move, Variant)) {
-      LogAppend(Format(" ** Move %s cannot be played: it and the %zu moves after it are dropped", move.c_str(),
-                       moves.size() - history.size() - 1),
-                TLogTag::Note);
-      break;
-    }
-    history.push_back(move);
-  }
+  TStringArray history = PlayMoveList(next, moves);
   CurrentPosition = next;
   MoveHistory = std::move(history);
 }

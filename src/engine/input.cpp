@@ -1,8 +1,10 @@
 #include "engine/input.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 bool TLineReader::Fill() {
   if (Ended) return false;
@@ -19,11 +21,20 @@ bool TLineReader::Fill() {
   }
 }
 
-bool TLineReader::ReadLine(std::string& line) {
-  line.clear();
-  bool any = false;
+bool TLineReader::InputFirst(int wakeDescriptor) {
+  if (wakeDescriptor < 0) return true;
+  pollfd watched[2] = {{Descriptor, POLLIN, 0}, {wakeDescriptor, POLLIN, 0}};
   for (;;) {
-    if (Begin == End && !Fill()) return any;
+    const int n = poll(watched, 2, -1);
+    if (n < 0 && errno == EINTR) continue;
+    // A failing poll leaves the verdict to the read.
+    if (n < 0 || watched[0].revents != 0) return true;
+    if (watched[1].revents != 0) return false;
+  }
+}
+
+bool TLineReader::TakeBufferedLine(std::string& line) {
+  while (Begin < End) {
     if (SkipLineFeed) {
       SkipLineFeed = false;
       if (Buffer[Begin] == '\n') {
@@ -31,15 +42,35 @@ bool TLineReader::ReadLine(std::string& line) {
         continue;
       }
     }
-    any = true;
+    Started = true;
     std::size_t i = Begin;
     while (i < End && Buffer[i] != '\n' && Buffer[i] != '\r') ++i;
-    line.append(Buffer + Begin, i - Begin);
-    if (i < End) {
-      SkipLineFeed = Buffer[i] == '\r';
-      Begin = i + 1;
-      return true;
+    Partial.append(Buffer + Begin, i - Begin);
+    if (i == End) {
+      Begin = End;
+      return false;
     }
-    Begin = End;
+    SkipLineFeed = Buffer[i] == '\r';
+    Begin = i + 1;
+    line = std::move(Partial);
+    Partial.clear();
+    Started = false;
+    return true;
+  }
+  return false;
+}
+
+TRead TLineReader::ReadLine(std::string& line, int wakeDescriptor) {
+  for (;;) {
+    if (TakeBufferedLine(line)) return TRead::Line;
+    if (!Ended && !InputFirst(wakeDescriptor)) return TRead::Woken;
+    if (Fill()) continue;
+    if (!Started) return TRead::Ended;
+    line = std::move(Partial);
+    Partial.clear();
+    Started = false;
+    return TRead::Line;
   }
 }
+
+bool TLineReader::ReadLine(std::string& line) { return ReadLine(line, -1) == TRead::Line; }

@@ -4,19 +4,30 @@
 
 #include <string>
 
+// What a read brought.
+enum class TRead { Line, Woken, Ended };
+
 class TLineReader {
  public:
   explicit TLineReader(int fd) : Descriptor(fd) {}
   // The next line; false at the end of input (or when reading fails).
   bool ReadLine(std::string& line);
+  // The same, but while it has to wait for input it also watches
+  // wakeDescriptor (none when negative): when that becomes readable first it
+  // returns Woken, keeping the part of a line read so far for the next call.
+  TRead ReadLine(std::string& line, int wakeDescriptor);
 
  private:
-  bool Fill();  // false when nothing more can be read
+  bool TakeBufferedLine(std::string& line);  // true when a whole line was completed
+  bool InputFirst(int wakeDescriptor);       // waits for either; true when the input is ready
+  bool Fill();                               // false when nothing more can be read
 
   int Descriptor;
   char Buffer[65536];
   std::size_t Begin = 0;
   std::size_t End = 0;
+  std::string Partial;        // the line being read
+  bool Started = false;       // Partial belongs to a line (possibly empty so far)
   bool SkipLineFeed = false;  // the last line ended with CR; an LF right after belongs to it
   bool Ended = false;
 };

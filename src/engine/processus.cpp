@@ -1,5 +1,8 @@
 #include "engine/processus.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstring>
 #include <optional>
@@ -36,7 +39,8 @@ struct TThinkReport {
 // The protected move choice: the program's choice, or after an error a random
 // legal move (without castling when the castling list itself failed), or "0000".
 // The choice ends by the cap of the last "go", or on "stop" or "quit", once
-// the search's grace is spent; never past what the own clock allows.
+// the search's grace is spent; never past what the own clock allows, unless
+// that was spent already at "go".
 std::string ChooseAnswer(std::int64_t start, TThinkReport& report) {
   TStrArray moves;
   try {
@@ -46,7 +50,11 @@ std::string ChooseAnswer(std::int64_t start, TThinkReport& report) {
     const std::int64_t startMs = start / 1000;
     limits.Deadline = TSearchLimits::Clock::time_point(std::chrono::milliseconds(startMs + ThinkCap));
     limits.Stop = &ThinkEvent.SignalledFlag();
-    if (const std::optional<std::int64_t> room = ClockLimit(GoParams, CurrentPosition.BlackToMove))
+    // A clock already spent at "go" still lets the search have its grace
+    // (the cap of 0 then ends it): a fraction of a millisecond on most boards
+    // is better spent finding the mate than answering blind.
+    const std::optional<std::int64_t> room = ClockLimit(GoParams, CurrentPosition.BlackToMove);
+    if (room && *room > 0)
       limits.HardDeadline = TSearchLimits::Clock::time_point(std::chrono::milliseconds(startMs + *room));
     request.Level = PlayingLevel(SkillLevel, LimitStrength, EloOption, Variant);
     report.Level = request.Level;
@@ -147,11 +155,15 @@ void TProcessus::Serve() {
     lock.lock();
     Pending = false;
     Changed.notify_all();
+    // Non-blocking: a full pipe already says that a think has answered.
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(Finished[1], &byte, 1);
   }
 }
 
 void TProcessus::Start(std::size_t stackSize) {
   if (!Joinable) {
+    if (Finished[0] < 0 && pipe2(Finished, O_CLOEXEC | O_NONBLOCK) != 0) Finished[0] = Finished[1] = -1;
     pthread_attr_t attributes;
     int rc = pthread_attr_init(&attributes);
     if (rc == 0) {
@@ -178,13 +190,27 @@ void TProcessus::WaitFor() {
   Changed.wait(lock, [this] { return !Pending; });
 }
 
-TProcessus::~TProcessus() {
-  if (!Joinable) return;
-  {
-    std::unique_lock lock(Mutex);
-    Changed.wait(lock, [this] { return !Pending; });
-    Closing = true;
+bool TProcessus::Running() {
+  std::lock_guard lock(Mutex);
+  return Pending;
+}
+
+void TProcessus::ClearFinished() {
+  char bytes[64];
+  while (Finished[0] >= 0 && read(Finished[0], bytes, sizeof bytes) > 0) {
   }
-  Changed.notify_all();
-  pthread_join(Handle, nullptr);
+}
+
+TProcessus::~TProcessus() {
+  if (Joinable) {
+    {
+      std::unique_lock lock(Mutex);
+      Changed.wait(lock, [this] { return !Pending; });
+      Closing = true;
+    }
+    Changed.notify_all();
+    pthread_join(Handle, nullptr);
+  }
+  for (const int fd : Finished)
+    if (fd >= 0) close(fd);
 }

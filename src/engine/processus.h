@@ -31,6 +31,13 @@ class TProcessus {
   // Waits until the think started last has written its answer; returns at
   // once when none runs. The thread stays for the next think.
   void WaitFor();
+  // True while the think started last has not written its answer.
+  bool Running();
+  // Becomes readable when a think has answered, so that the command loop can
+  // watch it beside its input; -1 while no thread was made. ClearFinished
+  // empties it (call it only after it was seen readable, then ask Running).
+  int FinishedDescriptor() const { return Finished[0]; }
+  void ClearFinished();
 
   // One think; never raises.
   static void Execute();
@@ -45,6 +52,7 @@ class TProcessus {
   bool Closing = false;  // under Mutex: the thread is to end
   pthread_t Handle{};
   bool Joinable = false;  // the thread exists (main thread only)
+  int Finished[2] = {-1, -1};  // a pipe: one byte written after each think
 };
 
 // "hh:mm:ss:mmm" with the hours modulo 24.

@@ -46,9 +46,9 @@ bool AcceptFEN(std::string_view fen, TPosition& pos, std::string& error) {
   // the whole FEN exactly when the pattern hands back that one move, and
   // holds no move list of its own (no FEN field has the letter m).
   std::string found;
-  TStringArray marker;
-  if (folded.find('m') != std::string::npos || !ParseFenPos("position fen " + folded + " moves a1a1", found, marker) ||
-      marker != TStringArray{"a1a1"}) {
+  const std::string line = "position fen " + folded + " moves a1a1";
+  std::string_view marker;
+  if (folded.find('m') != std::string::npos || !ParseFenPos(line, found, marker) || marker != "a1a1") {
     error = "not a FEN the engine takes: " + folded.substr(0, 100) + (folded.size() > 100 ? "..." : "");
     return false;
   }

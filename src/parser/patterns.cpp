@@ -66,7 +66,7 @@ class TPattern {
   const char* Begin = nullptr;
 };
 
-// The three patterns, compiled once, in this order, when the program starts.
+// The two patterns, compiled once, in this order, when the program starts.
 struct TPatterns {
   // "setoption name (.+) value (\w+)", searched from the first "setoption name "
   // only. That start is the leftmost match whenever the line has one (a later
@@ -74,7 +74,6 @@ struct TPatterns {
   // too), so results are the same, but a long line of repeated prefixes costs
   // one backtracking pass instead of one per prefix.
   TPattern SetOption{R"(^(?>.*?setoption name )(.+) value (\w+))"};
-  TPattern Move{R"([a-j]\d[a-j]\d[rnbqacRNBQAC]?)"};
   // The counters may be left out, both or the last one (as EPD-style tools
   // write a FEN), but only where the FEN ends: "- -3 1" is no FEN without
   // counters followed by text.
@@ -97,14 +96,13 @@ std::int32_t ClampedNumber(std::string_view digits) {
   return static_cast<std::int32_t>(value);
 }
 
-TStringArray CollectMoves(std::string_view text) {
-  TStringArray moves;
-  std::size_t start = 0;
-  while (start < text.size() && Patterns.Move.Search(text, start)) {
-    moves.emplace_back(Patterns.Move.Group(0));
-    start = Patterns.Move.End();
-  }
-  return moves;
+bool NextMoveWord(std::string_view& moves, std::string_view& word) {
+  while (moves.starts_with(' ')) moves.remove_prefix(1);
+  if (moves.empty()) return false;
+  const std::size_t end = std::min(moves.find(' '), moves.size());
+  word = moves.substr(0, end);
+  moves.remove_prefix(end);
+  return true;
 }
 
 bool ParseSetOption(std::string_view line, std::string& name, std::string& value) {
@@ -116,12 +114,22 @@ bool ParseSetOption(std::string_view line, std::string& name, std::string& value
   return true;
 }
 
-bool ParseStartPos(std::string_view line, TStringArray& moves) {
-  moves = CollectMoves(line);
+std::string_view SetOptionValueText(std::string_view line) {
+  constexpr std::string_view marker = " value ";
+  const std::size_t at = line.rfind(marker);
+  return at == std::string_view::npos ? std::string_view{} : line.substr(at + marker.size());
+}
+
+bool ParseStartPos(std::string_view line, std::string_view& moves) {
+  // The second word may run on ("position startposx"); the list begins after it.
+  const std::size_t second = line.find(' ');
+  const std::size_t third = second == std::string_view::npos ? second : line.find(' ', second + 1);
+  moves = third == std::string_view::npos ? std::string_view{} : line.substr(third + 1);
+  if (moves == "moves" || moves.starts_with("moves ")) moves.remove_prefix(std::min<std::size_t>(moves.size(), 6));
   return line.starts_with("position startpos");
 }
 
-bool ParseFenPos(std::string_view line, std::string& fen, TStringArray& moves) {
+bool ParseFenPos(std::string_view line, std::string& fen, std::string_view& moves) {
   fen.clear();
   if (!Patterns.Fen.Search(line)) return false;
   const std::string_view halfMoves = !Patterns.Fen.Group(2).empty() ? Patterns.Fen.Group(2) : Patterns.Fen.Group(4);
@@ -131,7 +139,8 @@ bool ParseFenPos(std::string_view line, std::string& fen, TStringArray& moves) {
       .append(halfMoves.empty() ? "0" : halfMoves)
       .append(" ")
       .append(fullMoves.empty() ? "1" : fullMoves);
-  moves = CollectMoves(Patterns.Fen.Group(5));
+  moves = Patterns.Fen.Group(5);
+  moves.remove_prefix(std::min<std::size_t>(moves.size(), std::string_view(" moves ").size()));
   return true;
 }
 
@@ -170,19 +179,24 @@ TGoParams ParseGo(std::string_view line) {
 }
 
 std::string FoldBlanks(std::string_view line) {
-  std::string folded;
-  folded.reserve(line.size());
+  std::string folded(line);
+  FoldBlanksInPlace(folded);
+  return folded;
+}
+
+void FoldBlanksInPlace(std::string& line) {
+  std::size_t out = 0;
   bool blank = false;
-  for (char c : line) {
+  for (const char c : line) {
     if (c == ' ' || c == '\t') {
-      blank = !folded.empty();
+      blank = out > 0;
       continue;
     }
-    if (blank) folded += ' ';
+    if (blank) line[out++] = ' ';
     blank = false;
-    folded += c;
+    line[out++] = c;
   }
-  return folded;
+  line.resize(out);
 }
 
 std::string Lower(std::string_view text) {

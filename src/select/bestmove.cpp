@@ -25,6 +25,12 @@ namespace {
 // 10 ms. It takes well under a millisecond even when every move ties.
 constexpr int PositionalShare = 20;
 constexpr auto PositionalReserve = std::chrono::milliseconds(10);
+// On a short clock what a cut leaves to do weighs more: the mate test and
+// the exchange fallback over 130 or more root moves take up to about a
+// millisecond, and the search notices a limit only at its next poll. So the
+// share kept is never below a third of the time left, up to 2 ms of it.
+constexpr int CutShare = 3;
+constexpr auto CutReserve = std::chrono::milliseconds(2);
 
 // Exchange nodes the choice with nothing scored may count: it answers when
 // the search had no time, so it must not take long itself (about a millisecond).
@@ -102,6 +108,15 @@ std::string ExchangeFallback(const TPosition& pos, TChoiceReport& report) {
   return MoveToStr(moves[Random(CountBest(scores.data(), count))]);
 }
 
+// A root move (pseudo-legal) that mates at once, or 0: a cut search may not
+// have reached it, and no cut may cost a mate in one. Only a move that gives
+// check costs more than playing it.
+TMove MatingMove(const TPosition& pos, const TMove* moves, int count) {
+  for (int i = 0; i < count; ++i)
+    if (GivesMate(pos, moves[i]) && !LeavesKingAttacked(pos, moves[i])) return moves[i];
+  return 0;
+}
+
 // The limits of the tactical stage: the cap and the clock's limit each less
 // a share of the time left to them, so that the positional stage still fits
 // in before them.
@@ -110,7 +125,9 @@ TSearchLimits TacticalLimits(const TSearchLimits& limits) {
   const Clock::time_point now = Clock::now();
   auto reserve = [now](Clock::time_point deadline) {
     if (deadline == Clock::time_point::max() || deadline <= now) return deadline;
-    return deadline - std::min<Clock::duration>((deadline - now) / PositionalShare, PositionalReserve);
+    const Clock::duration left = deadline - now;
+    return deadline - std::max<Clock::duration>(std::min<Clock::duration>(left / PositionalShare, PositionalReserve),
+                                                std::min<Clock::duration>(left / CutShare, CutReserve));
   };
   TSearchLimits tactical = limits;
   tactical.Deadline = reserve(limits.Deadline);
@@ -130,6 +147,10 @@ std::string ChoiceWithoutLog(const TPosition& pos, const TMove* moves, int count
   report.Score = choice.Score;
   if (!complete) {
     LogAppend(Format(" ** Search cut after %d of %d root moves", choice.Decided, count), TLogTag::Note);
+    if (const TMove mate = MatingMove(pos, moves, count)) {
+      report.Score = ScoreMax;
+      return MoveToStr(mate);
+    }
     if (choice.Count == 0 || choice.Score == ScoreMin) return ExchangeFallback(pos, report);
   }
   return MoveToStr(chosen[Random(choice.Count)]);
@@ -191,6 +212,10 @@ std::string BestMove(const TPosition& pos, TSearchMode mode, const TSearchLimits
   if (mode == TSearchMode::Fast && !LogEnabled()) return ChoiceWithoutLog(pos, moves.data(), count, limits, report);
 
   if (!TacticalScores(pos, moves.data(), scores.data(), complete.data(), count, mode, TacticalLimits(limits))) {
+    if (const TMove mate = MatingMove(pos, moves.data(), count)) {
+      report.Score = ScoreMax;
+      return MoveToStr(mate);
+    }
     // Cut: choose among the moves scored so far. A move that leaves the own
     // king capturable scores ScoreMin; when nothing better was scored, no
     // legal move was.

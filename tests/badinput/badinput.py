@@ -388,8 +388,9 @@ def table():
     add("binary bytes", [bytes(range(1, 10)) + bytes(range(11, 13)) + bytes(range(14, 256)) + b"\n"])
     add("NUL bytes", [b"\0\n", b"isready\0\n", b"uci\0\n", b"\0isready\n", b"board\0\n", b"quit\0\n"])
     add("NUL inside a position line", [b"position startpos\0moves e2e4 e7e5\n"], same_as=["position startpos moves e2e4 e7e5"])
+    # A word that is no move ends the move list.
     add("high bytes in commands", ["position startpos moves e2e4 \xe9\xff e7e5".encode("latin-1") + b"\n"],
-        same_as=["position startpos moves e2e4 e7e5"])
+        same_as=["position startpos moves e2e4"])
     add("commands in capitals", ["UCI", "ISREADY", "IsReady", "BOARD", "STOP", "GO", "Go movetime 10", "QUIT",
                                  "POSITION STARTPOS MOVES E2E4", "Position startpos", "SETOPTION NAME UCI_Variant VALUE gothic",
                                  "setoption NAME UCI_Variant VALUE gothic", "UCINEWGAME", "ucinewgame", "debug on",
@@ -465,7 +466,7 @@ def table():
     add("two FENs on one line", [f"position fen {D4_FEN} moves d7d5 position fen 8/8/8/8/8/8/8/8 w - - 0 1"],
         same_as=[D4 + " d7d5"])
     add("startpos and moves run together", ["position startposmovese2e4e7e5g1f3"],
-        same_as=["position startpos moves e2e4 e7e5 g1f3"])
+        same_as=["position startpos"])
     add("counters of 30 digits", [fen_line("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR",
                                            "w KQkq - 999999999999999999999999999999 999999999999999999999999999999",
                                            "e2e4")], same_as=list(e4))
@@ -508,7 +509,8 @@ def table():
     add("castling letters repeated", [fen_line("r3k2r/8/8/8/8/8/8/R3K2R", "w KKKKqqqq-- - 0 1")],
         same_as=[fen_line("r3k2r/8/8/8/8/8/8/R3K2R", "w Kq - 0 1")])
     add("castling without rooks", [fen_line("4k3/8/8/8/8/8/8/4K3", "w KQkq - 0 1", "e1g1 e8c8")],
-        same_as=[fen_line("k7/8/8/8/8/8/8/7K")])
+        same_as=[fen_line("4k3/8/8/8/8/8/8/4K3", "w KQkq - 0 1")],
+        judge=("chess", False, fen_line("4k3/8/8/8/8/8/8/4K3")))  # the referee takes no rights without rooks
 
     # En-passant fields that make no sense are stored and ignored.
     for field in ("a6a6a6", "j3", "3-", "-a-", "c6"):
@@ -520,27 +522,47 @@ def table():
     add("move from rank 0", ["position startpos moves a0a1 e2e4"], same_as=["position startpos"])
     add("move onto rank 9", ["position startpos moves e2e4 j9j0"], same_as=list(e4))
     add("moves on files i and j of an 8-file board", ["position startpos moves e2e4 i7i5"], same_as=list(e4))
+    # Only legal moves of the side to move are played; the first other one
+    # ends the list, and the answer is for the position reached.
     add("moves from empty squares", ["position startpos moves e2e4 e4e5 e3e4 d7d5"],
-        same_as=["position startpos moves e2e4 e4e5"],
-        judge=("chess", False, fen_line("rnbqkbnr/pppppppp/8/4P3/8/8/PPPP1PPP/RNBQKBNR", "w KQkq - 0 1")))
+        same_as=["position startpos moves e2e4"])
     add("move from an empty square first", ["position startpos moves e3e4 e2e4"], same_as=["position startpos"])
-    add("move onto an own piece", ["position startpos moves a1a2"],
-        same_as=[fen_line("rnbqkbnr/pppppppp/8/8/8/8/RPPPPPPP/1NBQKBNR", "b Kkq - 0 1")])
-    add("king onto an own piece", ["position startpos moves e1e2"],
-        same_as=[fen_line("rnbqkbnr/pppppppp/8/8/8/8/PPPPKPPP/RNBQ1BNR", "b kq - 0 1")])
-    add("move onto itself", ["position startpos moves e2e2"], same_as=None, judge=None)
-    add("moves of the wrong side", ["position startpos moves e7e5 e2e4"], same_as=None, judge=None)
+    add("move onto an own piece", ["position startpos moves a1a2"], same_as=["position startpos"])
+    add("king onto an own piece", ["position startpos moves e1e2"], same_as=["position startpos"])
+    add("move onto itself", ["position startpos moves e2e2"], same_as=["position startpos"])
+    add("moves of the wrong side", ["position startpos moves e7e5 e2e4"], same_as=["position startpos"])
+    add("black's move with white to move", ["position startpos moves d7d5"], same_as=["position startpos"])
+    add("pawn capturing straight ahead", ["position startpos moves e2e4 e7e5 e4e5 d7d5"],
+        same_as=["position startpos moves e2e4 e7e5"])
+    add("pawn three squares", ["position startpos moves e2e5 e7e5"], same_as=["position startpos"])
+    add("king onto its own square", ["position startpos moves e1e1"], same_as=["position startpos"])
+    add("castling through its own pieces", ["position startpos moves e1g1"], same_as=["position startpos"])
+    add("castling through a checked square",
+        [fen_line("4k3/8/8/8/8/8/5r2/R3K2R", "w KQ - 0 1", "e1g1")],
+        same_as=[fen_line("4k3/8/8/8/8/8/5r2/R3K2R", "w KQ - 0 1")])
+    add("castling without the right", [fen_line("4k3/8/8/8/8/8/8/R3K2R", "w - - 0 1", "e1g1")],
+        same_as=[fen_line("4k3/8/8/8/8/8/8/R3K2R", "w - - 0 1")])
+    add("castling word", ["position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 O-O f8c5"],
+        same_as=["position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6"])
+    add("words that are no moves", ["position startpos moves e2e4 junk e7e5", "position startpos moves e2-e4 e7e5"],
+        same_as=["position startpos"])
+    add("castling as the king onto its rook", ["position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1h1"],
+        same_as=["position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1g1"])
+    # 0000 passes, as UCI writes a null move; not out of check.
+    add("null move", ["position startpos moves e2e4 0000 d2d4"],
+        same_as=[fen_line("rnbqkbnr/pppppppp/8/8/3PP3/8/PPP2PPP/RNBQKBNR", "b KQkq d3 0 2")])
+    add("null move in check", [fen_line("4k3/8/8/8/8/8/8/4K2r", "w - - 0 1", "0000 e1d2")],
+        same_as=[fen_line("4k3/8/8/8/8/8/8/4K2r", "w - - 0 1")])
     # A pawn move onto the last rank without a promotion letter makes a queen.
     add("promotion letters k and p", [fen_line("8/4P3/8/8/8/8/4p3/k1K5", "w - - 0 1", "e7e8k e2e1p")],
-        same_as=[fen_line("4Q3/8/8/8/8/8/8/k1K1q3", "w - - 0 1")], judge=None)
+        same_as=[fen_line("8/4P3/8/8/8/8/4p3/k1K5", "w - - 0 1")], judge=None)
     add("promotion letter in capitals", [fen_line("8/4P3/8/8/8/8/8/k1K5", "w - - 0 1", "e7e8N")],
         same_as=[fen_line("4N3/8/8/8/8/8/8/k1K5", "b - - 0 1")], judge=None)
     add("promotion without a letter", [fen_line("7k/3P4/8/8/8/8/8/K7", "w - - 0 1", "d7d8")],
         same_as=[fen_line("3Q3k/8/8/8/8/8/8/K7", "b - - 0 1")])
-    add("promotion letter on a non-promotion", ["position startpos moves e2e4q"],
-        same_as=[fen_line("rnbqkbnr/pppppppp/8/8/4Q3/8/PPPP1PPP/RNBQKBNR", "b KQkq e3 0 1")])
+    add("promotion letter on a non-promotion", ["position startpos moves e2e4q"], same_as=["position startpos"])
     add("archbishop promotion on 8 files", [fen_line("8/4P3/8/8/8/8/8/k1K5", "w - - 0 1", "e7e8a")],
-        same_as=[fen_line("4A3/8/8/8/8/8/8/k1K5", "b - - 0 1")], judge=None)
+        same_as=[fen_line("8/4P3/8/8/8/8/8/k1K5", "w - - 0 1")], judge=None)
 
     # Go lines with huge, negative and missing numbers: one bestmove each.
     for line in ("go wtime 99999999999999999999999999999 btime 99999999999999999999999999999",

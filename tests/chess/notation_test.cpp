@@ -14,6 +14,14 @@ using namespace chesstest;
 
 namespace {
 
+// The notes of a capture: the castling generator's traces left out.
+std::vector<std::string> Notes(const LogCapture& log) {
+  std::vector<std::string> notes;
+  for (const TLogEntry& entry : log.Entries())
+    if (entry.Tag == TLogTag::Note) notes.push_back(entry.Text);
+  return notes;
+}
+
 std::string Conversion(const char* received, const char* played) {
   return std::string(" ** ") + received + " --> " + played;
 }
@@ -26,7 +34,7 @@ TEST(PlayMove, CastlingNotationPerVariant) {
     const char* fen;
     const char* move;
     int rank;
-    const char* expected;    // that rank afterwards
+    const char* expected;    // that rank afterwards, or nullptr when refused
     const char* conversion;  // internal form logged, or nullptr
   };
   const Case cases[] = {
@@ -34,8 +42,15 @@ TEST(PlayMove, CastlingNotationPerVariant) {
       {"chess", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1c1", 0, "..KR...R##", "e1a1"},
       {"chess", "r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", "e8g8", 7, "r....rk.##", "e8h8"},
       {"chess", "r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", "e8c8", 7, "..kr...r##", "e8a8"},
-      // Converted whenever the king stands there, rights or not.
-      {"chess", "4k3/8/8/8/8/8/8/4K2R w - - 0 1", "e1g1", 0, ".....RK.##", "e1h1"},
+      // Castling needs the right, a free way and no checked square.
+      {"chess", "4k3/8/8/8/8/8/8/4K2R w - - 0 1", "e1g1", 0, nullptr, nullptr},
+      {"chess", "4k3/8/8/8/8/8/8/4K2R w - - 0 1", "e1h1", 0, nullptr, nullptr},
+      {"chess", "4k3/8/8/8/8/8/8/R3KB1R w KQ - 0 1", "e1g1", 0, nullptr, nullptr},
+      {"chess", "4k3/8/8/8/8/8/8/R3K1NR w KQ - 0 1", "e1g1", 0, nullptr, nullptr},
+      {"chess", "4k3/8/8/8/8/8/5r2/R3K2R w KQ - 0 1", "e1g1", 0, nullptr, nullptr},
+      {"chess", "4k3/8/8/8/8/8/5r2/R3K2R w KQ - 0 1", "e1c1", 0, "..KR...R##", "e1a1"},
+      // A rook on the castling square itself: the same squares read as king onto rook.
+      {"chess", "4k3/8/8/8/8/8/8/4K1R1 w G - 0 1", "e1g1", 0, ".....RK.##", nullptr},
       // Ordinary king steps and other variants' forms stay as they are.
       {"chess", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1f1", 0, "R....K.R##", nullptr},
       {"chess", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1h1", 0, "R....RK.##", nullptr},
@@ -47,26 +62,32 @@ TEST(PlayMove, CastlingNotationPerVariant) {
       {"gothic", "5k4/10/10/10/10/10/10/R4K3R w KQ - 0 1", "f1g1", 0, "R.....K..R", nullptr},
       {"gothic", "r4k3r/10/10/10/10/10/10/5K4 b kq - 0 1", "f8c8", 7, "..kr.....r", "f8a8"},
       {"fischerandom", "4k3/8/8/8/8/8/8/RK6 w A - 0 1", "b1a1", 0, "..KR....##", nullptr},
-      {"fischerandom", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", 0, "R.....KR##", nullptr},
+      {"fischerandom", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", 0, nullptr, nullptr},
+      {"fischerandom", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1h1", 0, "R....RK.##", nullptr},
       {"caparandom", "5k4/10/10/10/10/10/10/RK8 w A - 0 1", "b1a1", 0, "..KR......", nullptr},
       {"caparandom", "5k4/10/10/10/10/10/10/R4K3R w KQ - 0 1", "f1j1", 0, "R......RK.", nullptr},
-      {"caparandom", "5k4/10/10/10/10/10/10/R4K3R w KQ - 0 1", "f1i1", 0, "R.......KR", nullptr},
-      // Names are compared exactly.
-      {"Chess", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", 0, "R.....KR##", nullptr},
-      {"Gothic", "5k4/10/10/10/10/10/10/R4K3R w KQ - 0 1", "f1i1", 0, "R.......KR", nullptr},
+      {"caparandom", "5k4/10/10/10/10/10/10/R4K3R w KQ - 0 1", "f1i1", 0, nullptr, nullptr},
+      // Names are compared exactly: other names write castling as king onto rook.
+      {"Chess", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", 0, nullptr, nullptr},
+      {"Chess", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1h1", 0, "R....RK.##", nullptr},
+      {"Gothic", "5k4/10/10/10/10/10/10/R4K3R w KQ - 0 1", "f1i1", 0, nullptr, nullptr},
       // The 8-file forms mean nothing on ten files and the reverse.
-      {"capablanca", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", 0, "R.....KR##", nullptr},
-      {"chess", "5k4/10/10/10/10/10/10/R4K3R w KQ - 0 1", "f1i1", 0, "R.......KR", nullptr},
+      {"capablanca", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", 0, nullptr, nullptr},
+      {"chess", "5k4/10/10/10/10/10/10/R4K3R w KQ - 0 1", "f1i1", 0, nullptr, nullptr},
   };
   for (const Case& c : cases) {
     TPosition pos = Fen(c.fen);
+    const TPosition before = pos;
     LogCapture log;
-    EXPECT_TRUE(PlayMove(pos, c.move, c.variant)) << c.variant << " " << c.move;
+    EXPECT_EQ(PlayMove(pos, c.move, c.variant), c.expected != nullptr) << c.variant << " " << c.fen << " " << c.move;
+    if (c.expected == nullptr) {
+      EXPECT_TRUE(SamePosition(pos, before)) << c.variant << " " << c.fen << " " << c.move;
+      continue;
+    }
     EXPECT_EQ(RankText(pos, c.rank), c.expected) << c.variant << " " << c.fen << " " << c.move;
     std::vector<std::string> notes;
     if (c.conversion) notes.push_back(Conversion(c.move, c.conversion));
-    EXPECT_EQ(log.Texts(), notes) << c.variant << " " << c.move;
-    for (const TLogEntry& entry : log.Entries()) EXPECT_EQ(entry.Tag, TLogTag::Note);
+    EXPECT_EQ(Notes(log), notes) << c.variant << " " << c.move;
   }
 }
 
@@ -84,24 +105,24 @@ TEST(PlayMove, GameWithCastling) {
   EXPECT_TRUE(pos.BlackToMove);
   EXPECT_EQ(pos.HalfMoveClock, 5);
   EXPECT_EQ(pos.FullMoveNumber, 4);
-  EXPECT_EQ(log.Texts(), std::vector<std::string>{Conversion("e1g1", "e1h1")});
+  EXPECT_EQ(Notes(log), std::vector<std::string>{Conversion("e1g1", "e1h1")});
 }
 
 TEST(PlayMove, PromotionsAreNeverConverted) {
   for (const char* variant : {"chess", "capablanca", "gothic", "fischerandom", "caparandom"}) {
-    TPosition pos = Fen("4k3/4P3/8/8/8/8/8/4K3 w - - 0 1");
+    TPosition pos = Fen("2k5/4P3/8/8/8/8/8/4K3 w - - 0 1");
     LogCapture log;
     ASSERT_TRUE(PlayMove(pos, "e7e8q", variant));
     EXPECT_EQ(At(pos, "e8"), 'Q');
-    EXPECT_TRUE(log.Texts().empty());
-    pos = Fen("4k3/4P3/8/8/8/8/8/4K3 w - - 0 1");
+    EXPECT_TRUE(Notes(log).empty());
+    pos = Fen("2k5/4P3/8/8/8/8/8/4K3 w - - 0 1");
     ASSERT_TRUE(PlayMove(pos, "e7e8N", variant));
     EXPECT_EQ(At(pos, "e8"), 'N');
   }
 }
 
-// A pawn never stays on its last rank: without a letter that names a
-// promotion piece it becomes a queen, with a note.
+// A pawn never stays on its last rank: without a letter it becomes a queen,
+// with a note; a letter that names no promotion piece names no move.
 TEST(PlayMove, APawnReachingTheLastRankWithoutALetterBecomesAQueen) {
   struct Case {
     const char* fen;
@@ -113,11 +134,9 @@ TEST(PlayMove, APawnReachingTheLastRankWithoutALetterBecomesAQueen) {
   const Case cases[] = {
       {"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7b8", "b8", 'Q', true},
       {"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7b8Q", "b8", 'Q', false},
-      {"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7b8k", "b8", 'Q', true},  // k names no promotion piece
       {"r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7a8", "a8", 'Q', true},
       {"4k5/10/10/10/10/10/8p1/4K5 b - - 0 1", "i2i1", "i1", 'q', true},
       {"4k5/10/10/10/10/10/8p1/4K5 b - - 0 1", "i2i1C", "i1", 'c', false},
-      {"4k3/8/8/8/8/8/1P6/4K3 w - - 0 1", "b2b1", "b1", 'P', false},  // backwards onto its own first rank
       {"4k3/8/8/8/8/1p6/8/4K3 b - - 0 1", "b3b2", "b2", 'p', false},
   };
   for (const Case& c : cases) {
@@ -125,7 +144,7 @@ TEST(PlayMove, APawnReachingTheLastRankWithoutALetterBecomesAQueen) {
     LogCapture log;
     ASSERT_TRUE(PlayMove(pos, c.move, "chess")) << c.move;
     EXPECT_EQ(At(pos, c.to), c.piece) << c.move;
-    EXPECT_EQ(log.Texts().size(), c.noted ? 1u : 0u) << c.move;
+    EXPECT_EQ(Notes(log).size(), c.noted ? 1u : 0u) << c.move;
   }
 }
 
@@ -162,6 +181,71 @@ TEST(PlayMove, RefusesMovesOffTheBoardOrFromAnEmptySquare) {
       EXPECT_FALSE(log.Texts().empty()) << "refusal of " << c.move << " is logged";
     }
   }
+}
+
+// Only the legal moves of the side to move are played; anything else is
+// refused, logged, and leaves the position as it was.
+TEST(PlayMove, RefusesWhatIsNoLegalMove) {
+  struct Case {
+    const char* fen;
+    const char* move;
+  };
+  const char* afterE4E5 = "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2";
+  const char* italian = "r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4";
+  const Case cases[] = {
+      {OrthodoxStart, "d7d5"},  // the other side's pawn
+      {afterE4E5, "e4e5"},      // a pawn capturing straight ahead
+      {OrthodoxStart, "e2e5"},  // three squares
+      {OrthodoxStart, "e1g1"},  // castling through the f1 bishop and g1 knight
+      {OrthodoxStart, "e1h1"},
+      {OrthodoxStart, "e1e1"},  // onto its own square
+      {OrthodoxStart, "g1g3"},  // not a knight's move
+      {OrthodoxStart, "e2e4x"},  // a fifth character that is no promotion letter
+      {OrthodoxStart, "e2e4q"},  // a promotion letter on a move that does not promote
+      {OrthodoxStart, "e2e4 "},
+      {OrthodoxStart, "O-O"},
+      {OrthodoxStart, "junk"},
+      {OrthodoxStart, "e2-e4"},
+      {OrthodoxStart, "E2E4"},
+      {OrthodoxStart, "0000"},  // the null move is the position handler's
+      {italian, "e1c1"},        // no way through on the queen side
+      {"4k3/8/8/8/8/8/8/R3K2R w - - 0 1", "e1g1"},     // no right
+      {"4k3/8/8/8/8/8/5r2/R3K2R w KQ - 0 1", "e1g1"},  // through a checked square
+      {"4k3/8/8/8/8/8/8/R3K2r w KQ - 0 1", "e1c1"},    // out of check
+  };
+  for (const char* variant : {"chess", "fischerandom"}) {
+    for (const Case& c : cases) {
+      TPosition pos = Fen(c.fen);
+      const TPosition before = pos;
+      LogCapture log;
+      EXPECT_FALSE(PlayMove(pos, c.move, variant)) << variant << " " << c.fen << " " << c.move;
+      EXPECT_TRUE(SamePosition(pos, before)) << c.move;
+      EXPECT_FALSE(log.Texts().empty()) << "refusal of " << c.move << " is logged";
+    }
+  }
+  // A king may not step into check, nor a pinned piece leave its line.
+  for (const Case& c : {Case{"4k3/8/8/8/8/8/3r4/4K3 w - - 0 1", "e1e2"},
+                        Case{"4k3/8/8/8/8/8/8/3rK3 w - - 0 1", "e1f1"},
+                        Case{"4r1k1/8/8/8/8/8/4B3/4K3 w - - 0 1", "e2d3"}}) {
+    TPosition pos = Fen(c.fen);
+    EXPECT_FALSE(PlayMove(pos, c.move, "chess")) << c.fen << " " << c.move;
+  }
+}
+
+// "0000" passes: the other side moves, the en-passant square is gone, the
+// counters go on. Not while in check.
+TEST(PlayNullMove, PassesUnlessInCheck) {
+  TPosition pos = Fen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+  ASSERT_TRUE(PlayNullMove(pos));
+  EXPECT_FALSE(pos.BlackToMove);
+  EXPECT_EQ(EnPassantText(pos), "-");
+  EXPECT_EQ(pos.HalfMoveClock, 1);
+  EXPECT_EQ(pos.FullMoveNumber, 2);
+  EXPECT_EQ(At(pos, "e4"), 'P');
+  TPosition checked = Fen("4k3/8/8/8/8/8/8/4K2r w - - 0 1");
+  const TPosition before = checked;
+  EXPECT_FALSE(PlayNullMove(checked));
+  EXPECT_TRUE(SamePosition(checked, before));
 }
 
 TEST(PlayMove, NeverWritesBorderOrEmptyOntoASquare) {

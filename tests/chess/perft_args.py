@@ -22,6 +22,11 @@ COMMAND_LINES = [
     (["--start-fen", "CHESS"], 2, "unknown variant 'CHESS'"),
     (["--variant"], 2, "usage"),
     (["1", "startpos", "extra"], 2, "usage"),
+    # FENs as "position fen" takes them: the counters may be left out.
+    (["1", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -"], 0, "Nodes searched: 20\n"),
+    (["1", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 3"], 0, "Nodes searched: 20\n"),
+    (["1", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq"], 2, "bad FEN"),
+    (["--moves", "e2e4 e7e5 e4e5", "1", "startpos"], 2, "illegal move e4e5"),
 ]
 
 # One request a line, and the last line of its answer.
@@ -34,7 +39,10 @@ BATCH = [
     ("chess;1;startpos", "Error: expected VARIANT;DEPTH;FEN;MOVES"),
     ("chess;x;startpos;", "Error: DEPTH must be a number from 0 to 32"),
     ("chess960;1;startpos;e2e4", "Nodes searched: 20"),
-    ("chess;1;;", "Error: bad FEN: FEN has no placement field"),
+    ("chess;1;;", "Error: bad FEN: not a FEN the engine takes: "),
+    ("chess;1;rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -;", "Nodes searched: 20"),
+    ("chess;1;rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0;", "Nodes searched: 20"),
+    ("chess;1;startpos;e2e4 d2d4", "Error: illegal move d2d4"),
     ("\r", "Error: empty request"),
     ("capablanca;1;startpos;", "Nodes searched: 28"),
 ]

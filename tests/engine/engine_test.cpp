@@ -74,6 +74,11 @@ TEST(GoMoveTime, FollowsTheFirstShapeThatMatches) {
       // One time alone is no clock: the move time, or 1000.
       {"go wtime 500 movetime 200", false, 200},
       {"go btime 500", true, 1000},
+      // The own time with its increment is a clock; an empty one counts the increment.
+      {"go wtime 30000 winc 100", false, 130},
+      {"go wtime 0 winc 100", false, 100},
+      {"go wtime -5 winc 100", false, 100},
+      {"go wtime 0 btime 0 winc 100 binc 100", true, 100},
   };
   for (const TCase& c : cases) EXPECT_EQ(GoMoveTime(c.Line, c.Black), c.Budget) << c.Line << " black " << c.Black;
 }
@@ -111,6 +116,7 @@ TEST(GoThinkCap, MoveTimeElseATenthOfTheOwnClockAtMostOneSecondNeverPastTheClock
       {"go btime -100 wtime 5000 movetime 3000", true, 0},
       {"go btime -100 wtime 5000", false, 500},
       {"go movetime -5", false, 0},
+      {"go wtime 0 winc 100", false, 10},
   };
   for (const TCase& c : cases) EXPECT_EQ(GoThinkCap(c.Line, c.Black), c.Cap) << c.Line << " black " << c.Black;
 }
@@ -134,6 +140,8 @@ TEST(ClockLimit, TheOwnTimeLessItsMargin) {
       {"go wtime 0 btime 0", false, 0},
       {"go wtime -100 btime 5000", false, 0},
       {"go wtime 2147483647", false, 2147483647 - 50},
+      {"go wtime 0 winc 100", false, 90},
+      {"go wtime 0 btime 0 binc 100", false, 0},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(ClockLimit(ParseGo(c.Line), c.Black), c.Limit) << c.Line << " black " << c.Black;
@@ -166,7 +174,11 @@ TEST(HoldBack, StaysInsideTheOwnClock) {
       {"go wtime 60000 btime 60000", false, 0},
       // Almost nothing left: at once, whatever the increment.
       {"go wtime 100 btime 100 winc 5000 binc 5000", false, 0},
-      {"go wtime 0 btime 0 winc 1000 binc 1000", true, 0},
+      // An empty clock with an increment: the increment is the time of the move.
+      {"go wtime 0 btime 0 winc 1000 binc 1000", true, 901},
+      {"go wtime 0 btime 0 winc 100 binc 100", true, 0},
+      {"go wtime 0 winc 1000", false, 901},
+      {"go wtime -5 winc 1000", false, 901},
       {"go wtime 101 btime 100 winc 5000 binc 5000", false, 91},
       {"go wtime 2147483647 btime 1 winc 2147483647 binc 0", false, 2147483647 - 50},
       // No clock: the budget alone.
@@ -361,14 +373,18 @@ TEST_F(EngineLoop, MultiLineTextsAreLoggedLineByLine) {
 }
 
 TEST_F(EngineLoop, HistoryHoldsTheMovesPlayedAsReceived) {
+  // The last four moves: all that the move choice reads.
   Commands({"position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1"});
-  EXPECT_EQ(MoveHistory, (TStringArray{"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "f8c5", "e1g1"}));
+  EXPECT_EQ(MoveHistory, (TStringArray{"b8c6", "f1c4", "f8c5", "e1g1"}));
   Commands({"position fen bad"});
   EXPECT_TRUE(MoveHistory.empty());
   LogCapture log;
   Commands({"position startpos moves e2e4 e7e5 e2e4 g1f3"});
   EXPECT_EQ(MoveHistory, (TStringArray{"e2e4", "e7e5"}));
-  EXPECT_TRUE(Contains(log.Texts(), " ** Move e2e4 cannot be played: it and the 1 moves after it are dropped"));
+  EXPECT_TRUE(Contains(log.Texts(),
+                       " ** Move e2e4 after 2 moves cannot be played: it and the rest of the line are dropped"));
+  Commands({"position startpos moves e2e4 0000 d2d4"});
+  EXPECT_EQ(MoveHistory, (TStringArray{"e2e4", "0000", "d2d4"}));
   Commands({"position startpos"});
   EXPECT_TRUE(MoveHistory.empty());
 }
@@ -475,7 +491,8 @@ TEST_F(EngineLoop, SeedOptionReseedsAtOnceAndAtEveryNewGame) {
   EXPECT_EQ(draws(), fromMax);
 
   LogCapture log;
-  for (const char* value : {"2147483648", "99999999999", "4x", "x", "0x10"}) {
+  // The whole value must be the number: a second word or a fraction makes none.
+  for (const char* value : {"2147483648", "99999999999", "4x", "x", "0x10", "77 extra", "77 78", "5.0", "5abc"}) {
     Commands({std::string("setoption name Seed value ") + value});
     EXPECT_EQ(SeedOption, 2147483647u) << value;
     EXPECT_TRUE(
@@ -486,6 +503,9 @@ TEST_F(EngineLoop, SeedOptionReseedsAtOnceAndAtEveryNewGame) {
     SetSeedOption(value);
     EXPECT_EQ(SeedOption, 2147483647u) << value;
   }
+  // A value that is no word is no set-option line at all: ignored too.
+  Commands({"setoption name Seed value +5"});
+  EXPECT_EQ(SeedOption, 2147483647u);
   Commands({"setoption name Seed value 0007"});
   EXPECT_EQ(SeedOption, 7u);
 

@@ -86,15 +86,24 @@ struct TRun {
   double Seconds = 0;
 };
 
-// Feeds the whole input, closes it, and collects everything until the program ends.
-TRun RunSession(const std::string& program, const std::string& input, const std::vector<std::string>& args = {}) {
+// Feeds the whole input, closes it once the given number of bestmove lines
+// has come (the end of input drops the go lines still queued behind a
+// think), and collects everything until the program ends.
+TRun RunSession(const std::string& program, const std::string& input, const std::vector<std::string>& args = {},
+                int bestmoves = 0) {
   const auto start = Clock::now();
   TEngineProcess engine(program, args);
   EXPECT_TRUE(engine.Started());
   engine.Write(input);
-  engine.CloseInput();
   TRun run;
-  run.Output = engine.ReadAll();
+  for (int seen = 0; seen < bestmoves;) {
+    const std::optional<std::string> line = engine.ReadLine();
+    if (!line) break;
+    run.Output += *line + "\n";
+    if (line->starts_with("bestmove")) ++seen;
+  }
+  engine.CloseInput();
+  run.Output += engine.ReadAll();
   run.Status = engine.Wait();
   run.Seconds = std::chrono::duration<double>(Clock::now() - start).count();
   return run;
@@ -205,7 +214,8 @@ TEST_P(BothPrograms, MateAndStalemateAnswerNullMove) {
   const TRun run = RunSession(GetParam().Name,
                               "position startpos moves f2f3 e7e5 g2g4 d8h4\ngo\n"
                               "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1\ngo\n"
-                              "position fen 7k/5Q2/6K1/8/8/8/8/8 w - - 0 1\ngo movetime 10\n");
+                              "position fen 7k/5Q2/6K1/8/8/8/8/8 w - - 0 1\ngo movetime 10\n",
+                              {}, 3);
   const std::vector<std::string> lines = Lines(run.Output);
   ASSERT_EQ(lines.size(), 3u) << run.Output;
   EXPECT_EQ(lines[0], "bestmove 0000");
@@ -262,13 +272,16 @@ TEST_P(BothPrograms, StopQuitAndEndOfInputComeAfterBestmove) {
   }
 }
 
+// The second go waits for the first one's answer; "isready" is answered at
+// once, while the second one may be thinking.
 TEST_P(BothPrograms, TwoGoLinesGiveTwoBestmovesInOrder) {
-  const TRun run = RunSession(GetParam().Name, "position startpos\ngo\ngo movetime 5\nstop\nisready\n");
-  const std::vector<std::string> lines = Lines(run.Output);
+  const TRun run = RunSession(GetParam().Name, "position startpos\ngo\ngo movetime 5\nstop\nisready\n", {}, 2);
+  std::vector<std::string> lines = Lines(run.Output);
   ASSERT_EQ(lines.size(), 3u) << run.Output;
   EXPECT_TRUE(IsBestMoveLine(lines[0]));
+  std::erase(lines, "readyok");
+  ASSERT_EQ(lines.size(), 2u) << run.Output;
   EXPECT_TRUE(IsBestMoveLine(lines[1]));
-  EXPECT_EQ(lines[2], "readyok");
 }
 
 // The budget of each go shape, seen through wait mode: the answer comes about
@@ -418,7 +431,8 @@ TEST(GoBudget, WaitModeComesFromItsSwitch) {
 }
 
 TEST(GoBudget, WithoutWaitModeTheBudgetDoesNotHoldTheAnswer) {
-  const TRun run = RunSession("orvane-random", "position startpos\ngo movetime 60000\ngo wtime 600000 btime 600000\n");
+  const TRun run =
+      RunSession("orvane-random", "position startpos\ngo movetime 60000\ngo wtime 600000 btime 600000\n", {}, 2);
   EXPECT_EQ(Lines(run.Output).size(), 2u);
   EXPECT_LT(run.Seconds, 30.0);
 }
@@ -477,9 +491,9 @@ TEST(Castling, PositionLinesUseTheVariantsNotation) {
        ". . K R . . . . # #"},
       {"setoption name UCI_Variant value chess960", "position fen k7/8/8/8/8/8/8/RK6 w Q - 0 1 moves b1a1", 1,
        ". . K R . . . . # #"},
-      // Without conversion a two-square king step is just a king move.
-      {"setoption name UCI_Chess960 value true", "e1g1", 1, "R N B Q . . K R # #"},
-      {"setoption name UCI_Variant value chess960", "e1g1", 1, "R N B Q . . K R # #"},
+      // Without conversion a two-square king step is no move: it is dropped.
+      {"setoption name UCI_Chess960 value true", "e1g1", 1, "R N B Q K . . R # # <-"},
+      {"setoption name UCI_Variant value chess960", "e1g1", 1, "R N B Q K . . R # # <-"},
       {"setoption name UCI_Chess960 value true", "e1h1", 1, "R N B Q . R K . # #"},
       {"setoption name UCI_Capablanca value true", "f1i1 f8c8", 1, "R . . . . . . R K . <-"},
       {"setoption name UCI_Capablanca value true", "f1i1 f8c8", 8, ". . k r . . . . . r"},
@@ -487,7 +501,7 @@ TEST(Castling, PositionLinesUseTheVariantsNotation) {
       {"setoption name UCI_Gothic value true", "f1c1 f8i8", 8, "r . . . . . . r k ."},
       {"setoption name UCI_Caparandom value true", "f1j1 f8a8", 1, "R . . . . . . R K . <-"},
       {"setoption name UCI_Caparandom value true", "f1j1 f8a8", 8, ". . k r . . . . . r"},
-      {"setoption name UCI_Caparandom value true", "f1i1", 1, "R . . . . . . . K R"},
+      {"setoption name UCI_Caparandom value true", "f1i1", 1, "R . . . . K . . . R <-"},
       {"setoption name UCI_CapaRandom value true", "f1j1 f8a8", 1, "R . . . . . . R K . <-"},
   };
   for (const TCase& c : cases) {
@@ -546,7 +560,8 @@ TEST(Castling, BestmoveUsesTheVariantsNotation) {
     std::string input = std::string(c.Setup) + "\nposition fen " + c.Fen + "\n";
     for (int i = 0; i < 80; ++i) input += "go\n";
     std::set<std::string> seen;
-    for (const std::string& line : Lines(RunSession("orvane-random", input).Output)) seen.insert(line.substr(9));
+    for (const std::string& line : Lines(RunSession("orvane-random", input, {}, 80).Output))
+      seen.insert(line.substr(9));
     EXPECT_EQ(seen, c.Moves) << c.Setup;
     // orvane's choice is one of them, in the same notation.
     const std::vector<std::string> best =
@@ -690,12 +705,13 @@ TEST(Numbers, TooLargeForThirtyTwoBitsAreClamped) {
   const TRun run = RunSession("orvane-random",
                               "position fen 4k3/8/8/8/8/8/4P3/4K3 w - - 99999999999 99999999999\n"
                               "go wtime 99999999999 btime 99999999999 winc 99999999999 binc 1\n"
-                              "go movetime 99999999999999999999\nstop\nisready\n");
-  const std::vector<std::string> lines = Lines(run.Output);
+                              "go movetime 99999999999999999999\nstop\nisready\n",
+                              {}, 2);
+  std::vector<std::string> lines = Lines(run.Output);
   ASSERT_EQ(lines.size(), 3u) << run.Output;
+  EXPECT_EQ(std::erase(lines, "readyok"), 1u) << run.Output;
   EXPECT_TRUE(IsBestMoveLine(lines[0]));
   EXPECT_TRUE(IsBestMoveLine(lines[1]));
-  EXPECT_EQ(lines[2], "readyok");
   // In wait mode the clamped budget holds the answer until "stop".
   TEngineProcess engine("orvane-random", {"-w"});
   engine.Line("position startpos");
@@ -726,7 +742,7 @@ TEST_P(BothPrograms, ThousandAlternatingLinesKeepEveryLineWhole) {
   std::string input =
       GetParam().Suffix[0] == '\0' ? "position fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\n" : "position startpos\n";
   for (int i = 0; i < 500; ++i) input += "isready\ngo\n";
-  const TRun run = RunSession(GetParam().Name, input);
+  const TRun run = RunSession(GetParam().Name, input, {}, 500);
   int ready = 0;
   int best = 0;
   for (const std::string& line : Lines(run.Output)) {

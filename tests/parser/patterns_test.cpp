@@ -5,6 +5,7 @@
 #include <chrono>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "chess/variants.h"
 
@@ -24,26 +25,19 @@ TEST(ClampedNumber, ConvertsAndClampsToThe32BitRange) {
   EXPECT_EQ(ClampedNumber("99999999999999999999999999999"), Max32);
 }
 
-struct TMovesCase {
-  const char* Text;
-  Moves Expected;
-};
+// The words of a move list, as the position handler takes them.
+Moves Words(std::string_view list) {
+  Moves words;
+  for (std::string_view word; NextMoveWord(list, word);) words.emplace_back(word);
+  return words;
+}
 
-TEST(CollectMoves, FindsEveryMoveLeftToRight) {
-  const TMovesCase cases[] = {
-      {"", {}},
-      {"e2e4 e7e5", {"e2e4", "e7e5"}},
-      {"a1b2d3d4", {"a1b2", "d3d4"}},  // run together
-      // Greedy: the c of the second square is taken as a chancellor promotion.
-      {"a1b2c3d4", {"a1b2c"}},
-      {"e7e8Q b2b1n", {"e7e8Q", "b2b1n"}},  // promotion letters in either case
-      {"e7e8q b7b8a c2c1c d7d8k", {"e7e8q", "b7b8a", "c2c1c", "d7d8"}},
-      {"words a2a4 between h7h5 them", {"a2a4", "h7h5"}},
-      {"j9a0", {"j9a0"}},  // shape only, not sense
-      {"k1k2 E2E4 e2-e4", {}},
-      {"e2e4qq", {"e2e4q"}},
-  };
-  for (const TMovesCase& c : cases) EXPECT_EQ(CollectMoves(c.Text), c.Expected) << c.Text;
+TEST(NextMoveWord, TakesTheWordsInOrderWhateverTheyHold) {
+  EXPECT_EQ(Words(""), Moves{});
+  EXPECT_EQ(Words("e2e4 e7e5"), (Moves{"e2e4", "e7e5"}));
+  // Words that are no moves are handed over too: the handler ends the list there.
+  EXPECT_EQ(Words("e2e4 O-O junk e2-e4 a1b2c3d4"), (Moves{"e2e4", "O-O", "junk", "e2-e4", "a1b2c3d4"}));
+  EXPECT_EQ(Words(" e7e8Q "), Moves{"e7e8Q"});
 }
 
 struct TStartPosCase {
@@ -52,21 +46,25 @@ struct TStartPosCase {
   Moves Expected;
 };
 
-TEST(ParseStartPos, NeedsTheLineStartAndTakesMovesFromTheWholeLine) {
+TEST(ParseStartPos, NeedsTheLineStartAndTakesTheWordsAfterIt) {
   const TStartPosCase cases[] = {
       {"position startpos", true, {}},
+      {"position startpos moves", true, {}},
       {"position startpos moves e2e4 e7e5", true, {"e2e4", "e7e5"}},
       {"position startpos e2e4 e7e5", true, {"e2e4", "e7e5"}},
       {"position startposxyz moves g1f3", true, {"g1f3"}},
-      {" position startpos moves e2e4", false, {"e2e4"}},
+      {"position startpos junk moves e2e4", true, {"junk", "moves", "e2e4"}},
+      {"position startpos movesx e2e4", true, {"movesx", "e2e4"}},
       {"Position startpos", false, {}},
-      {"position fen " + StartFen + " moves e2e4", false, {"e2e4"}},
   };
   for (const TStartPosCase& c : cases) {
-    Moves moves{"stale"};
+    std::string_view moves = "stale";
     EXPECT_EQ(ParseStartPos(c.Line, moves), c.Accepted) << c.Line;
-    EXPECT_EQ(moves, c.Expected) << c.Line;
+    EXPECT_EQ(Words(moves), c.Expected) << c.Line;
   }
+  std::string_view moves;
+  EXPECT_FALSE(ParseStartPos(" position startpos moves e2e4", moves));
+  EXPECT_FALSE(ParseStartPos("position fen " + StartFen + " moves e2e4", moves));
 }
 
 struct TFenCase {
@@ -105,17 +103,17 @@ TEST(ParseFenPos, ExtractsSixFieldsAndTheMovesAfterThem) {
   };
   for (const TFenCase& c : cases) {
     std::string fen = "stale";
-    Moves moves{"stale"};
+    std::string_view moves = "stale";
     EXPECT_EQ(ParseFenPos(c.Line, fen, moves), c.Accepted) << c.Line;
     EXPECT_EQ(fen, c.Fen) << c.Line;
-    EXPECT_EQ(moves, c.Expected) << c.Line;
+    EXPECT_EQ(Words(moves), c.Expected) << c.Line;
   }
 }
 
 TEST(ParseFenPos, TakesTheLastSixFieldsThatFitWhenTheCountersRunOn) {
   // Greedy digits: "0 1 2" reads as the counters 0 1 followed by text.
   std::string fen;
-  Moves moves;
+  std::string_view moves;
   EXPECT_TRUE(ParseFenPos("position fen " + StartFen + " 2 moves e2e4", fen, moves));
   EXPECT_EQ(fen, StartFen);
   EXPECT_TRUE(moves.empty());
@@ -229,9 +227,10 @@ TEST(Patterns, AMegabyteLineEndsQuickly) {
   const std::string word(1u << 20, 'w');
   EXPECT_TRUE(ParseSetOption(line + " setoption name X value " + word, name, value));
   EXPECT_EQ(value, word);
-  Moves moves;
-  EXPECT_TRUE(ParseStartPos("position startpos moves " + std::string(1u << 20, 'e') + " e2e4", moves));
-  EXPECT_EQ(moves, Moves{"e2e4"});
+  std::string_view moves;
+  const std::string positionLine = "position startpos moves " + std::string(1u << 20, 'e') + " e2e4";
+  EXPECT_TRUE(ParseStartPos(positionLine, moves));
+  EXPECT_EQ(Words(moves), (Moves{std::string(1u << 20, 'e'), "e2e4"}));
   const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(seconds, 30.0);  // a hang guard, not a speed test
 }

@@ -174,8 +174,36 @@ TEST(SearchLimits, WithNothingScoredTheChoiceWeighsTheExchangeOnTheTargetCell) {
     const auto chosen =
         std::find_if(legal.begin(), legal.begin() + count, [&](TMove m) { return MoveToStr(m) == answer; });
     ASSERT_NE(chosen, legal.begin() + count) << board.Name << ": " << answer << " is not legal";
-    if (PieceCount(pos) <= 40) {
+    // No cut may miss a mate in one.
+    const bool mateFound = std::any_of(legal.begin(), legal.begin() + count, [&](TMove m) { return GivesMate(pos, m); });
+    if (mateFound) {
+      EXPECT_TRUE(GivesMate(pos, *chosen)) << board.Name << ": " << answer;
+    } else if (PieceCount(pos) <= 40) {
       EXPECT_EQ(AfterExchange(pos, *chosen), best) << board.Name << ": " << answer;
+    }
+  }
+}
+
+// A search cut before it decides anything, as on a clock already spent,
+// still plays the mate in one, in both searches, whatever the draw.
+TEST(SearchLimits, ACutNeverMissesAMateInOne) {
+  const HistoryScope history({});
+  const std::atomic<bool> stopped{true};
+  const TSearchLimits nothingScored{.Stop = &stopped, .GraceNodes = 0};
+  const struct {
+    const char* Fen;
+    const char* Mate;
+  } cases[] = {
+      {"r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4", "h5f7"},
+      {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 30", "d1d8"},
+      {"3r2k1/8/8/8/8/8/5PPP/6K1 b - - 0 30", "d8d1"},
+  };
+  for (const auto& c : cases) {
+    for (const TSearchMode mode : {TSearchMode::Fast, TSearchMode::Literal}) {
+      for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+        SeedRandom(seed);
+        EXPECT_EQ(BestMove(Fen(c.Fen), mode, nothingScored), c.Mate) << c.Fen << " seed " << seed;
+      }
     }
   }
 }

@@ -2,13 +2,18 @@
 // streaming compilation, JavaScript for the modules and Workers), the index
 // page for a folder, and nothing outside the site's folder.
 import assert from 'node:assert/strict';
-import {mkdirSync, mkdtempSync, rmSync, writeFileSync} from 'node:fs';
+import {spawnSync} from 'node:child_process';
+import {mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync} from 'node:fs';
 import {request} from 'node:http';
 import {tmpdir} from 'node:os';
-import {join} from 'node:path';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
 import {test} from 'node:test';
 
+import {serve} from '../server.mjs';
 import {startServer} from './support/server.mjs';
+
+const serverScript = join(dirname(fileURLToPath(import.meta.url)), '..', 'server.mjs');
 
 // A raw request, so that paths with ".." reach the server unchanged.
 function get(url, path, method = 'GET') {
@@ -32,6 +37,10 @@ test('types, index page, and no way out of the site folder', async () => {
   writeFileSync(join(site, 'orvane.js'), '// worker');
   writeFileSync(join(site, 'pieces', 'wA.svg'), '<svg/>');
   writeFileSync(join(root, 'secret.txt'), 'secret');
+  // Links inside the folder: to a file of the site, and out of it.
+  symlinkSync(join(site, 'orvane.js'), join(site, 'alias.js'));
+  symlinkSync(join(root, 'secret.txt'), join(site, 'leak.txt'));
+  symlinkSync(root, join(site, 'up'));
   const server = await startServer(site);
   try {
     const cases = [
@@ -44,6 +53,9 @@ test('types, index page, and no way out of the site folder', async () => {
       ['/%2e%2e/secret.txt', 404, /^text\/plain/],
       ['/pieces/..%2f..%2fsecret.txt', 404, /^text\/plain/],
       ['/%E0%A4%A', 404, /^text\/plain/],
+      ['/alias.js', 200, /^text\/javascript/],
+      ['/leak.txt', 404, /^text\/plain/],
+      ['/up/secret.txt', 404, /^text\/plain/],
     ];
     for (const [path, status, type] of cases) {
       const reply = await get(server.url, path);
@@ -54,6 +66,31 @@ test('types, index page, and no way out of the site folder', async () => {
     assert.equal((await get(server.url, '/', 'POST')).status, 405);
   } finally {
     await server.close();
+    rmSync(root, {recursive: true, force: true});
+  }
+});
+
+// What cannot be served ends the command line at once: one line on standard
+// error and status 2, no stack trace.
+test('a missing folder, a bad port or a busy one: a message and status 2', async () => {
+  const root = mkdtempSync(join(tmpdir(), 'orvane-site-'));
+  const busy = await startServer(root);
+  try {
+    await assert.rejects(serve(join(root, 'missing'), {port: 0}), /no site folder/);
+    const cases = [
+      [[join(root, 'missing'), '0'], /no site folder/],
+      [[root, 'http'], /no port/],
+      [[root, '70000'], /no port/],
+      [[root, new URL(busy.url).port], /busy/],
+    ];
+    for (const [args, message] of cases) {
+      const run = spawnSync(process.execPath, [serverScript, ...args], {encoding: 'utf8', timeout: 30000});
+      assert.equal(run.status, 2, args.join(' '));
+      assert.match(run.stderr, message, args.join(' '));
+      assert.equal(run.stderr.trim().split('\n').length, 1, run.stderr);
+    }
+  } finally {
+    await busy.close();
     rmSync(root, {recursive: true, force: true});
   }
 });

@@ -1,0 +1,38 @@
+// The command loop of the programs: it reads on while a think runs, so that
+// "stop", "isready", "quit" and the end of input act at once. Lines that must
+// wait for the think's answer are queued and run in order once it has
+// answered.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+class TLineReader;
+
+class TCommandQueue {
+ public:
+  // Takes one line as read: "stop" ends the running think or hold at once
+  // and lets its answer out before the next line is taken (with nothing
+  // running it is only logged); "isready", "uci" and the lines
+  // that touch nothing the think reads are handled at once; the others run
+  // at once when no think runs and nothing is queued, else they are queued.
+  // False for "quit": the caller ends the loop.
+  // The line is folded in place and may be moved from.
+  bool Take(std::string& received);
+  // Runs the queued lines, in order, while no think runs; a queued "go"
+  // starts one and the rest wait for its answer.
+  void RunReady();
+  bool Empty() const { return Lines.empty(); }
+  // At "quit" or the end of input: ends the running think (it answers), runs
+  // the queued lines before the first queued "go" (they take no time) and
+  // drops that "go" and the rest, logged: a queued "go" never answers.
+  void Finish();
+
+ private:
+  std::deque<std::string> Lines;  // folded
+};
+
+// Reads and handles lines until "quit" or the end of input, then ends a
+// running think (its answer still goes out) and the thinking thread.
+void RunCommandLoop(TLineReader& input);

@@ -1,0 +1,15 @@
+# Lines queued behind a long think, then "stop", "isready", "quit" or the end
+# of input: each answers at once (tests/engine/queued_lines.py). Labelled e2e
+# so that the ThreadSanitizer build runs it too; the bound is 10 s against a
+# think of 30 s: a fault shows as the whole think, while a loaded machine
+# under the sanitizer still answers a stop within a few seconds.
+find_package(Python3 COMPONENTS Interpreter)
+if(NOT Python3_Interpreter_FOUND)
+  message(WARNING "python3 missing: queued-line tests not registered")
+elseif(TARGET orvane AND TARGET orvane-random)
+  foreach(program orvane orvane-random)
+    add_test(NAME e2e_queued_lines_${program}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/queued_lines.py --engine $<TARGET_FILE:${program}>)
+    set_tests_properties(e2e_queued_lines_${program} PROPERTIES TIMEOUT 900 LABELS e2e)
+  endforeach()
+endif()
