@@ -9,18 +9,25 @@ namespace {
 
 using TLevelElos = std::array<int, MaxSkillLevel + 1>;
 
-// Elo of levels 0..20. Provisional until the levels ladder is run: evenly
-// spaced between orvane-random and orvane on the ladder, chess and Chess960
-// shifted by the stockfish anchor.
-constexpr TLevelElos ChessElos = {0,   56,  112, 168, 224, 280, 336, 392,  448,  504, 560,
-                                  616, 672, 728, 784, 840, 896, 952, 1008, 1064, 1100};
-constexpr TLevelElos FischerandomElos = ChessElos;
-constexpr TLevelElos CapablancaElos = {0,   68,  136, 204, 272,  340,  408,  476,  544,  612, 680,
-                                       748, 816, 884, 952, 1020, 1088, 1156, 1224, 1292, 1360};
-constexpr TLevelElos CaparandomElos = {0,   57,  114, 171, 228, 285, 342, 399,  456,  513, 570,
-                                       627, 684, 741, 798, 855, 912, 969, 1026, 1083, 1138};
-constexpr TLevelElos GothicElos = {0,   84,   168,  252,  336,  420,  504,  588,  672,  756, 840,
-                                   924, 1008, 1092, 1176, 1260, 1344, 1428, 1512, 1596, 1675};
+// Elo of levels 0..20, from the levels ladder (doc/levels.md): each level's
+// rating against the ladder's fixed rungs, made to rise (a fit weighted by
+// the ratings' errors, at least 1 Elo a level). Chess and Chess960 are
+// shifted onto the scale of Debian's stockfish 15.1 with UCI_LimitStrength:
+// level 20 there at 940 in chess (its games against stockfish at UCI_Elo 1350,
+// directly and through the rungs) and 1143 in Chess960 (directly). The 10x8
+// variants keep the ladder's scale, orvane-random = 0. Level 0 plays like
+// orvane-random and is listed at 0 everywhere, the lowest UCI_Elo: measured,
+// it was -177 in chess on stockfish's scale and within 35 of 0 elsewhere.
+constexpr TLevelElos ChessElos = {0,   26,  27,  35,  99,  103, 172, 178, 251, 289, 406,
+                                  407, 594, 595, 628, 629, 772, 773, 872, 892, 940};
+constexpr TLevelElos FischerandomElos = {0,   104, 160, 161, 162, 279, 280, 336, 413,  561, 562,
+                                         669, 717, 791, 891, 892, 902, 903, 954, 1114, 1143};
+constexpr TLevelElos CapablancaElos = {25,  233, 234, 235, 236,  288,  367,  368,  484,  676, 775,
+                                       853, 930, 972, 973, 1078, 1140, 1141, 1198, 1199, 1332};
+constexpr TLevelElos CaparandomElos = {0,   305, 306, 307, 308, 309, 524, 525, 526, 654, 825,
+                                       826, 827, 831, 832, 893, 894, 909, 910, 982, 1047};
+constexpr TLevelElos GothicElos = {0,    241,  301,  512,  513,  551,  656,  657,  821,  929, 1067,
+                                   1087, 1284, 1285, 1313, 1314, 1315, 1472, 1600, 1625, 1626};
 
 const TLevelElos& ElosOf(std::string_view variant) {
   const TVariant* known = FindVariant(variant);

@@ -1,8 +1,8 @@
 // UCI_LimitStrength and UCI_Elo: the Elo a level plays at, per variant, and
-// the level an Elo asks for. The table is measured (doc/strength.md, the
+// the level an Elo asks for. The table is measured (doc/levels.md, the
 // levels ladder): in chess and Chess960 on the scale of Debian's stockfish
 // with UCI_LimitStrength, in the 10x8 variants on the ladder's own scale,
-// orvane-random = 0.
+// orvane-random = 0 (see there for how far they can be trusted).
 #pragma once
 
 #include <string_view>
@@ -12,7 +12,7 @@
 // The range of the UCI_Elo option: the lowest and the highest Elo any
 // variant's levels play at.
 constexpr int MinUciElo = 0;
-constexpr int MaxUciElo = 1675;
+constexpr int MaxUciElo = 1626;
 
 // The Elo level plays at in variant (an unknown variant counts as chess).
 int LevelElo(int level, std::string_view variant);

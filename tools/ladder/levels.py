@@ -262,12 +262,21 @@ def elo_table(table, args):
     shifts = dict(x.split("=") for x in args.shift)
     lines = []
     for v in table["variants"]:
-        levels = [n for n in args.levels if table["ratings"][(v, n)].fitted]
-        if len(levels) != 21:
-            lines.append(f"// {v}: {21 - len(levels)} levels without a rating")
+        # A level rated only between two bounds counts at their middle, with
+        # the error their distance gives.
+        values, weights = [], []
+        for n in args.levels:
+            r = table["ratings"][(v, n)]
+            if r.fitted:
+                values.append(r.value)
+                weights.append(1.0 / max(r.se, 1.0) ** 2)
+            elif r.lower is not None and r.upper is not None:
+                values.append((r.lower + r.upper) / 2)
+                weights.append(1.0 / max((r.upper - r.lower) / (2 * Z95), 1.0) ** 2)
+        if len(values) != 21:
+            lines.append(f"// {v}: {21 - len(values)} levels without a rating")
             continue
-        rs = [table["ratings"][(v, n)] for n in levels]
-        fitted = monotone([r.value for r in rs], [1.0 / max(r.se, 1.0) ** 2 for r in rs])
+        fitted = monotone(values, weights)
         offset = float(shifts[v]) - fitted[-1] if v in shifts else 0.0
         elos = []
         for x in fitted:
