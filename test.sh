@@ -30,7 +30,7 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 # bounded run of each target (ORVANE_FUZZ_SECONDS, 60 by default).
 cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TESTS=OFF \
   -DORVANE_FUZZ=ON
-cmake --build build/fuzz -j"$jobs" --target fuzz_fen_moves fuzz_commands
+cmake --build build/fuzz -j"$jobs" --target fuzz_fen_moves fuzz_commands fuzz_rules_query
 ctest --test-dir build/fuzz/fuzz --output-on-failure -j"$jobs" -L '^fuzz$'
 
 # --- Web edition ---------------------------------------------------------------

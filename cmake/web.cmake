@@ -36,7 +36,7 @@ function(orvane_web_programs)
       -sENVIRONMENT=worker
       -sALLOW_MEMORY_GROWTH=1
       -sTOTAL_STACK=8388608
-      -sEXPORTED_FUNCTIONS=_main,_OrvaneCommand,_OrvaneLegal,_malloc,_free
+      -sEXPORTED_FUNCTIONS=_main,_OrvaneCommand,_OrvaneLegal,_OrvaneRulesMove,_malloc,_free
       -sEXPORTED_RUNTIME_METHODS=stringToUTF8,lengthBytesUTF8,UTF8ToString
       --pre-js ${glue})
   endforeach()

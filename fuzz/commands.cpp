@@ -3,7 +3,7 @@
 // Input: a session of command lines, split by the engine's own line reader
 // (LF, CR or CRLF). Each line goes through HandleCommand exactly as the
 // program's loop passes it, "go" starting a real thinking thread with the
-// program's move choice: BestMove for inputs of even length, RandomMove for
+// program's move choice: ChooseMove for inputs of even length, RandomMove for
 // odd ones; the lines the loop handles during a think run while it runs.
 // Every answer is read back from the output and checked: each "go" gets
 // exactly one "bestmove", legal in the position it was asked for, each
@@ -27,12 +27,9 @@
 #include "engine/input.h"
 #include "engine/programs.h"
 #include "engine/state.h"
-#include "log/history.h"
 #include "log/send.h"
 #include "parser/patterns.h"
-#include "select/bestmove.h"
 #include "select/random.h"
-#include "select/randommove.h"
 #include "version.h"
 
 using fuzzcheck::Fail;
@@ -61,8 +58,9 @@ bool IsMoveString(std::string_view move) {
 }
 
 // A move of a position line as received: the promotion letter in either case.
+// A move as the history keeps it: a legal move as received, or "0000", the null move.
 bool IsReceivedMove(std::string_view move) {
-  static const std::regex Move("[a-j][1-8][a-j][1-8][rnbqacRNBQAC]?");
+  static const std::regex Move("[a-j][1-8][a-j][1-8][rnbqacRNBQAC]?|0000");
   return std::regex_match(move.begin(), move.end(), Move);
 }
 
@@ -108,11 +106,12 @@ class TSession {
     if (!GoPosition) return;
     Require(Answers.size() == 1, "one go, not one bestmove", std::to_string(Answers.size()));
     const std::string answer = Answers.front();
-    const TStrArray legal = LegalMoves(*GoPosition, true);
-    if (legal.empty()) {
+    TMoveList legal;
+    GenLegalMoves(legal, *GoPosition, true);
+    if (legal.Empty()) {
       Require(answer == "0000", "bestmove without a legal move", answer);
     } else {
-      const bool found = std::any_of(legal.begin(), legal.end(), [&](const std::string& move) {
+      const bool found = std::any_of(legal.begin(), legal.end(), [&](TMove move) {
         return OutputMove(*GoPosition, move, GoVariant) == answer;
       });
       Require(found, "bestmove is not a legal move", answer);
@@ -161,15 +160,15 @@ class TSession {
 
 void ResetEngine(const TProgram& program) {
   StartEngine(program, false);
-  SeedRandom(1);  // the start-up seed comes from the clock; a crash must replay
+  Generator.Seed(1);  // the start-up seed comes from the clock; a crash must replay
   CurrentPosition = NoPosition();
-  MoveHistory.clear();
+  GameHistory.clear();
   MoveTime = 0;
 }
 
 void CheckState() {
   fuzzcheck::CheckPosition(CurrentPosition, "CurrentPosition");
-  for (const std::string& move : MoveHistory) Require(IsReceivedMove(move), "move history entry", move);
+  for (const std::string& move : GameHistory) Require(IsReceivedMove(move), "move history entry", move);
 }
 
 }  // namespace

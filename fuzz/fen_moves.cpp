@@ -92,7 +92,7 @@ void CheckLegalMoves(const TPosition& pos, std::string_view variant) {
       }
 
       // What the engine would print must play back as the same move.
-      const std::string printed = OutputMove(pos, strings[static_cast<std::size_t>(i)], variant);
+      const std::string printed = OutputMove(pos, move, variant);
       TPosition replayed = pos;
       Require(PlayMove(replayed, printed, variant), "printed legal move refused", printed);
       const bool ambiguous = printed == strings[static_cast<std::size_t>(i)] && IsInterfaceCastling(printed, variant);

@@ -1,11 +1,8 @@
-// Times BestMove over a fixed suite of positions and prints per-position
+// Times the move choice (ChooseMove) over a fixed suite of positions and prints per-position
 // times (processor time of the thread), the median, the maximum, the totals
 // and the ratio literal / fast.
 //
 //   orvane-bench [positions file] [--fast-only] [--check] [--short-clock-only]
-//
-// Each ordinary position is also timed through the choice of Skill Level 10,
-// which needs the exact score of every root move (column "level ms").
 //
 // The file holds one "name;FEN" a line ('#' starts a comment); by default
 // tests/data/bench_positions.txt under the current directory. A line
@@ -17,7 +14,10 @@
 // cells, left out of the second ratio. --check also compares the move choice
 // of both searches: the moves tied for the best score and their score.
 // The positional terms of every root move of the ordinary positions are
-// timed apart too: BestMove spends them on the moves tied for the best.
+// timed apart too: the choice spends them on the moves tied for the best.
+// The literal side is the staged reference choice of tests/reference/.
+// Each ordinary position is also timed through the choice of Skill Level 10,
+// which needs the exact score of every root move (column "level ms").
 // Last, every board under a 5 ms clock (--short-clock-only: that alone):
 // how long the answer takes when the search is cut and the fallback chooses.
 //
@@ -36,12 +36,14 @@
 #include <vector>
 
 #include "chess/fen.h"
+#include "chess/legal.h"
 #include "chess/movegen.h"
-#include "select/bestmove.h"
-#include "select/level.h"
+#include "reference/staged.h"
+#include "select/choice.h"
+#include "select/fastchoice.h"
 #include "select/positional.h"
+#include "select/positionalbreak.h"
 #include "select/random.h"
-#include "select/tactical.h"
 
 namespace {
 
@@ -67,6 +69,26 @@ TSearchLimits CapFromNow() {
   return limits;
 }
 
+// The choice of the programs as the thinking thread makes it: the legal
+// moves listed, then ChooseMove under limits, with an empty history.
+TMove ChooseFromScratch(const TPosition& pos, TRandom& random, const TSearchLimits& limits,
+                        int level = MaxSkillLevel) {
+  TMoveList legal;
+  GenLegalMoves(legal, pos, true);
+  if (legal.Empty()) return 0;
+  return ChooseMove({.Position = pos, .Legal = legal.View(), .History = {}, .Limits = limits, .Level = level},
+                    random);
+}
+
+// The staged reference choice through the literal search.
+void LiteralChoice(const TPosition& pos) {
+  TMoveList legal;
+  GenLegalMoves(legal, pos, true);
+  if (!legal.Empty()) StagedChoice(pos, legal.View(), {}, TReferenceSearch::Literal);
+}
+
+enum class TBenchPath { Fast, Literal };
+
 // The best mean time of call over 5 batches of at least minMs (3 calls at
 // least): the best batch drops interruptions.
 template <typename TCall>
@@ -87,72 +109,65 @@ double BestBatchMean(TCall call, double minMs) {
   return best;
 }
 
-// Time of one BestMove call. The fast path runs in batches of at least
-// 20 ms (BestBatchMean); the literal path, far slower, runs once.
-double TimeBestMove(const TPosition& pos, TSearchMode mode) {
-  if (mode == TSearchMode::Literal) {
+// Time of one choice. The fast path runs in batches of at least 20 ms
+// (BestBatchMean); the literal path, far slower, runs once.
+double TimeChoice(const TPosition& pos, TBenchPath path, TRandom& random) {
+  if (path == TBenchPath::Literal) {
     const double start = ThreadMilliseconds();
-    BestMove(pos, mode);
+    LiteralChoice(pos);
     return ThreadMilliseconds() - start;
   }
-  BestMove(pos, mode, CapFromNow());  // warm up
-  return BestBatchMean([&] { BestMove(pos, mode, CapFromNow()); }, 20);
+  ChooseFromScratch(pos, random, CapFromNow());  // warm up
+  return BestBatchMean([&] { ChooseFromScratch(pos, random, CapFromNow()); }, 20);
 }
 
 // The choice at a level below 20 costs the exact score of every root move
 // where the full choice proves only the ties: the time of one such call,
 // by BestBatchMean.
 constexpr int TimedLevel = 10;
-double TimeLevelled(const TPosition& pos) {
-  return BestBatchMean(
-      [&] {
-        TChoiceRequest request;
-        request.Limits = CapFromNow();
-        request.Level = TimedLevel;
-        TChoiceReport report;
-        LevelledChoice(pos, request, report);
-      },
-      20);
+double TimeLevelled(const TPosition& pos, TRandom& random) {
+  return BestBatchMean([&] { ChooseFromScratch(pos, random, CapFromNow(), TimedLevel); }, 20);
 }
 
 // Keeps the sums of the timed terms, so that no call can be left out.
 volatile std::int32_t PositionalSink = 0;
 
 // Time of the positional terms of every root move of pos (the stage that
-// BestMove runs on the moves tied for the best score), by BestBatchMean;
+// the choice runs on the moves tied for the best score), by BestBatchMean;
 // history empty as in the suite.
 double TimePositional(const TPosition& pos, const TMove* moves, int count) {
   std::int32_t sink = 0;
+  TPositionalRoot root;
   const double best = BestBatchMean(
       [&] {
-        for (int i = 0; i < count; ++i) sink += PositionalTerms(pos, moves[i]).Sum();
+        for (int i = 0; i < count; ++i) sink += PositionalTerms(pos, moves[i], {}, root).Sum();
       },
       5);
   PositionalSink = PositionalSink + sink;
   return best;
 }
 
-// Whether the fast search of the root moves, as BestMove runs it with the
-// positional stage folded in, reaches the cap.
+// Whether the search of the root moves, as the choice runs it, reaches the cap.
 bool ReachesCap(const TPosition& pos) {
-  std::array<TMove, MaxMoves> moves, chosen;
-  int count = 0;
-  GenMoves(moves, count, pos, goCastling);
+  TMoveList legal;
+  GenLegalMoves(legal, pos, true);
+  std::array<TMove, MaxMoves> chosen;
   TChoice choice;
-  return !FastChoice(pos, moves.data(), count, &PositionalScore, CapFromNow(), chosen.data(), choice);
+  TPositionalRoot root;
+  TPositionalTieBreak tieBreak(pos, {}, root, nullptr);
+  return !FastChoice(pos, legal.View(), tieBreak, CapFromNow(), chosen.data(), choice);
 }
 
 // Whether both searches choose among the same moves with the same score:
 // the best score, and which moves reach it.
 bool SameChoice(const TPosition& pos) {
-  std::array<TMove, MaxMoves> moves;
-  int count = 0;
-  GenMoves(moves, count, pos, goCastling);
-  std::array<std::int32_t, MaxMoves> fast, literal;
-  TacticalScores(pos, moves.data(), fast.data(), count, TSearchMode::Fast);
-  TacticalScores(pos, moves.data(), literal.data(), count, TSearchMode::Literal);
-  const std::int32_t best = *std::max_element(literal.begin(), literal.begin() + count);
-  for (int i = 0; i < count; ++i)
+  TMoveList moves;
+  GenMoves(moves, pos, goCastling);
+  if (moves.Empty()) return true;
+  const std::vector<std::int32_t> fast = ReferenceScores(pos, moves.View(), TReferenceSearch::Fast);
+  const std::vector<std::int32_t> literal = ReferenceScores(pos, moves.View(), TReferenceSearch::Literal);
+  const std::int32_t best = *std::max_element(literal.begin(), literal.end());
+  for (int i = 0; i < moves.Count; ++i)
     if ((literal[i] == best) != (fast[i] == best)) return false;
   return true;
 }
@@ -178,29 +193,31 @@ struct TChecksum {
 constexpr std::uint64_t SignatureSeed = 1;
 
 // Per ordinary position: the best root score, the moves tied for it (in
-// generation order) and the move the program chooses at Skill Level 20, the
-// generator seeded once before the first. The other root scores are left out: the fast search only
+// generation order) and the move the choice draws, the generator seeded once
+// before the first. The other root scores are left out: the search only
 // bounds them, and how tightly is a matter of speed, not of behaviour.
 std::uint64_t Signature(const std::vector<TEntry>& entries) {
-  SeedRandom(SignatureSeed);
+  TRandom random(SignatureSeed);
   TChecksum sum;
   for (const TEntry& entry : entries) {
     if (entry.Crowded) continue;
     TPosition pos{};
     LoadFEN(pos, entry.Fen);
-    std::array<TMove, MaxMoves> moves;
-    std::array<std::int32_t, MaxMoves> scores;
-    int count = 0;
-    GenMoves(moves, count, pos, goCastling);
-    TacticalScores(pos, moves.data(), scores.data(), count, TSearchMode::Fast);
-    const std::int32_t best = count > 0 ? *std::max_element(scores.begin(), scores.begin() + count) : 0;
+    TMoveList moves;
+    GenMoves(moves, pos, goCastling);
+    const std::vector<std::int32_t> scores = ReferenceScores(pos, moves.View(), TReferenceSearch::Fast);
+    const std::int32_t best = moves.Empty() ? 0 : *std::max_element(scores.begin(), scores.end());
     sum.Fold(best);
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < moves.Count; ++i)
       if (scores[i] == best) sum.Fold(MoveToStr(moves[i]));
-    TChoiceRequest request;
-    request.Level = MaxSkillLevel;
-    TChoiceReport report;
-    sum.Fold(LevelledChoice(pos, request, report));
+    // A mated side has no legal move; the signature has always handed the
+    // choice the generated moves then (each leaves the king capturable, so
+    // the tie-break decides), which keeps it comparable across versions.
+    TMoveList legal;
+    GenLegalMoves(legal, pos, true);
+    const TMoveList& root = legal.Empty() ? moves : legal;
+    const TChoiceInput input{.Position = pos, .Legal = root.View(), .History = {}, .Limits = {}};
+    sum.Fold(root.Empty() ? std::string("0000") : MoveToStr(ChooseMove(input, random)));
   }
   return sum.Hash;
 }
@@ -224,8 +241,8 @@ double Median(std::vector<double> values);
 // search is cut and the fallback chooses) included. Wall time decides what
 // is late; the thread's processor time beside it shows the work itself,
 // which a busy machine does not stretch.
-void ReportShortClock(const std::vector<TEntry>& entries) {
-  std::printf("\n%-28s %9s %9s %9s %6s   (BestMove under a 5 ms clock, %d calls)\n", "board", "wall med",
+void ReportShortClock(const std::vector<TEntry>& entries, TRandom& random) {
+  std::printf("\n%-28s %9s %9s %9s %6s   (the choice under a 5 ms clock, %d calls)\n", "board", "wall med",
               "wall max", "cpu max", "late", ShortClockCalls);
   std::vector<double> walls[2], cpus[2];
   int late[2] = {0, 0};
@@ -236,7 +253,7 @@ void ReportShortClock(const std::vector<TEntry>& entries) {
     for (int i = 0; i < ShortClockCalls; ++i) {
       const auto start = std::chrono::steady_clock::now();
       const double cpuStart = ThreadMilliseconds();
-      BestMove(pos, TSearchMode::Fast, ShortClockFromNow());
+      ChooseFromScratch(pos, random, ShortClockFromNow());
       cpu.push_back(ThreadMilliseconds() - cpuStart);
       wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
@@ -300,9 +317,9 @@ int main(int argc, char** argv) {
     entries.push_back({line.substr(0, semicolon), line.substr(semicolon + 1), crowded});
   }
 
-  SeedRandom(1);
+  TRandom random(1);
   if (clockOnly) {
-    ReportShortClock(entries);
+    ReportShortClock(entries, random);
     return 0;
   }
   std::printf("%-28s %5s %12s %12s %12s %9s%s\n", "position", "moves", "fast ms", "level ms", "literal ms", "ratio",
@@ -319,7 +336,7 @@ int main(int argc, char** argv) {
     std::array<TMove, MaxMoves> moves;
     int count = 0;
     GenMoves(moves, count, pos, goCastling);
-    const double fast = TimeBestMove(pos, TSearchMode::Fast);
+    const double fast = TimeChoice(pos, TBenchPath::Fast, random);
     positionalTime += TimePositional(pos, moves.data(), count);
     positionalMoves += count;
     const bool plain = entry.Name.rfind("crowd-", 0) != 0;
@@ -327,11 +344,11 @@ int main(int argc, char** argv) {
     if (plain) fastPlain.push_back(fast);
     const bool cut = ReachesCap(pos);
     ordinaryCaps += cut;
-    const double levelled = TimeLevelled(pos);
+    const double levelled = TimeLevelled(pos, random);
     levelTimes.push_back(levelled);
     std::printf("%-28s %5d %12.4f %12.4f", entry.Name.c_str(), count, fast, levelled);
     if (literal) {
-      const double slow = TimeBestMove(pos, TSearchMode::Literal);
+      const double slow = TimeChoice(pos, TBenchPath::Literal, random);
       literalTimes.push_back(slow);
       if (plain) literalPlain.push_back(slow);
       std::printf(" %12.3f %9.1f", slow, slow / fast);
@@ -346,18 +363,18 @@ int main(int argc, char** argv) {
   }
   if (ordinary == 0) return 1;
   std::printf("\n%d positions\n", ordinary);
-  std::printf("fast    BestMove: median %.4f ms, max %.4f ms, total %.3f ms  (targets: median <= 0.1 ms)\n",
+  std::printf("fast    choice: median %.4f ms, max %.4f ms, total %.3f ms  (targets: median <= 0.1 ms)\n",
               Median(fastTimes), *std::max_element(fastTimes.begin(), fastTimes.end()), Sum(fastTimes));
   std::printf("cap of 1 s reached on %d of them (target: none)\n", ordinaryCaps);
   std::printf(
       "Skill Level %d (exact score of every root move): median %.4f ms, max %.4f ms, total %.3f ms; "
-      "%.1f times the fast BestMove in total, %.1f of the medians\n",
+      "%.1f times the fast choice in total, %.1f of the medians\n",
       TimedLevel, Median(levelTimes), *std::max_element(levelTimes.begin(), levelTimes.end()), Sum(levelTimes),
       Sum(levelTimes) / Sum(fastTimes), Median(levelTimes) / Median(fastTimes));
   std::printf("positional terms of every root move: total %.3f ms over %d moves, %.3f us a move\n", positionalTime,
               positionalMoves, positionalTime * 1e3 / positionalMoves);
   if (literal) {
-    std::printf("literal BestMove: median %.3f ms, max %.3f ms, total %.3f ms\n", Median(literalTimes),
+    std::printf("literal choice: median %.3f ms, max %.3f ms, total %.3f ms\n", Median(literalTimes),
                 *std::max_element(literalTimes.begin(), literalTimes.end()), Sum(literalTimes));
     std::printf(
         "ratio literal / fast in total: %.1f; without crowded cells (%zu positions): %.1f  (target: >= 30); "
@@ -381,7 +398,7 @@ int main(int argc, char** argv) {
     GenMoves(moves, count, pos, goCastling);
     const auto wallStart = std::chrono::steady_clock::now();
     const double start = ThreadMilliseconds();
-    BestMove(pos, TSearchMode::Fast, CapFromNow());
+    ChooseFromScratch(pos, random, CapFromNow());
     const double ms = ThreadMilliseconds() - start;
     const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
     const bool cut = ReachesCap(pos);
@@ -398,12 +415,12 @@ int main(int argc, char** argv) {
   }
   if (crowdedCount > 0) {
     std::printf("\n%d crowded boards\n", crowdedCount);
-    std::printf("crowded BestMove: max %.1f ms with <= 40 pieces, cap reached %d times (targets: <= 100 ms, none)\n",
+    std::printf("crowded choice: max %.1f ms with <= 40 pieces, cap reached %d times (targets: <= 100 ms, none)\n",
                 smallMax, smallCaps);
-    std::printf("crowded BestMove: max %.1f ms in all, cap reached %d times (target: answer <= 1000 ms)\n", allMax,
+    std::printf("crowded choice: max %.1f ms in all, cap reached %d times (target: answer <= 1000 ms)\n", allMax,
                 crowdedCaps);
   }
-  ReportShortClock(entries);
+  ReportShortClock(entries, random);
   std::printf("\nsignature %016llx (fast search, seed %llu, %d positions)\n",
               static_cast<unsigned long long>(Signature(entries)), static_cast<unsigned long long>(SignatureSeed),
               ordinary);

@@ -22,7 +22,7 @@
 #include "chess/notation.h"
 #include "chess/variants.h"
 #include "select/score.h"
-#include "select/tactical.h"
+#include "select/fastchoice.h"
 
 namespace {
 
@@ -36,17 +36,15 @@ std::int64_t Worth(std::int32_t score) {
 
 // The deficit of played (interface notation) in pos; -1 when it is not a legal move.
 std::int64_t Deficit(const TPosition& pos, const std::string& played, const std::string& variant) {
-  std::array<TMove, MaxMoves> moves;
+  TMoveList moves;
+  GenLegalMoves(moves, pos, true);
   std::array<std::int32_t, MaxMoves> scores;
-  std::array<bool, MaxMoves> complete;
-  const int count = GenLegalMoves(moves, pos, true);
-  std::uint32_t nodes = 0;
-  ExactScores(pos, moves.data(), scores.data(), complete.data(), count, TSearchLimits{}, nodes);
+  ExactRootScores(pos, moves.View(), TSearchLimits{}, scores.data());
   std::int64_t best = -2 * MateWorth;
   int index = -1;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < moves.Count; ++i) {
     best = std::max(best, Worth(scores[i]));
-    if (OutputMove(pos, MoveToStr(moves[i]), variant) == played) index = i;
+    if (OutputMove(pos, moves[i], variant) == played) index = i;
   }
   return index < 0 ? -1 : best - Worth(scores[index]);
 }

@@ -92,7 +92,7 @@ std::string Run(const TRequest& request, TPerftBuffers& buffers, std::string& ou
   } else {
     for (const TDivideLine& line : PerftDivide(pos, request.Depth, buffers)) {
       nodes += line.Nodes;
-      out += OutputMove(pos, MoveToStr(line.Move), variant) + ": " + std::to_string(line.Nodes) + "\n";
+      out += OutputMove(pos, line.Move, variant) + ": " + std::to_string(line.Nodes) + "\n";
     }
     out += "\n";
   }

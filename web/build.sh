@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the static web site into DIR (default web/dist): index.html, the
-# page's modules, style and pieces, chessgroundx, and the engines' Worker
+# page's modules, style and pieces, chessgroundx, the engines' Worker
 # entries orvane.js and orvane-random.js with their .wasm (built by
-# web/wasm/build.sh). Installs what is missing (Debian packages with apt, the
+# web/wasm/build.sh), the web app manifest with its icons, and the service
+# worker that keeps the site for offline play. The ladder's Elo per level
+# (doc/levels.json, {variant: {level: elo}}) goes along when it exists. Installs what is missing (Debian packages with apt, the
 # page's npm packages with npm ci), like run.sh; everything it prints goes to
 # standard error.
 #
@@ -31,12 +33,16 @@ out=${1:-$web/dist}
   fi
 
   cp "$web"/page/index.html "$web"/page/style.css "$web"/page/*.js "$out/"
+  cp "$web"/page/offline/sw.js "$web"/page/offline/manifest.webmanifest "$out/"
+  node "$web/page/offline/icons.mjs" "$out"
+  if [ -f "$root/doc/levels.json" ]; then cp "$root/doc/levels.json" "$out/levels.json"; else rm -f "$out/levels.json"; fi
   node "$web/page/pieces/draw.mjs" "$out/pieces"
   vendor=$out/vendor/chessgroundx
   rm -rf "$vendor"
   mkdir -p "$vendor/assets"
   cp "$web"/node_modules/chessgroundx/*.js "$web"/node_modules/chessgroundx/LICENSE "$vendor/"
   cp "$web"/node_modules/chessgroundx/assets/chessground.base.css "$vendor/assets/"
+  node "$web/page/offline/stamp.mjs" "$out"
   touch "$out/.built"
   echo "Web site written to $out"
 } </dev/null >&2

@@ -10,7 +10,7 @@ dist=$web/dist
 stale() {
   [ ! -f "$dist/.built" ] && return 0
   [ -n "$(find "$web/page" "$web/package-lock.json" "$web/build.sh" "$root/src" "$root/CMakeLists.txt" \
-    "$root/cmake" $([ -d "$web/wasm" ] && echo "$web/wasm") -newer "$dist/.built" -print -quit 2>/dev/null)" ]
+    "$root/cmake" $([ -d "$web/wasm" ] && echo "$web/wasm") $([ -f "$root/doc/levels.json" ] && echo "$root/doc/levels.json") -newer "$dist/.built" -print -quit 2>/dev/null)" ]
 }
 
 if stale; then

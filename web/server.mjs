@@ -26,6 +26,7 @@ const TYPES = {
   '.map': 'application/json',
   '.txt': 'text/plain; charset=utf-8',
   '.pgn': 'application/x-chess-pgn',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // The file under root that a request path names, or null when it would

@@ -1,15 +1,17 @@
 #include "chess/attack.h"
 
 #include "chess/directions.h"
+#include "chess/kings.h"
 #include "chess/side.h"
 
 namespace {
 
-bool SliderAttacks(const char* board, Cell cell, int d, char straight, char compound, char queen) {
+// Whether the first piece met from cell along d is one of colour byBlack
+// that slides along that line (lineClass).
+bool SliderAttacks(const char* board, Cell cell, int d, std::uint8_t lineClass, bool byBlack) {
   Cell c = cell + d;
   while (board[c] == EmptyCell) c += d;
-  const char x = board[c];
-  return x == straight || x == compound || x == queen;
+  return (LetterAttacks(board[c], byBlack) & lineClass) != 0;
 }
 
 }  // namespace
@@ -20,20 +22,15 @@ bool IsCellAttacked(const TPosition& pos, Cell cell, bool byBlack) {
   const auto& pawnDirs = PawnDirs(byBlack);
   const char pawn = PieceOf('P', byBlack);
   if (board[cell - pawnDirs[1]] == pawn || board[cell - pawnDirs[2]] == pawn) return true;
-  const char knight = PieceOf('N', byBlack), archbishop = PieceOf('A', byBlack), chancellor = PieceOf('C', byBlack);
-  for (const int d : KnightDirs) {
-    const char x = board[cell + d];
-    if (x == knight || x == archbishop || x == chancellor) return true;
-  }
-  const char king = PieceOf('K', byBlack), queen = PieceOf('Q', byBlack);
-  const char rook = PieceOf('R', byBlack), bishop = PieceOf('B', byBlack);
+  for (const int d : KnightDirs)
+    if (LetterAttacks(board[cell + d], byBlack) & Attacks::Jump) return true;
   for (const int d : RookDirs) {
-    if (board[cell + d] == king) return true;
-    if (SliderAttacks(board, cell, d, rook, chancellor, queen)) return true;
+    if (LetterAttacks(board[cell + d], byBlack) & Attacks::KingStep) return true;
+    if (SliderAttacks(board, cell, d, Attacks::Straight, byBlack)) return true;
   }
   for (const int d : BishopDirs) {
-    if (board[cell + d] == king) return true;
-    if (SliderAttacks(board, cell, d, bishop, archbishop, queen)) return true;
+    if (LetterAttacks(board[cell + d], byBlack) & Attacks::KingStep) return true;
+    if (SliderAttacks(board, cell, d, Attacks::Diagonal, byBlack)) return true;
   }
   return false;
 }
@@ -46,13 +43,7 @@ void MarkAttackedCells(const TPosition& pos, bool byBlack, TAttackedCells& attac
 }
 
 bool AnyKingAttacked(const TPosition& pos, bool black) {
-  const char king = black ? 'k' : 'K';
-  for (int file = 0; file < MaxFiles; ++file)
-    for (int rank = 0; rank < MaxRanks; ++rank) {
-      const Cell cell = CellOf(file, rank);
-      if (pos.Board[cell] == king && IsCellAttacked(pos, cell, !black)) return true;
-    }
-  return false;
+  return AnyKing(pos, black, [&](Cell cell) { return IsCellAttacked(pos, cell, !black); });
 }
 
 bool InCheck(const TPosition& pos) { return AnyKingAttacked(pos, pos.BlackToMove); }

@@ -15,21 +15,14 @@ bool RayAttack(const TPosition& pos, Cell king, int step, bool byBlack) {
   const auto& board = pos.Board;
   Cell x = king + step;
   while (board[x] == EmptyCell) x += step;
-  const char c = board[x];
-  if (!IsOwnPiece(c, byBlack)) return false;
+  const std::uint8_t classes = LetterAttacks(board[x], byBlack);
   const bool straight = step == 1 || step == -1 || step == 15 || step == -15;
-  switch (WhiteLetter(c)) {
-    case 'Q': return true;
-    case 'R':
-    case 'C': return straight;
-    case 'B':
-    case 'A': return !straight;
-    case 'K': return x == king + step;
-    case 'P':
-      // The pawn stands one capture step back from the king.
-      return x == king + step && (step == -PawnDirs(byBlack)[1] || step == -PawnDirs(byBlack)[2]);
-    default: return false;
-  }
+  if (classes & LineClass(straight)) return true;
+  if (classes & Attacks::KingStep) return x == king + step;
+  // A pawn stands one capture step back from the king.
+  if (classes & Attacks::Pawn)
+    return x == king + step && (step == -PawnDirs(byBlack)[1] || step == -PawnDirs(byBlack)[2]);
+  return false;
 }
 
 // Whether a piece of the other colour attacks the king on king once a move
@@ -40,8 +33,7 @@ bool MoveAttacksKing(const TPosition& pos, Cell king, Cell from, Cell to, bool b
   if (opened != 0 && RayAttack(pos, king, opened, !black)) return true;
   const char arrived = pos.Board[to];
   if (!IsOwnPiece(arrived, !black)) return false;
-  const char u = WhiteLetter(arrived);
-  if (IsJump(to, king) && (u == 'N' || u == 'A' || u == 'C')) return true;
+  if (IsJump(to, king) && (LetterAttacks(arrived, !black) & Attacks::Jump)) return true;
   const int line = LineStep(to, king);
   return line != 0 && line != opened && RayAttack(pos, king, line, !black);
 }
@@ -108,22 +100,15 @@ TCheck FindCheck(const TPosition& pos, Cell king, bool black) {
   const Cell pawnCells[2] = {king - pawnDirs[1], king - pawnDirs[2]};
   for (Cell cell : pawnCells)
     if (board[cell] == pawn) found(cell, 0);
-  for (int d : KnightDirs) {
-    const char c = board[king + d];
-    if (!IsOwnPiece(c, byBlack)) continue;
-    const char u = WhiteLetter(c);
-    if (u == 'N' || u == 'A' || u == 'C') found(king + d, 0);
-  }
+  for (int d : KnightDirs)
+    if (LetterAttacks(board[king + d], byBlack) & Attacks::Jump) found(king + d, 0);
   auto lines = [&](const auto& dirs, bool straight) {
     for (int d : dirs) {
       Cell x = king + d;
       while (board[x] == EmptyCell) x += d;
-      const char c = board[x];
-      if (!IsOwnPiece(c, byBlack)) continue;
-      const char u = WhiteLetter(c);
-      const bool slider = u == 'Q' || (straight ? (u == 'R' || u == 'C') : (u == 'B' || u == 'A'));
-      if (slider) found(x, x == king + d ? 0 : d);
-      else if (u == 'K' && x == king + d) found(x, 0);
+      const std::uint8_t classes = LetterAttacks(board[x], byBlack);
+      if (classes & LineClass(straight)) found(x, x == king + d ? 0 : d);
+      else if ((classes & Attacks::KingStep) && x == king + d) found(x, 0);
     }
   };
   lines(RookDirs, true);

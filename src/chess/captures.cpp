@@ -40,26 +40,19 @@ int CapturesTo(const TPosition& pos, Cell cell, TCapture* out) {
     }
   }
   // Knight jumps: knights, archbishops, chancellors.
-  for (int d : KnightDirs) {
-    const Cell from = cell + d;
-    const char c = board[from];
-    if (!IsOwnPiece(c, black)) continue;
-    const char u = WhiteLetter(c);
-    if (u == 'N' || u == 'A' || u == 'C') add(from, 0);
-  }
+  for (int d : KnightDirs)
+    if (LetterAttacks(board[cell + d], black) & Attacks::Jump) add(cell + d, 0);
   // Lines: the first piece on each line, and the king one step away.
-  auto lines = [&](const auto& dirs, char slider, char compound) {
+  auto lines = [&](const auto& dirs, bool straight) {
     for (int d : dirs) {
       Cell from = cell + d;
       while (board[from] == EmptyCell) from += d;
-      const char c = board[from];
-      if (!IsOwnPiece(c, black)) continue;
-      const char u = WhiteLetter(c);
-      if (u == slider || u == compound || u == 'Q' || (u == 'K' && from == cell + d)) add(from, 0);
+      const std::uint8_t classes = LetterAttacks(board[from], black);
+      if ((classes & LineClass(straight)) || ((classes & Attacks::KingStep) && from == cell + d)) add(from, 0);
     }
   };
-  lines(RookDirs, 'R', 'C');
-  lines(BishopDirs, 'B', 'A');
+  lines(RookDirs, true);
+  lines(BishopDirs, false);
   std::sort(out, out + count, [](const TCapture& x, const TCapture& y) { return x.Order < y.Order; });
   return count;
 }
@@ -149,10 +142,7 @@ void CapturesThrough(const TPosition& pos, Cell from, Cell to, std::span<TMove> 
     while (board[c] == EmptyCell) c += d;
     return c;
   };
-  auto slidesAlong = [&](char piece, bool straight) {
-    const char u = WhiteLetter(piece);
-    return u == 'Q' || (straight ? (u == 'R' || u == 'C') : (u == 'B' || u == 'A'));
-  };
+  auto slidesAlong = [&](char piece, bool straight) { return (LetterAttacks(piece, black) & LineClass(straight)) != 0; };
   auto axis = [&](int d, bool straight) {
     const Cell x = firstPiece(d);
     const Cell y = firstPiece(-d);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 
 #include "chess/board.h"
@@ -87,3 +88,52 @@ constexpr bool LiesBetween(Cell cell, Cell from, Cell to) {
   const int step = LineStep(to, from);
   return step != 0 && LineStep(cell, from) == step && (cell - from) / step < (to - from) / step;
 }
+
+// How a piece attacks, as classes: the one place that says which kinds jump
+// like a knight, slide along ranks and files or along diagonals, step like a
+// king, or take like a pawn. Derived from PieceSteps, so generation and every
+// attack test agree by construction.
+namespace Attacks {
+constexpr std::uint8_t Jump = 1;
+constexpr std::uint8_t Straight = 2;  // rook lines
+constexpr std::uint8_t Diagonal = 4;  // bishop lines
+constexpr std::uint8_t KingStep = 8;  // one step along either
+constexpr std::uint8_t Pawn = 16;
+}  // namespace Attacks
+
+// The attack classes of a piece kind (0 for none).
+constexpr std::uint8_t KindAttacks(int kind) {
+  if (kind == Kind::Pawn) return Attacks::Pawn;
+  if (kind < 0 || kind >= static_cast<int>(PieceSteps.size())) return 0;
+  std::uint8_t classes = 0;
+  const TPieceSteps& steps = PieceSteps[kind];
+  for (int s = 0; s < steps.Count; ++s) {
+    const TStepSet& set = steps.Sets[s];
+    if (set.Dirs.data() == KnightDirs.data()) classes |= Attacks::Jump;
+    else if (!set.Slide) classes |= Attacks::KingStep;
+    else if (set.Dirs.data() == RookDirs.data()) classes |= Attacks::Straight;
+    else classes |= Attacks::Diagonal;
+  }
+  return classes;
+}
+static_assert(KindAttacks(Kind::Archbishop) == (Attacks::Jump | Attacks::Diagonal));
+static_assert(KindAttacks(Kind::Queen) == (Attacks::Straight | Attacks::Diagonal));
+
+// The attack classes of every letter that is a piece of the given colour
+// (index 1: black), by the letter as an unsigned byte; 0 for every other
+// letter, so that one look-up also tests the colour.
+inline constexpr auto LetterAttackTable = [] {
+  std::array<std::array<std::uint8_t, 256>, 2> table{};
+  for (int i = 0; i < 256; ++i) {
+    const char c = static_cast<char>(i);
+    if (IsWhitePiece(c)) table[0][i] = KindAttacks(PieceKind(c));
+    if (IsBlackPiece(c)) table[1][i] = KindAttacks(PieceKind(c));
+  }
+  return table;
+}();
+
+constexpr std::uint8_t LetterAttacks(char letter, bool black) {
+  return LetterAttackTable[black ? 1 : 0][static_cast<unsigned char>(letter)];
+}
+// The line class of a rook or bishop step.
+constexpr std::uint8_t LineClass(bool straight) { return straight ? Attacks::Straight : Attacks::Diagonal; }

@@ -24,6 +24,11 @@ TPosition PositionFromFEN(std::string_view fen);
 // the files of their rooks (HAha), which LoadFEN reads back to the same rights.
 std::string WriteFEN(const TPosition& pos);
 
+// The same FEN with castling in the form most game-record readers take
+// (X-FEN): K/Q (k/q) for a right whose rook is the outermost on its side, the
+// rook's file letter otherwise.
+std::string WriteXFEN(const TPosition& pos);
+
 // Fills Board from the placement field; never writes past file j or rank 1.
 void LoadPlacement(TPosition& pos, std::string_view placement);
 

@@ -4,6 +4,7 @@
 
 #include "chess/attack.h"
 #include "chess/directions.h"
+#include "chess/kings.h"
 #include "chess/makemove.h"
 #include "chess/movegen.h"
 #include "chess/movetype.h"
@@ -27,21 +28,10 @@ struct TKingSafety {
   std::array<Cell, 8> Pinned{};
 };
 
-void FindKings(const TPosition& pos, TKingSafety& safety) {
-  const char king = pos.BlackToMove ? 'k' : 'K';
-  for (int file = 0; file < MaxFiles; ++file)
-    for (int rank = 0; rank < MaxRanks; ++rank)
-      if (pos.Board[CellOf(file, rank)] == king) {
-        ++safety.KingCount;
-        safety.King = CellOf(file, rank);
-      }
-}
-
 // An own piece is pinned when the next piece behind it on a line from the
 // king is an enemy slider moving along that line.
-void FindPins(const TPosition& pos, TKingSafety& safety, std::span<const int> dirs, char straight, char compound) {
+void FindPins(const TPosition& pos, TKingSafety& safety, std::span<const int> dirs, std::uint8_t lineClass) {
   const bool black = pos.BlackToMove;
-  const char queen = PieceOf('Q', !black);
   for (const int d : dirs) {
     Cell c = safety.King + d;
     while (pos.Board[c] == EmptyCell) c += d;
@@ -49,8 +39,7 @@ void FindPins(const TPosition& pos, TKingSafety& safety, std::span<const int> di
     const Cell candidate = c;
     c += d;
     while (pos.Board[c] == EmptyCell) c += d;
-    const char x = pos.Board[c];
-    if (x == straight || x == compound || x == queen) safety.Pinned[safety.PinnedCount++] = candidate;
+    if (LetterAttacks(pos.Board[c], !black) & lineClass) safety.Pinned[safety.PinnedCount++] = candidate;
   }
 }
 
@@ -80,17 +69,23 @@ int GenLegalMoves(std::span<TMove> out, const TPosition& pos, bool castling) {
   int count = 0;
   GenMoves(moves, count, pos, castling ? goCastling : 0);
   TKingSafety safety;
-  FindKings(pos, safety);
+  const TKings kings = FindKings(pos, pos.BlackToMove);
+  safety.KingCount = kings.Count;
+  safety.King = kings.Last;
   if (safety.KingCount == 1) {
     const bool black = pos.BlackToMove;
     safety.Checked = IsCellAttacked(pos, safety.King, !black);
-    FindPins(pos, safety, RookDirs, PieceOf('R', !black), PieceOf('C', !black));
-    FindPins(pos, safety, BishopDirs, PieceOf('B', !black), PieceOf('A', !black));
+    FindPins(pos, safety, RookDirs, Attacks::Straight);
+    FindPins(pos, safety, BishopDirs, Attacks::Diagonal);
   }
   int legal = 0;
   for (int i = 0; i < count; ++i)
     if (IsLegal(pos, safety, moves[i])) AppendMove(out, legal, moves[i]);
   return legal;
+}
+
+void GenLegalMoves(TMoveList& list, const TPosition& pos, bool castling) {
+  list.Count = GenLegalMoves(list.Moves, pos, castling);
 }
 
 TStrArray LegalMoves(const TPosition& pos, bool castling) {

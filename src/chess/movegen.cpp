@@ -80,3 +80,8 @@ bool IsGeneratedMove(const TPosition& pos, TMove move) {
   GenPieceAt(moves, count, pos, from, pos.Board[from], 0);
   return std::find(moves.begin(), moves.begin() + count, move) != moves.begin() + count;
 }
+
+void GenMoves(TMoveList& list, const TPosition& pos, TGenOptions options) {
+  list.Count = 0;
+  GenMoves(list.Moves, list.Count, pos, options);
+}

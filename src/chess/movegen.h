@@ -5,11 +5,7 @@
 
 #include "chess/board.h"
 #include "chess/directions.h"
-
-// Capacity of every move buffer. No placement can produce more pseudo-legal
-// moves (80 pieces of at most 30 moves each, a queen's on 10x8), so a list
-// is always complete; the append rule still refuses to write past the end.
-constexpr int MaxMoves = 2560;
+#include "chess/movelist.h"
 
 using TGenOptions = unsigned;
 constexpr TGenOptions goCastling = 1;     // add castling after each king's steps
@@ -38,6 +34,8 @@ void GenCastling(std::span<TMove> moves, int& count, const TPosition& pos, Cell 
 // All pseudo-legal moves of the side to move, appended behind count, walking
 // the board a1, a2, ... j8.
 void GenMoves(std::span<TMove> moves, int& count, const TPosition& pos, TGenOptions options);
+// The same into a list, emptied first.
+void GenMoves(TMoveList& list, const TPosition& pos, TGenOptions options);
 
 // Whether GenMoves without options produces move: a move of the side to move
 // that its piece on the from-cell makes. Looks at that piece only.

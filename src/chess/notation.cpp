@@ -105,14 +105,11 @@ bool PlayNullMove(TPosition& pos) {
   return true;
 }
 
-std::string OutputMove(const TPosition& pos, std::string_view move, std::string_view variant) {
-  std::string result(move);
-  Cell from = 0, to = 0;
-  int kind = 0;
-  if (!StrToMove(move, from, to, kind)) return result;
-  if (!IsCastlingMove(pos, EncodeMove(from, to, kind))) return result;
+std::string OutputMove(const TPosition& pos, TMove move, std::string_view variant) {
+  std::string text = MoveToStr(move);
+  if (!IsCastlingMove(pos, move)) return text;
   if (const auto* forms = FormsOf(variant))
     for (const TCastlingForm& form : *forms)
-      if (move == form.Internal) return form.Interface;
-  return result;
+      if (text == form.Internal) return form.Interface;
+  return text;
 }

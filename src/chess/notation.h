@@ -24,6 +24,6 @@ bool PlayMove(TPosition& pos, std::string_view move, std::string_view variant);
 // to be taken).
 bool PlayNullMove(TPosition& pos);
 
-// The chosen move (castling as king onto rook) in the variant's interface notation;
-// pos is the position before the move.
-std::string OutputMove(const TPosition& pos, std::string_view move, std::string_view variant);
+// A move of pos (castling as king onto rook) in the variant's interface
+// notation: the one place where a chosen move becomes text.
+std::string OutputMove(const TPosition& pos, TMove move, std::string_view variant);

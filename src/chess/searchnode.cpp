@@ -1,18 +1,13 @@
 #include "chess/searchnode.h"
 
+#include "chess/kings.h"
 #include "chess/makemove.h"
+#include "chess/mix.h"
 #include "chess/material.h"
 #include "chess/movetype.h"
 #include "chess/side.h"
 
 namespace {
-
-constexpr std::uint64_t SplitMix(std::uint64_t x) {
-  x += 0x9E3779B97F4A7C15ull;
-  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-  return x ^ (x >> 31);
-}
 
 // Slot of a piece letter: its kind for white, kind + 8 for black, 0 otherwise.
 constexpr int PieceSlot(char c) {
@@ -27,26 +22,17 @@ constexpr TKeyTable MakeKeys() {
   TKeyTable keys{};
   std::uint64_t seed = 0x6F7276616E65ull;
   for (int cell = 0; cell < BoardCells; ++cell)
-    for (int slot = 1; slot < 17; ++slot) keys[cell][slot] = SplitMix(seed++);
+    for (int slot = 1; slot < 17; ++slot) keys[cell][slot] = Mix64(seed++);
   return keys;
 }
 
 constexpr TKeyTable Keys = MakeKeys();
 
-void FindKings(TSearchNode& node) {
-  int counts[2] = {0, 0};
-  node.King = {-1, -1};
-  for (int file = 0; file < MaxFiles; ++file) {
-    for (int rank = 0; rank < MaxRanks; ++rank) {
-      const Cell cell = CellOf(file, rank);
-      const char c = node.Pos.Board[cell];
-      const int side = c == 'K' ? 0 : c == 'k' ? 1 : -1;
-      if (side < 0) continue;
-      ++counts[side];
-      node.King[side] = cell;
-    }
-  }
-  node.SimpleKings = counts[0] <= 1 && counts[1] <= 1;
+void FindNodeKings(TSearchNode& node) {
+  const TKings white = FindKings(node.Pos, false);
+  const TKings black = FindKings(node.Pos, true);
+  node.King = {white.Last, black.Last};
+  node.SimpleKings = white.Count <= 1 && black.Count <= 1;
 }
 
 void ForgetKingOn(TSearchNode& node, Cell cell) {
@@ -70,7 +56,7 @@ TSearchNode MakeSearchNode(const TPosition& pos) {
   node.Pos = pos;
   node.Material = WhiteMaterial(pos);
   node.Hash = BoardHash(pos);
-  FindKings(node);
+  FindNodeKings(node);
   return node;
 }
 
@@ -80,7 +66,7 @@ void PlayOnNode(TSearchNode& node, TMove move) {
     // rare enough (root moves only) to recount.
     MakeMove(node.Pos, move);
     node.Hash = BoardHash(node.Pos);
-    FindKings(node);
+    FindNodeKings(node);
     return;
   }
   TTakeBack unused;

@@ -11,16 +11,18 @@ constexpr std::string_view GothicStartFEN = "rnbqckabnr/pppppppppp/10/10/10/10/P
 struct TVariant {
   std::string_view Name;      // as UCI_Variant names it
   std::string_view StartFEN;  // what "position startpos" sets up
+  int Files;                  // board width of the variant's games
+  bool RandomSetup;           // back ranks shuffled, castling from any king and rook files
 };
 
 // The random variants have no fixed setup: their games come with a FEN, and
 // startpos gives the orthodox position.
 constexpr std::array<TVariant, 5> Variants{{
-    {"chess", OrthodoxStartFEN},
-    {"fischerandom", OrthodoxStartFEN},
-    {"capablanca", CapablancaStartFEN},
-    {"caparandom", OrthodoxStartFEN},
-    {"gothic", GothicStartFEN},
+    {"chess", OrthodoxStartFEN, 8, false},
+    {"fischerandom", OrthodoxStartFEN, 8, true},
+    {"capablanca", CapablancaStartFEN, 10, false},
+    {"caparandom", OrthodoxStartFEN, 10, true},
+    {"gothic", GothicStartFEN, 10, false},
 }};
 
 // The variant of an engine name, or of chess960 (the name other programs use

@@ -1,6 +1,7 @@
 #include "engine/budget.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -82,4 +83,18 @@ std::int64_t HoldBack(std::uint32_t budget, std::optional<std::int32_t> ownTime)
 
 std::int64_t HoldBack(const TGoParams& go, bool blackToMove) {
   return HoldBack(MoveBudget(go, blackToMove), OwnTime(go, blackToMove));
+}
+
+TSearchLimits ThinkLimits(const TGoParams& go, bool blackToMove, std::int64_t startMs, const std::atomic<bool>* stop) {
+  using Clock = TSearchLimits::Clock;
+  auto at = [startMs](std::int64_t ms) { return Clock::time_point(std::chrono::milliseconds(startMs + ms)); };
+  TSearchLimits limits;
+  limits.Deadline = at(MaxThinkTime(go, blackToMove));
+  limits.Stop = stop;
+  // A clock already spent at "go" still lets the search have its grace (the
+  // cap of 0 then ends it): a fraction of a millisecond on most boards is
+  // better spent finding the mate than answering blind.
+  const std::optional<std::int64_t> room = ClockLimit(go, blackToMove);
+  if (room && *room > 0) limits.HardDeadline = at(*room);
+  return limits;
 }

@@ -2,10 +2,12 @@
 // line's clock fields and the side to move.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
 #include "parser/patterns.h"
+#include "select/searchlimits.h"
 
 // The remaining time of the side to move, when the line gives it; when that
 // is 0 or less and the line gives the side a positive increment, the
@@ -39,3 +41,9 @@ std::uint32_t MaxThinkTime(const TGoParams& go, bool blackToMove);
 // when smaller), and at once with 100 ms or less on the clock. Never negative.
 std::int64_t HoldBack(std::uint32_t budget, std::optional<std::int32_t> ownTime);
 std::int64_t HoldBack(const TGoParams& go, bool blackToMove);
+
+// The limits of one think, the one place they are built: the cap
+// (MaxThinkTime) and the clock's hard limit (ClockLimit, none when that is
+// spent already) counted from startMs (milliseconds of the steady clock),
+// and stop as the stop request.
+TSearchLimits ThinkLimits(const TGoParams& go, bool blackToMove, std::int64_t startMs, const std::atomic<bool>* stop);

@@ -18,7 +18,6 @@
 #include "log/log.h"
 #include "log/send.h"
 #include "parser/patterns.h"
-#include "select/choicereport.h"
 #include "select/random.h"
 #include "version.h"
 
@@ -92,7 +91,7 @@ void StopThinking() {
 
 void StartEngine(const TProgram& program, bool waitMode, bool infoMode) {
   Program = program;
-  SeedRandom(StartUpSeed());
+  Generator.Seed(StartUpSeed());
   LogAppend(Banner(), TLogTag::Note);
   Variant = "chess";
   ThinkingThread.reset();

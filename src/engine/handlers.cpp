@@ -11,7 +11,6 @@
 #include "engine/options.h"
 #include "engine/state.h"
 #include "log/format.h"
-#include "log/history.h"
 #include "log/log.h"
 #include "log/send.h"
 #include "parser/patterns.h"
@@ -42,14 +41,14 @@ void SetSeedOption(std::string_view value) {
     return;
   }
   // Back to 0 from a fixed seed: the games become the process's own again.
-  if (*seed == 0 && SeedOption != 0) SeedRandom(StartUpSeed());
+  if (*seed == 0 && SeedOption != 0) Generator.Seed(StartUpSeed());
   SeedOption = *seed;
-  if (SeedOption > 0) SeedRandom(SeedOption);
+  if (SeedOption > 0) Generator.Seed(SeedOption);
 }
 
 void HandleNewGame() {
   if (SeedOption == 0) return;
-  SeedRandom(SeedOption);
+  Generator.Seed(SeedOption);
   LogAppend(Format(" ** New game: the generator is reseeded with %u", SeedOption), TLogTag::Note);
 }
 
@@ -90,7 +89,7 @@ bool HandleSetOption(std::string_view line) {
 // The state goes first, so that a failing log cannot leave the old position.
 void ClearPosition(std::string_view reason) {
   CurrentPosition = NoPosition();
-  MoveHistory.clear();
+  GameHistory.clear();
   LogAppend(Format(" ** Position refused (%.*s): no position until the next one", static_cast<int>(reason.size()),
                    reason.data()),
             TLogTag::Note);
@@ -139,7 +138,7 @@ void HandlePosition(std::string_view line) {
   }
   TStringArray history = PlayMoveList(next, moves);
   CurrentPosition = next;
-  MoveHistory = std::move(history);
+  GameHistory = std::move(history);
 }
 
 std::uint32_t GoThinkCap(std::string_view line, bool blackToMove) { return MaxThinkTime(ParseGo(line), blackToMove); }
@@ -149,7 +148,6 @@ std::uint32_t GoMoveTime(std::string_view line, bool blackToMove) { return MoveB
 void HandleGo(std::string_view line) {
   GoParams = ParseGo(line);
   MoveTime = MoveBudget(GoParams, CurrentPosition.BlackToMove);
-  ThinkCap = MaxThinkTime(GoParams, CurrentPosition.BlackToMove);
   TraceThink = DebugMode;
   ThinkEvent.Reset();
   if (!ThinkingThread) ThinkingThread = std::make_unique<TProcessus>();

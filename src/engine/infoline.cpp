@@ -1,29 +1,13 @@
 #include "engine/infoline.h"
 
 #include <algorithm>
-#include <array>
 
 #include "chess/notation.h"
 #include "log/format.h"
+#include "select/positional.h"
 #include "select/score.h"
 
 namespace {
-
-// The positional terms by name, with the sign they enter the sum with.
-struct TTermName {
-  const char* Name;
-  int Sign;
-};
-constexpr std::array<TTermName, 10> TermNames{{{"turn", -1},
-                                               {"centre", -1},
-                                               {"castling", 1},
-                                               {"enpassant", 1},
-                                               {"passed", 1},
-                                               {"check", 1},
-                                               {"pawns", 1},
-                                               {"activity", 1},
-                                               {"repeat", -1},
-                                               {"return", -1}}};
 
 std::string ScoreText(std::int32_t score) {
   if (score == ScoreMin) return "illegal";
@@ -32,15 +16,28 @@ std::string ScoreText(std::int32_t score) {
   return Format("cp %d", score);
 }
 
-std::string RootLine(const TRootTrace& root, const TPosition& pos, std::string_view variant) {
-  const std::string move = OutputMove(pos, MoveToStr(root.Move), variant);
-  return Format("info string root %s %s%s", move.c_str(), root.Exact ? "" : "at most ", ScoreText(root.Score).c_str());
+const char* BoundText(TScoreBound bound) {
+  switch (bound) {
+    case TScoreBound::AtMost:
+      return "at most ";
+    case TScoreBound::AtLeast:
+      return "at least ";
+    default:
+      return "";
+  }
 }
 
-std::string CandidateLine(const TCandidateTrace& candidate, const TPosition& pos, std::string_view variant) {
-  std::string text = "info string candidate " + OutputMove(pos, MoveToStr(candidate.Move), variant);
-  for (std::size_t i = 0; i < TermNames.size(); ++i)
-    text += Format(" %s %d", TermNames[i].Name, TermNames[i].Sign * candidate.Terms.Term[i]);
+std::string RootLine(const TRootScore& root, const TPosition& pos, std::string_view variant) {
+  const std::string move = OutputMove(pos, root.Move, variant);
+  if (root.Bound == TScoreBound::Unsearched) return Format("info string root %s unsearched", move.c_str());
+  return Format("info string root %s %s%s", move.c_str(), BoundText(root.Bound), ScoreText(root.Score).c_str());
+}
+
+// Each term as it enters the sum, under the name the log uses.
+std::string CandidateLine(const TCandidateTerms& candidate, const TPosition& pos, std::string_view variant) {
+  std::string text = "info string candidate " + OutputMove(pos, candidate.Move, variant);
+  for (std::size_t i = 0; i < PositionalTermTable.size(); ++i)
+    text += Format(" %s %d", PositionalTermTable[i].Name, PositionalTermTable[i].Sign * candidate.Terms.Term[i]);
   return text + Format(" sum %d", candidate.Terms.Sum());
 }
 
@@ -57,17 +54,17 @@ std::string InfoLineText(const TInfoLine& info) {
   return text;
 }
 
-TInfoLine InfoFromReport(const TChoiceReport& report, std::int64_t microseconds, std::string move) {
+TInfoLine InfoFromTrace(const TChoiceTrace& trace, std::int64_t microseconds, std::string move) {
   TInfoLine info;
-  info.Depth = report.Depth;
-  if (report.Score == ScoreMax) {
+  info.Depth = trace.Depth;
+  if (trace.Mates()) {
     info.Mate = 1;
-  } else if (report.Score == ScoreMin + 1) {
+  } else if (trace.Mated()) {
     info.Mate = -1;
   } else {
-    info.Centipawns = report.Score;
+    info.Centipawns = trace.Score;
   }
-  info.Nodes = report.Nodes;
+  info.Nodes = trace.Nodes;
   info.Microseconds = microseconds;
   info.Move = std::move(move);
   return info;
@@ -80,12 +77,12 @@ TInfoLine InfoWithoutMove(bool inCheck, std::int64_t microseconds) {
   return info;
 }
 
-std::vector<std::string> TraceLines(const TChoiceTrace& trace, int level, const TPosition& pos,
+std::vector<std::string> DebugLines(const TChoiceTrace& trace, int level, const TPosition& pos,
                                     std::string_view variant) {
   std::vector<std::string> lines;
-  lines.push_back(Format("info string level %d: %d of %d root moves scored%s", level, trace.Scored, trace.RootCount,
+  lines.push_back(Format("info string level %d: %d of %d root moves decided%s", level, trace.Decided, trace.RootCount,
                          trace.Cut ? ", cut by the limits" : ""));
-  for (const TRootTrace& root : trace.Roots) lines.push_back(RootLine(root, pos, variant));
-  for (const TCandidateTrace& candidate : trace.Candidates) lines.push_back(CandidateLine(candidate, pos, variant));
+  for (int i = 0; i < trace.RootCount; ++i) lines.push_back(RootLine(trace.Root[i], pos, variant));
+  for (int i = 0; i < trace.CandidateCount; ++i) lines.push_back(CandidateLine(trace.Candidates[i], pos, variant));
   return lines;
 }

@@ -1,5 +1,5 @@
-// The "info" lines of a think: the one line of the Info option and, with
-// "debug on", the choice's trace as "info string" lines.
+// The "info" lines of a think, printed from the choice's trace: the one line
+// of the Info option and, with "debug on", the trace as "info string" lines.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "chess/board.h"
-#include "select/choicereport.h"
+#include "select/choicetrace.h"
 
 struct TInfoLine {
   int Depth = 0;
@@ -25,14 +25,15 @@ struct TInfoLine {
 // microseconds, so that a think under a millisecond still gets one.
 std::string InfoLineText(const TInfoLine& info);
 
-// The line of a think that chose move (interface notation) with report.
-TInfoLine InfoFromReport(const TChoiceReport& report, std::int64_t microseconds, std::string move);
+// The line of a think whose choice filled trace and chose move (in the
+// variant's notation).
+TInfoLine InfoFromTrace(const TChoiceTrace& trace, std::int64_t microseconds, std::string move);
 
 // The line of a think with no legal move: mated (mate 0) or stalemate (cp 0).
 TInfoLine InfoWithoutMove(bool inCheck, std::int64_t microseconds);
 
-// The trace as "info string" lines: the level, every root move's score or
-// bound, the candidates' positional terms, the cut when there was one.
-// Moves in the variant's notation.
-std::vector<std::string> TraceLines(const TChoiceTrace& trace, int level, const TPosition& pos,
+// The trace as "info string" lines: the level and how many root moves were
+// decided, every root move's score or bound, the candidates' positional
+// terms. Moves in the variant's notation of pos.
+std::vector<std::string> DebugLines(const TChoiceTrace& trace, int level, const TPosition& pos,
                                     std::string_view variant);

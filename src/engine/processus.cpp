@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "chess/attack.h"
+#include "chess/fen.h"
 #include "chess/legal.h"
 #include "chess/notation.h"
 #include "engine/budget.h"
@@ -18,8 +19,8 @@
 #include "log/format.h"
 #include "log/log.h"
 #include "log/send.h"
+#include "select/choicetrace.h"
 #include "select/random.h"
-#include "select/score.h"
 
 namespace {
 
@@ -28,64 +29,71 @@ std::int64_t TickMicroseconds() {
   return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// What one think reports besides its answer: filled by the choice.
+// What the last think found out; filled only while a log, the Info option or
+// "debug on" reads it, which changes nothing in the choice. One think runs
+// at a time, and the record is too large for a thread's stack.
+TChoiceTrace ThinkTrace;
+
+// What one think tells besides its answer.
 struct TThinkReport {
-  TChoiceReport Choice;
-  bool Chosen = false;                // the program's choice answered (no error, a legal move existed)
-  std::optional<TChoiceTrace> Trace;  // asked for by "debug on"
+  bool Traced = false;  // ThinkTrace holds this think's choice
   int Level = MaxSkillLevel;
 };
 
-// The protected move choice: the program's choice, or after an error a random
-// legal move (without castling when the castling list itself failed), or "0000".
-// The choice ends by the cap of the last "go", or on "stop" or "quit", once
-// the search's grace is spent; never past what the own clock allows, unless
-// that was spent already at "go".
-std::string ChooseAnswer(std::int64_t start, TThinkReport& report) {
-  TStrArray moves;
+// The board, then what the choice found out, from its trace.
+void LogChoice(const TPosition& pos) {
+  LogAppend(BoardText(pos), TLogTag::Trace);
+  for (const std::string& line : TraceLines(ThinkTrace))
+    LogAppend(line, line.starts_with(" ** ") ? TLogTag::Note : TLogTag::Trace);
+}
+
+// The protected move choice: the program's choice among the legal moves
+// (listed once, here), or after an error a random legal move (without
+// castling when the list with castling itself failed); none when there is no
+// legal move. The choice ends by the cap of the last "go", or on "stop" or
+// "quit", once the search's grace is spent; never past what the own clock
+// allows, unless that was spent already at "go" (ThinkLimits).
+std::optional<TMove> ChooseAnswer(std::int64_t startMs, TMoveList& legal, TThinkReport& report) {
+  legal.Clear();
   try {
-    moves = LegalMoves(CurrentPosition, true);
-    TChoiceRequest request;
-    TSearchLimits& limits = request.Limits;
-    const std::int64_t startMs = start / 1000;
-    limits.Deadline = TSearchLimits::Clock::time_point(std::chrono::milliseconds(startMs + ThinkCap));
-    limits.Stop = &ThinkEvent.SignalledFlag();
-    // A clock already spent at "go" still lets the search have its grace
-    // (the cap of 0 then ends it): a fraction of a millisecond on most boards
-    // is better spent finding the mate than answering blind.
-    const std::optional<std::int64_t> room = ClockLimit(GoParams, CurrentPosition.BlackToMove);
-    if (room && *room > 0)
-      limits.HardDeadline = TSearchLimits::Clock::time_point(std::chrono::milliseconds(startMs + *room));
-    request.Level = PlayingLevel(SkillLevel, LimitStrength, EloOption, Variant);
-    report.Level = request.Level;
-    if (report.Trace) request.Trace = &*report.Trace;
-    if (moves.empty()) return "0000";
-    std::string answer = Program.ChooseMove(CurrentPosition, request, report.Choice);
-    report.Chosen = true;
-    return answer;
+    GenLegalMoves(legal, CurrentPosition, true);
+    if (legal.Empty()) return std::nullopt;
+    const bool black = CurrentPosition.BlackToMove;
+    report.Level = PlayingLevel(SkillLevel, LimitStrength, EloOption, Variant);
+    const TChoiceInput input{.Position = CurrentPosition,
+                             .Legal = legal.View(),
+                             .History = GameHistory,
+                             .Limits = ThinkLimits(GoParams, black, startMs, &ThinkEvent.SignalledFlag()),
+                             .Level = report.Level};
+    const bool logged = LogEnabled();
+    const bool traced = logged || InfoOption || TraceThink;
+    const TMove move = Program.ChooseMove(input, Generator, traced ? &ThinkTrace : nullptr);
+    report.Traced = traced;
+    if (logged) LogChoice(CurrentPosition);
+    return move;
   } catch (...) {
     LogAppend(CaughtErrorText(), TLogTag::Note);
   }
-  if (moves.empty()) {
+  if (legal.Empty()) {
     try {
-      moves = LegalMoves(CurrentPosition, false);
+      GenLegalMoves(legal, CurrentPosition, false);
     } catch (...) {
       LogAppend(CaughtErrorText(), TLogTag::Note);
     }
   }
-  if (moves.empty()) return "0000";
-  return moves[static_cast<std::size_t>(Random(static_cast<int>(moves.size())))];
+  if (legal.Empty()) return std::nullopt;
+  return legal[Generator.Draw(legal.Count)];
 }
 
-// The trace lines and the Info line, before "bestmove"; moves in the
-// variant's notation.
+// The trace lines after "debug on" and the Info line, before "bestmove".
 void SendInfo(const TThinkReport& report, const std::string& answer, std::int64_t microseconds) {
-  if (report.Trace && report.Trace->Filled)
-    for (const std::string& line : TraceLines(*report.Trace, report.Level, CurrentPosition, Variant))
+  // A choice without a search (depth 0) has nothing to show.
+  if (TraceThink && report.Traced && ThinkTrace.Depth > 0)
+    for (const std::string& line : DebugLines(ThinkTrace, report.Level, CurrentPosition, Variant))
       Send(line, TFlush::Later);
   if (!InfoOption) return;
-  if (report.Chosen) {
-    Send(InfoLineText(InfoFromReport(report.Choice, microseconds, answer)), TFlush::Now);
+  if (report.Traced) {
+    Send(InfoLineText(InfoFromTrace(ThinkTrace, microseconds, answer)), TFlush::Now);
   } else if (answer == "0000") {
     Send(InfoLineText(InfoWithoutMove(InCheck(CurrentPosition), microseconds)), TFlush::Now);
   }
@@ -111,14 +119,15 @@ std::string FormatElapsed(std::int64_t milliseconds) {
 void TProcessus::Execute() {
   const std::int64_t start = TickMicroseconds();
   std::string answer = "0000";
-  TThinkReport report;
-  if (TraceThink) report.Trace.emplace();
   // Every step after the choice is guarded too: whatever fails there, the
   // answer reached so far is still written.
+  TMoveList legal;
+  TThinkReport report;
   try {
-    answer = ChooseAnswer(start, report);
-    if (answer != "0000") answer = OutputMove(CurrentPosition, answer, Variant);
+    if (const std::optional<TMove> move = ChooseAnswer(start / 1000, legal, report))
+      answer = OutputMove(CurrentPosition, *move, Variant);
   } catch (...) {
+    report.Traced = false;
     LogAppend(CaughtErrorText(), TLogTag::Note);
   }
   try {

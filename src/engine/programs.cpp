@@ -1,7 +1,7 @@
 #include "engine/programs.h"
 
-#include "select/level.h"
+#include "select/choice.h"
 #include "select/randommove.h"
 
-const TProgram OrvaneProgram{"", &LevelledChoice, true};
-const TProgram OrvaneRandomProgram{" Random", &RandomChoice, false};
+const TProgram OrvaneProgram{"", &ChooseMove, true};
+const TProgram OrvaneRandomProgram{" Random", &RandomMove, false};

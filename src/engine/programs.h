@@ -3,7 +3,7 @@
 
 #include "engine/state.h"
 
-// orvane: the levelled choice (the full one at Skill Level 20).
+// orvane: the search, or the levelled draw below Skill Level 20.
 extern const TProgram OrvaneProgram;
 // orvane-random: a legal move drawn at random; no strength options.
 extern const TProgram OrvaneRandomProgram;

@@ -1,40 +1,104 @@
 #include "engine/rulesquery.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 
 #include "chess/attack.h"
 #include "chess/fen.h"
+#include "chess/gameend.h"
 #include "chess/legal.h"
+#include "chess/makemove.h"
+#include "chess/movegen.h"
 #include "chess/notation.h"
+#include "chess/setupfen.h"
 #include "chess/variants.h"
 #include "parser/patterns.h"
 
 namespace {
 
-// The legal moves of pos in the variant's notation.
-TStrArray InterfaceMoves(const TPosition& pos, std::string_view variant) {
-  TStrArray moves = LegalMoves(pos, true);
-  for (std::string& move : moves) move = OutputMove(pos, move, variant);
-  return moves;
+// The legal moves of one position, packed and in the variant's notation.
+struct TLegalList {
+  TMoveList Packed;
+  TStrArray Text;
+
+  TLegalList(const TPosition& pos, std::string_view variant) {
+    GenLegalMoves(Packed, pos, true);
+    for (TMove move : Packed) Text.push_back(OutputMove(pos, move, variant));
+  }
+  std::span<const TMove> Span() const { return Packed.View(); }
+  int Find(const std::string& move) const {
+    const auto at = std::find(Text.begin(), Text.end(), move);
+    return at == Text.end() ? -1 : static_cast<int>(at - Text.begin());
+  }
+};
+
+TLegalMove Describe(const TPosition& pos, TMove move, const std::string& text, std::span<const TMove> legal) {
+  TLegalMove facts{text, MoveSAN(pos, move, legal), CastlingSideOf(pos, move), "", ""};
+  if (facts.Castling != TCastlingSide::None) {
+    const int rank = RankOf(MoveFrom(move));
+    const bool ten = HasTenFiles(pos);
+    facts.KingTo = SquareName(facts.Castling == TCastlingSide::King ? (ten ? 8 : 6) : 2, rank);
+    facts.RookFrom = SquareName(MoveTo(move));
+  }
+  return facts;
 }
 
-// The answer for pos: its FEN, legal moves and end of game.
-TRulesAnswer Describe(const TPosition& pos, std::string_view variant) {
-  TRulesAnswer answer;
-  answer.Ok = true;
-  answer.Fen = WriteFEN(pos);
-  answer.Moves = InterfaceMoves(pos, variant);
-  answer.Check = InCheck(pos);
-  answer.Checkmate = answer.Moves.empty() && answer.Check;
-  answer.Stalemate = answer.Moves.empty() && !answer.Check;
-  return answer;
+// The end of the game in the last position, in the order the rules rank them:
+// mate and stalemate first, then the draws.
+void Judge(TRulesAnswer& answer, const TPosition& pos, const std::vector<std::string>& keys) {
+  const char* winner = pos.BlackToMove ? "1-0" : "0-1";
+  answer.WhiteCanMate = CanMate(pos, false);
+  answer.BlackCanMate = CanMate(pos, true);
+  if (answer.Checkmate) {
+    answer.Result = winner;
+    answer.Reason = "checkmate";
+    return;
+  }
+  const char* reason = answer.Stalemate                   ? "stalemate"
+                       : pos.HalfMoveClock >= 100          ? "fifty-move rule"
+                       : std::count(keys.begin(), keys.end(), keys.back()) >= 3 ? "threefold repetition"
+                       : InsufficientMaterial(pos)         ? "insufficient material"
+                                                           : nullptr;
+  if (reason == nullptr) return;
+  answer.Result = "1/2-1/2";
+  answer.Reason = reason;
 }
 
 TRulesAnswer Refused(std::string error) {
   TRulesAnswer answer;
   answer.Error = std::move(error);
   return answer;
+}
+
+TRulesAnswer Play(const TVariant& variant, TPosition pos, std::span<const std::string> moves) {
+  TRulesAnswer answer;
+  answer.StartXFen = WriteXFEN(pos);
+  answer.Fens.push_back(WriteFEN(pos));
+  std::vector<std::string> keys;
+  for (std::size_t i = 0;; ++i) {
+    const TLegalList legal(pos, variant.Name);
+    keys.push_back(RepetitionKey(pos, legal.Span()));
+    if (i == moves.size()) {
+      answer.Ok = true;
+      answer.Fen = answer.Fens.back();
+      answer.Moves = legal.Text;
+      for (int m = 0; m < legal.Packed.Count; ++m)
+        answer.Legal.push_back(Describe(pos, legal.Packed[m], legal.Text[m], legal.Span()));
+      answer.Check = InCheck(pos);
+      answer.Checkmate = legal.Packed.Count == 0 && answer.Check;
+      answer.Stalemate = legal.Packed.Count == 0 && !answer.Check;
+      Judge(answer, pos, keys);
+      return answer;
+    }
+    const int found = legal.Find(Lower(moves[i]));
+    if (found < 0)
+      return Refused("move " + std::to_string(i + 1) + " (" + QuotedText(moves[i], 40) + ") is not legal in " +
+                     answer.Fens.back());
+    answer.Sans.push_back(MoveSAN(pos, legal.Packed[found], legal.Span()));
+    MakeMove(pos, legal.Packed[found]);
+    answer.Fens.push_back(WriteFEN(pos));
+  }
 }
 
 }  // namespace
@@ -64,22 +128,14 @@ bool AcceptFEN(std::string_view fen, TPosition& pos, std::string& error) {
 TRulesAnswer AnswerRulesQuery(std::string_view variantName, std::string_view fen, std::span<const std::string> moves) {
   try {
     const TVariant* variant = FindVariant(variantName);
-    if (variant == nullptr) return Refused("unknown variant: " + std::string(variantName));
+    if (variant == nullptr) return Refused("unknown variant: " + QuotedText(variantName, 40));
     TPosition pos{};
-    std::string error;
     if (fen == "startpos") {
       pos = PositionFromFEN(variant->StartFEN);
-    } else if (!AcceptFEN(fen, pos, error)) {
-      return Refused(error);
+    } else if (std::string reason = ReadSetUpFEN(fen, *variant, pos); !reason.empty()) {
+      return Refused("FEN not taken: " + reason);
     }
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-      const std::string move = Lower(moves[i]);
-      const TStrArray legal = InterfaceMoves(pos, variant->Name);
-      if (std::find(legal.begin(), legal.end(), move) == legal.end())
-        return Refused("move " + std::to_string(i + 1) + " (" + moves[i] + ") is not legal in " + WriteFEN(pos));
-      PlayMove(pos, move, variant->Name);
-    }
-    return Describe(pos, variant->Name);
+    return Play(*variant, pos, moves);
   } catch (const std::exception& fault) {
     return Refused(std::string("the query failed: ") + fault.what());
   } catch (...) {

@@ -6,9 +6,10 @@
 
 TProgram Program{"", nullptr, false};
 TPosition CurrentPosition = NoPosition();
+TStringArray GameHistory;
+TRandom Generator;
 std::string Variant = "chess";
 std::uint32_t MoveTime = 0;
-std::uint32_t ThinkCap = 1000;
 TGoParams GoParams;
 bool WaitMode = false;
 std::uint32_t SeedOption = 0;

@@ -11,11 +11,10 @@
 #include "engine/event.h"
 #include "engine/processus.h"
 #include "parser/patterns.h"
-#include "select/choicereport.h"
-#include "select/searchlimits.h"
+#include "select/choiceinput.h"
+#include "select/random.h"
 
 // What the two programs differ in.
-using TMoveChoice = std::string (*)(const TPosition& pos, const TChoiceRequest& request, TChoiceReport& report);
 struct TProgram {
   const char* NameSuffix;  // after the version in "id name"
   TMoveChoice ChooseMove;  // called with a position that has a legal move
@@ -24,9 +23,16 @@ struct TProgram {
 
 extern TProgram Program;
 extern TPosition CurrentPosition;
+// The last moves of the last accepted "position" command, as received: the
+// KeptMoves last ones (all when there are fewer), which is all the move
+// choice reads of the game, so a long game costs no memory here.
+constexpr std::size_t KeptMoves = HistoryReach;
+extern TStringArray GameHistory;
+// The random source of every move choice; seeded at start-up, by the Seed
+// option and at a new game.
+extern TRandom Generator;
 extern std::string Variant;
 extern std::uint32_t MoveTime;  // milliseconds, from the last "go"
-extern std::uint32_t ThinkCap;  // milliseconds the choice may take at most, from the last "go"
 extern TGoParams GoParams;      // the clock fields of the last "go"
 extern bool WaitMode;
 constexpr std::uint32_t MaxSeed = 2147483647;

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "select/choicereport.h"
+#include "select/choiceinput.h"
 
 // The range of the UCI_Elo option: the lowest and the highest Elo any
 // variant's levels play at.

@@ -3,20 +3,14 @@
 #include "chess/attackafter.h"
 #include "chess/captures.h"
 #include "chess/material.h"
+#include "chess/mix.h"
 
 namespace {
-
-constexpr std::uint64_t Mix(std::uint64_t x) {
-  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-  return x ^ (x >> 31);
-}
 
 // The state an exchange value depends on: the cells, the side to move and
 // the exchange cell (castling rights and en passant play no part in it).
 inline std::uint64_t ExchangeKey(const TSearchNode& node, Cell cell) {
-  return node.Hash ^
-         Mix(0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(2 * cell + (node.Pos.BlackToMove ? 1 : 0) + 1));
+  return node.Hash ^ Mix64(GoldenGamma * static_cast<std::uint64_t>(2 * cell + (node.Pos.BlackToMove ? 1 : 0)));
 }
 
 }  // namespace

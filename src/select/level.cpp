@@ -4,11 +4,10 @@
 #include <array>
 #include <cmath>
 
-#include "chess/movegen.h"
-#include "select/bestmove.h"
+#include "chess/legal.h"
+#include "select/fastchoice.h"
 #include "select/positional.h"
-#include "select/random.h"
-#include "select/tactical.h"
+#include "select/positionalroot.h"
 
 namespace {
 
@@ -23,62 +22,33 @@ constexpr std::int32_t MateMargin = 1500;
 // The weight of a move at the best value: weights of 200 moves stay within 31 bits.
 constexpr double FullWeight = 1 << 20;
 
-// The exact score of every root move under the limits, into scores; the
-// trace gets them. Returns how many root moves were scored; those that were
-// not are marked ScoreMin (never drawn).
-int ScoreRoots(const TPosition& pos, const TMove* moves, int count, const TChoiceRequest& request, std::int32_t* scores,
-               TChoiceReport& report) {
-  std::array<bool, MaxMoves> complete;
-  std::uint32_t nodes = 0;
-  const bool whole = ExactScores(pos, moves, scores, complete.data(), count, request.Limits, nodes);
-  report.Nodes += nodes;
-  int scored = 0;
-  for (int i = 0; i < count; ++i) {
-    if (!complete[i]) scores[i] = ScoreMin;
-    scored += complete[i];
-    if (request.Trace && complete[i]) request.Trace->Roots.push_back({moves[i], scores[i], true});
+// After a cut, a legal move left unscored that mates at once gets its score:
+// the mate test is cheap beside the search, and knows that score exactly.
+void ScoreUnscoredMates(const TChoiceInput& input, std::int32_t* scores, TChoiceTrace* trace) {
+  for (std::size_t i = 0; i < input.Legal.size(); ++i) {
+    if (scores[i] != ScoreMin || !GivesMate(input.Position, input.Legal[i])) continue;
+    scores[i] = ScoreMax;
+    if (trace != nullptr) trace->Root[i] = {input.Legal[i], ScoreMax, TScoreBound::Exact};
   }
-  if (request.Trace) {
-    request.Trace->Filled = true;
-    request.Trace->Cut = !whole;
-    request.Trace->Scored = scored;
-  }
-  return scored;
 }
 
-// Among the moves of score, a draw weighted by their positional terms.
-int DrawAmongEquals(const TPosition& pos, const TMove* moves, const std::int32_t* scores, int count, std::int32_t score,
-                    int level, TChoiceTrace* trace) {
+// Among the moves of score, a draw weighted by their positional terms, noted
+// as candidates in the trace. Returns the index drawn.
+int DrawAmongEquals(const TChoiceInput& input, const std::int32_t* scores, std::int32_t score, TRandom& random,
+                    TChoiceTrace* trace, int& tied) {
   std::array<int, MaxMoves> index;
   std::array<std::int32_t, MaxMoves> sums;
+  TPositionalRoot root;
   int n = 0;
-  for (int i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < input.Legal.size(); ++i) {
     if (scores[i] != score) continue;
-    const TPositionalTerms terms = PositionalTerms(pos, moves[i]);
-    if (trace) trace->Candidates.push_back({moves[i], terms});
-    index[n] = i;
+    const TPositionalTerms terms = PositionalTerms(input.Position, input.Legal[i], input.History, root);
+    if (trace != nullptr) trace->Candidates[trace->CandidateCount++] = {input.Legal[i], terms};
+    index[n] = static_cast<int>(i);
     sums[n++] = terms.Sum();
   }
-  return index[WeightedDraw(sums.data(), n, PositionalTemperature(level), &Random)];
-}
-
-// The trace of the full choice, worked out after it: every root move's exact
-// score and the terms of the moves tied for the best. It costs a second
-// search, paid only when a trace is asked for; the answer is the full
-// choice's own.
-void TraceFullChoice(const TPosition& pos, const TChoiceRequest& request) {
-  std::array<TMove, MaxMoves> moves;
-  std::array<std::int32_t, MaxMoves> scores;
-  int count = 0;
-  GenMoves(moves, count, pos, goCastling);
-  request.Trace->RootCount = count;
-  TChoiceReport ignored;
-  ScoreRoots(pos, moves.data(), count, request, scores.data(), ignored);
-  std::int32_t best = ScoreMin;
-  for (int i = 0; i < count; ++i) best = std::max(best, scores[i]);
-  if (best == ScoreMin) return;
-  for (int i = 0; i < count; ++i)
-    if (scores[i] == best) request.Trace->Candidates.push_back({moves[i], PositionalTerms(pos, moves[i])});
+  tied = n;
+  return index[WeightedDraw(sums.data(), n, PositionalTemperature(input.Level), random)];
 }
 
 }  // namespace
@@ -107,11 +77,9 @@ void WeighedValues(const std::int32_t* scores, int count, std::int32_t* values) 
   }
 }
 
-int WeightedDraw(const std::int32_t* values, int count, double temperature, TDraw draw) {
+std::int32_t DrawWeights(const std::int32_t* values, int count, double temperature, std::int32_t* weights) {
   std::int32_t best = ScoreMin;
   for (int i = 0; i < count; ++i) best = std::max(best, values[i]);
-  if (best == ScoreMin) return -1;
-  std::array<std::int32_t, MaxMoves> weights;
   std::int32_t total = 0;
   for (int i = 0; i < count; ++i) {
     std::int32_t w = 0;
@@ -123,35 +91,40 @@ int WeightedDraw(const std::int32_t* values, int count, double temperature, TDra
     weights[i] = w;
     total += w;
   }
-  std::int32_t at = draw(total);
+  return total;
+}
+
+int WeightedIndex(const std::int32_t* weights, int count, std::int32_t at) {
   for (int i = 0; i < count; ++i) {
     if (at < weights[i]) return i;
     at -= weights[i];
   }
-  return -1;  // not reached: at < total
+  return -1;
 }
 
-std::string LevelledChoice(const TPosition& pos, const TChoiceRequest& request, TChoiceReport& report) {
-  if (request.Level >= MaxSkillLevel) {
-    std::string answer = BestMove(pos, request.Limits, report);
-    if (request.Trace) TraceFullChoice(pos, request);
-    return answer;
-  }
-  std::array<TMove, MaxMoves> moves;
+int WeightedDraw(const std::int32_t* values, int count, double temperature, TRandom& random) {
+  std::array<std::int32_t, MaxMoves> weights;
+  const std::int32_t total = DrawWeights(values, count, temperature, weights.data());
+  if (total == 0) return -1;
+  return WeightedIndex(weights.data(), count, random.Draw(total));
+}
+
+std::optional<TMove> LevelledChoice(const TChoiceInput& input, const TSearchLimits& limits, TRandom& random,
+                                    TChoiceTrace* trace) {
+  const int count = static_cast<int>(input.Legal.size());
   std::array<std::int32_t, MaxMoves> scores;
   std::array<std::int32_t, MaxMoves> values;
-  int count = 0;
-  GenMoves(moves, count, pos, goCastling);
-  if (count == 0) return "0000";
-  if (request.Trace) request.Trace->RootCount = count;
-  ScoreRoots(pos, moves.data(), count, request, scores.data(), report);
+  if (!ExactRootScores(input.Position, input.Legal, limits, scores.data(), trace))
+    ScoreUnscoredMates(input, scores.data(), trace);
   WeighedValues(scores.data(), count, values.data());
-  const int drawn = WeightedDraw(values.data(), count, LevelTemperature(request.Level), &Random);
-  // Nothing legal was scored before the cut: the full choice's fallback
-  // answers at once.
-  if (drawn < 0) return BestMove(pos, request.Limits, report);
-  const int chosen =
-      DrawAmongEquals(pos, moves.data(), scores.data(), count, scores[drawn], request.Level, request.Trace);
-  report.Score = scores[chosen];
-  return MoveToStr(moves[chosen]);
+  const int drawn = WeightedDraw(values.data(), count, LevelTemperature(input.Level), random);
+  if (drawn < 0) return std::nullopt;
+  int tied = 0;
+  const int chosen = DrawAmongEquals(input, scores.data(), scores[drawn], random, trace, tied);
+  if (trace != nullptr) {
+    trace->Chosen = input.Legal[chosen];
+    trace->Score = scores[chosen];
+    trace->Tied = tied;
+  }
+  return input.Legal[chosen];
 }

@@ -6,13 +6,13 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <optional>
 
 #include "chess/board.h"
-#include "select/choicereport.h"
-
-// A uniform draw in 0..n-1 (n > 0): the process-wide Random in the programs.
-using TDraw = int (*)(int n);
+#include "select/choiceinput.h"
+#include "select/choicetrace.h"
+#include "select/random.h"
+#include "select/searchlimits.h"
 
 // How much a score below the best counts against a move at level (0..19),
 // in centipawns: the weight is exp(-(best - score) / temperature). It grows
@@ -26,20 +26,32 @@ double PositionalTemperature(int level);
 // The values scores[0..count) are weighed by, into values: a mate counts
 // fifteen pawns above the best other score, a move the other side mates
 // after fifteen pawns below the worst other score, so that low levels miss a
-// mate in one often, middle ones seldom and high ones never; a move that leaves the own
-// king capturable stays ScoreMin (never drawn); other scores stay as they are.
+// mate in one often, middle ones seldom and high ones never; a move that
+// leaves the own king capturable stays ScoreMin (never drawn); other scores
+// stay as they are.
 void WeighedValues(const std::int32_t* scores, int count, std::int32_t* values);
 
-// Draws an index of values[0..count) with weight exp((value - best) /
-// temperature), ScoreMin values never (their weight is 0); every other value
-// alike when temperature is 0. Weights are whole numbers, so that a seed
-// replays the draw on every platform. Returns -1 when no value can be drawn.
-int WeightedDraw(const std::int32_t* values, int count, double temperature, TDraw draw);
+// The weights of values[0..count) into weights, exp((value - best) /
+// temperature) as whole numbers (2^20 at the best), so that a seed replays
+// the draw on every platform; ScoreMin values weigh 0, every other value
+// alike when temperature is 0. Returns their total (0 when every value is
+// ScoreMin).
+std::int32_t DrawWeights(const std::int32_t* values, int count, double temperature, std::int32_t* weights);
+// The index that at (0 <= at < the weights' total) falls on, walking the
+// weights in order; -1 when at is past them.
+int WeightedIndex(const std::int32_t* weights, int count, std::int32_t at);
+// An index of values[0..count) drawn with their weights: one draw from
+// random, none when nothing can be drawn (then -1).
+int WeightedDraw(const std::int32_t* values, int count, double temperature, TRandom& random);
 
-// The choice of orvane at request.Level: the full choice (BestMove) at 20;
-// below it, the exact score of every root move under request.Limits, a draw
+// The choice at input.Level (below MaxSkillLevel) under limits (the tactical
+// share of input.Limits): the exact score of every legal move, a draw
 // weighted by those scores, and among the moves of the drawn score a second
 // draw weighted by their positional terms. When the limits cut the scoring,
-// the draw is among the moves scored so far (the full choice's fallback when
-// no legal move was). Fills report, and request.Trace when given.
-std::string LevelledChoice(const TPosition& pos, const TChoiceRequest& request, TChoiceReport& report);
+// the draw is among the moves scored so far, a move that mates at once
+// counted with its score; nothing when no legal move was scored (the caller
+// then falls back). With a trace (cleared by the caller), fills the root
+// scores, the nodes, the cut, the candidates of the second draw and the
+// choice.
+std::optional<TMove> LevelledChoice(const TChoiceInput& input, const TSearchLimits& limits, TRandom& random,
+                                    TChoiceTrace* trace);

@@ -13,7 +13,8 @@
 namespace {
 
 bool Quitted = false;
-std::string LegalReply;  // the last rules answer, kept until the next query
+std::string LegalReply;               // the last rules answer, kept until the next query
+std::vector<std::string> QueryMoves;  // the moves of the next rules query
 
 // text as a JSON string literal.
 std::string JsonString(std::string_view text) {
@@ -33,26 +34,38 @@ std::string JsonString(std::string_view text) {
   return out + '"';
 }
 
-std::string Json(const TRulesAnswer& answer) {
-  if (!answer.Ok) return R"({"ok":false,"error":)" + JsonString(answer.Error) + "}";
-  std::string moves = "[";
-  for (const std::string& move : answer.Moves) moves += (moves.size() > 1 ? "," : "") + JsonString(move);
-  moves += "]";
-  auto flag = [](bool b) { return b ? "true" : "false"; };
-  return R"({"ok":true,"fen":)" + JsonString(answer.Fen) + R"(,"moves":)" + moves + R"(,"check":)" +
-         flag(answer.Check) + R"(,"checkmate":)" + flag(answer.Checkmate) + R"(,"stalemate":)" +
-         flag(answer.Stalemate) + "}";
+std::string JsonList(const std::vector<std::string>& items) {
+  std::string out = "[";
+  for (const std::string& item : items) out += (out.size() > 1 ? "," : "") + JsonString(item);
+  return out + "]";
 }
 
-// Lines separated by LF (the glue joins the move array that way).
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = std::min(text.find('\n', at), text.size());
-    lines.emplace_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return lines;
+const char* JsonFlag(bool b) { return b ? "true" : "false"; }
+
+// {"move","san"} and, for a castling, "castling" ("king" or "queen"),
+// "kingTo" and "rookFrom".
+std::string Json(const TLegalMove& move) {
+  std::string out = R"({"move":)" + JsonString(move.Move) + R"(,"san":)" + JsonString(move.San);
+  if (move.Castling != TCastlingSide::None)
+    out += std::string(R"(,"castling":")") + (move.Castling == TCastlingSide::King ? "king" : "queen") +
+           R"(","kingTo":)" + JsonString(move.KingTo) + R"(,"rookFrom":)" + JsonString(move.RookFrom);
+  return out + "}";
+}
+
+std::string Json(const TRulesAnswer& answer) {
+  if (!answer.Ok) return R"({"ok":false,"error":)" + JsonString(answer.Error) + "}";
+  std::string legal = "[";
+  for (const TLegalMove& move : answer.Legal) legal += (legal.size() > 1 ? "," : "") + Json(move);
+  legal += "]";
+  const std::string outcome = answer.Result.empty() ? "null"
+                                                    : R"({"result":)" + JsonString(answer.Result) + R"(,"reason":)" +
+                                                          JsonString(answer.Reason) + "}";
+  return R"({"ok":true,"fen":)" + JsonString(answer.Fen) + R"(,"moves":)" + JsonList(answer.Moves) +
+         R"(,"legal":)" + legal + R"(,"check":)" + JsonFlag(answer.Check) + R"(,"checkmate":)" +
+         JsonFlag(answer.Checkmate) + R"(,"stalemate":)" + JsonFlag(answer.Stalemate) + R"(,"outcome":)" + outcome +
+         R"(,"canMate":{"white":)" + JsonFlag(answer.WhiteCanMate) + R"(,"black":)" + JsonFlag(answer.BlackCanMate) +
+         R"(},"fens":)" + JsonList(answer.Fens) + R"(,"sans":)" + JsonList(answer.Sans) + R"(,"startXfen":)" +
+         JsonString(answer.StartXFen) + "}";
 }
 
 }  // namespace
@@ -70,11 +83,18 @@ EMSCRIPTEN_KEEPALIVE int OrvaneCommand(const char* line, int length) {
   return Quitted ? 0 : 1;
 }
 
-// The rules query; moves are separated by line feeds. Returns the answer as a
-// JSON object text, valid until the next call.
-EMSCRIPTEN_KEEPALIVE const char* OrvaneLegal(const char* variant, const char* fen, const char* moves) {
-  const std::vector<std::string> list = SplitLines(moves);
-  LegalReply = Json(AnswerRulesQuery(variant, fen, list));
+// The rules query, in two steps so that every text arrives whole, NUL bytes
+// included: OrvaneRulesMove adds one move of length bytes; OrvaneLegal asks
+// with the moves added since the last query and returns the answer as a JSON
+// object text, valid until the next call.
+EMSCRIPTEN_KEEPALIVE void OrvaneRulesMove(const char* move, int length) {
+  QueryMoves.emplace_back(move, static_cast<std::size_t>(length));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* OrvaneLegal(const char* variant, int variantLength, const char* fen, int fenLength) {
+  LegalReply = Json(AnswerRulesQuery(std::string_view(variant, static_cast<std::size_t>(variantLength)),
+                                     std::string_view(fen, static_cast<std::size_t>(fenLength)), QueryMoves));
+  QueryMoves.clear();
   return LegalReply.c_str();
 }
 }

@@ -313,7 +313,10 @@ TEST(OutputMove, CastlingNotationPerVariant) {
   };
   for (const Case& c : cases) {
     LogCapture log;
-    EXPECT_EQ(OutputMove(Fen(c.fen), c.move, c.variant), c.expected) << c.variant << " " << c.move;
+    Cell from = 0, to = 0;
+    int kind = 0;
+    ASSERT_TRUE(StrToMove(c.move, from, to, kind)) << c.move;
+    EXPECT_EQ(OutputMove(Fen(c.fen), EncodeMove(from, to, kind), c.variant), c.expected) << c.variant << " " << c.move;
     EXPECT_TRUE(log.Texts().empty());
   }
 }
@@ -340,7 +343,7 @@ TEST(OutputMove, RoundTripsThroughPlayMove) {
       TPosition viaEngine = pos;
       MakeMove(viaEngine, legal[i]);
       TPosition viaInterface = pos;
-      const std::string written = OutputMove(pos, MoveToStr(legal[i]), c.variant);
+      const std::string written = OutputMove(pos, legal[i], c.variant);
       ASSERT_TRUE(PlayMove(viaInterface, written, c.variant)) << written;
       EXPECT_TRUE(SamePosition(viaEngine, viaInterface)) << c.variant << " " << written;
     }

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <optional>
@@ -24,9 +25,9 @@
 #include "engine/input.h"
 #include "engine/processus.h"
 #include "engine/state.h"
-#include "log/history.h"
 #include "log/log.h"
 #include "log/send.h"
+#include "select/choice.h"
 #include "select/random.h"
 #include "select/randommove.h"
 #include "support/log_capture.h"
@@ -306,9 +307,9 @@ class EngineLoop : public testing::Test {
     ASSERT_EQ(pipe2(Fds, O_CLOEXEC), 0);
     fcntl(Fds[0], F_SETFL, O_NONBLOCK);
     SetSendDescriptor(Fds[1]);
-    StartEngine({"", &RandomChoice, false}, false);
+    StartEngine({"", &RandomMove, false}, false);
     CurrentPosition = NoPosition();
-    MoveHistory.clear();
+    GameHistory.clear();
   }
   void TearDown() override {
     StopEngine();
@@ -343,7 +344,7 @@ class EngineLoop : public testing::Test {
 
 TEST_F(EngineLoop, LogsEveryLineReadAndWhatItIgnores) {
   LogCapture log;
-  StartEngine({"", &RandomChoice, false}, false);
+  StartEngine({"", &RandomMove, false}, false);
   ASSERT_FALSE(log.Texts().empty());
   const std::string banner = log.Texts()[0];  // " ** Orvane <version> yyyy/mm/dd hh:mm:ss <toolchain> x86_64-Linux"
   const std::string name = " ** Orvane " + std::string(OrvaneVersion) + " ";
@@ -375,23 +376,21 @@ TEST_F(EngineLoop, MultiLineTextsAreLoggedLineByLine) {
 TEST_F(EngineLoop, HistoryHoldsTheMovesPlayedAsReceived) {
   // The last four moves: all that the move choice reads.
   Commands({"position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1"});
-  EXPECT_EQ(MoveHistory, (TStringArray{"b8c6", "f1c4", "f8c5", "e1g1"}));
+  EXPECT_EQ(GameHistory, (TStringArray{"b8c6", "f1c4", "f8c5", "e1g1"}));
   Commands({"position fen bad"});
-  EXPECT_TRUE(MoveHistory.empty());
+  EXPECT_TRUE(GameHistory.empty());
   LogCapture log;
   Commands({"position startpos moves e2e4 e7e5 e2e4 g1f3"});
-  EXPECT_EQ(MoveHistory, (TStringArray{"e2e4", "e7e5"}));
+  EXPECT_EQ(GameHistory, (TStringArray{"e2e4", "e7e5"}));
   EXPECT_TRUE(Contains(log.Texts(),
                        " ** Move e2e4 after 2 moves cannot be played: it and the rest of the line are dropped"));
   Commands({"position startpos moves e2e4 0000 d2d4"});
-  EXPECT_EQ(MoveHistory, (TStringArray{"e2e4", "0000", "d2d4"}));
+  EXPECT_EQ(GameHistory, (TStringArray{"e2e4", "0000", "d2d4"}));
   Commands({"position startpos"});
-  EXPECT_TRUE(MoveHistory.empty());
+  EXPECT_TRUE(GameHistory.empty());
 }
 
-std::string Throws(const TPosition&, const TChoiceRequest&, TChoiceReport&) {
-  throw std::runtime_error("no move today");
-}
+TMove Throws(const TChoiceInput&, TRandom&, TChoiceTrace*) { throw std::runtime_error("no move today"); }
 
 TEST_F(EngineLoop, AFailingChoiceFallsBackToARandomLegalMoveCastlingIncluded) {
   // Castling is the only legal move: the fallback must find it and convert it.
@@ -401,6 +400,24 @@ TEST_F(EngineLoop, AFailingChoiceFallsBackToARandomLegalMoveCastlingIncluded) {
   Commands({"go"});
   EXPECT_EQ(Output(), "bestmove g1h1\n");
   EXPECT_TRUE(Contains(log.Texts(), " ** std::runtime_error: no move today"));
+}
+
+// The log of a think is printed from the trace of the choice the program
+// made: the board, the root scores, the candidates' terms and the move chosen,
+// which is the move answered.
+TEST_F(EngineLoop, TheLogShowsTheTraceOfTheChoiceAnswered) {
+  Program.ChooseMove = &ChooseMove;
+  Commands({"position fen 4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1"});
+  LogCapture log;
+  Commands({"go"});
+  EXPECT_EQ(Output(), "bestmove d1d5\n");
+  const std::vector<std::string> texts = log.Texts();
+  auto starting = [&](std::string_view prefix) {
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.starts_with(prefix); });
+  };
+  EXPECT_TRUE(starting("d1d5 500 ")) << "root scores";
+  EXPECT_TRUE(starting("d1d5  - ")) << "candidate terms";
+  EXPECT_TRUE(starting("REM Chosen d1d5, the search's score 500")) << "chosen move";
 }
 
 TEST_F(EngineLoop, AnErrorAfterTheChoiceStillWritesTheAnswer) {
@@ -474,12 +491,12 @@ TEST_F(EngineLoop, WithoutAThreadTheThinkRunsOnTheCaller) {
 TEST_F(EngineLoop, SeedOptionReseedsAtOnceAndAtEveryNewGame) {
   auto draws = [] {
     std::string text;
-    for (int i = 0; i < 8; ++i) text += std::to_string(Random(1000000)) + " ";
+    for (int i = 0; i < 8; ++i) text += std::to_string(Generator.Draw(1000000)) + " ";
     return text;
   };
-  SeedRandom(42);
+  Generator.Seed(42);
   const std::string from42 = draws();
-  SeedRandom(2147483647);
+  Generator.Seed(2147483647);
   const std::string fromMax = draws();
 
   Commands({"setoption name Seed value 42"});
@@ -528,7 +545,7 @@ TEST_F(EngineLoop, AnErrorInACommandIsLoggedAndChangesNothing) {
   Commands({"position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1"});
   SetLogSink(nullptr);
   EXPECT_EQ(std::memcmp(&before, &CurrentPosition, sizeof before), 0);
-  EXPECT_EQ(MoveHistory, TStringArray{"e2e4"});
+  EXPECT_EQ(GameHistory, TStringArray{"e2e4"});
   Commands({"isready"});
   EXPECT_EQ(Output(), "readyok\n");
 }

@@ -128,17 +128,26 @@ TEST(Debug, TraceGoesOutAsInfoString) {
   TEngineProcess engine("orvane");
   const std::vector<std::string> traced = Think(engine, "debug on\nposition startpos moves e2e4");
   ASSERT_GE(traced.size(), 22u);
-  EXPECT_EQ(traced[0], "info string level 20: 20 of 20 root moves scored");
+  EXPECT_EQ(traced[0], "info string level 20: 20 of 20 root moves decided");
   int roots = 0;
+  int exact = 0;
   int candidates = 0;
   for (const std::string& line : traced) {
-    roots += line.starts_with("info string root ");
+    if (line.starts_with("info string root ")) {
+      // Every black move after e2e4 loses nothing: scored 0, or bounded
+      // there where the search proved no more.
+      const std::string move = line.substr(17, 4);
+      EXPECT_TRUE(Matches(line, "info string root .. cp 0", move) ||
+                  Matches(line, "info string root .. at most cp 0", move))
+          << line;
+      exact += Matches(line, "info string root .. cp 0", move);
+      ++roots;
+    }
     candidates += line.starts_with("info string candidate ");
   }
   EXPECT_EQ(roots, 20);
+  EXPECT_GE(exact, 1);
   EXPECT_GE(candidates, 1);
-  // The first root move of black after e2e4, a pawn step that loses nothing.
-  EXPECT_TRUE(Matches(traced[1], "info string root .. cp 0", traced[1].substr(17, 4))) << traced[1];
   EXPECT_EQ(Think(engine, "debug off\nposition startpos").size(), 1u);
 
   TEngineProcess random("orvane-random");
@@ -207,7 +216,9 @@ TEST(Strength, EveryLevelAnswersLegallyUnderAShortCap) {
   const std::string fen = "4r4k/3aq3pp/3p1pc3/4n5/3P2C3/5A4/4Q2BPP/4R4K w - - 0 1";
   const TPosition pos = PositionFromFEN(fen);
   std::set<std::string> legal;
-  for (const std::string& move : LegalMoves(pos, true)) legal.insert(OutputMove(pos, move, "capablanca"));
+  TMoveList moves;
+  GenLegalMoves(moves, pos, true);
+  for (TMove move : moves) legal.insert(OutputMove(pos, move, "capablanca"));
   TEngineProcess engine("orvane");
   engine.Line("setoption name UCI_Variant value capablanca");
   for (int level = 0; level <= 20; ++level) {
@@ -216,5 +227,29 @@ TEST(Strength, EveryLevelAnswersLegallyUnderAShortCap) {
           Think(engine, "setoption name Skill Level value " + std::to_string(level) + "\nposition fen " + fen, go));
       EXPECT_TRUE(legal.count(move)) << "level " << level << " " << go << ": " << move;
     }
+  }
+}
+
+// Neither Info nor "debug on" changes what is chosen: the trace they print
+// is filled on the same path, and draws nothing. The same seed gives the
+// same moves at a level below 20 and at 20.
+TEST(Info, TracingChoosesNoDifferently) {
+  const char* positions[] = {"position startpos",
+                             "position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 f8c5",
+                             "position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3",
+                             "position fen 4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1"};
+  for (const char* level : {"5", "20"}) {
+    std::vector<std::string> answers[3];
+    const char* setups[] = {"", "setoption name Info value true", "debug on"};
+    for (int i = 0; i < 3; ++i) {
+      TEngineProcess engine("orvane");
+      engine.Line(std::string("setoption name Skill Level value ") + level);
+      engine.Line("setoption name Seed value 4242");
+      if (*setups[i] != '\0') engine.Line(setups[i]);
+      for (int round = 0; round < 3; ++round)
+        for (const char* position : positions) answers[i].push_back(Bestmove(Think(engine, position)));
+    }
+    EXPECT_EQ(answers[1], answers[0]) << "Info, level " << level;
+    EXPECT_EQ(answers[2], answers[0]) << "debug on, level " << level;
   }
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-TRulesAnswer Query(const char* variant, const char* fen, std::vector<std::string> moves = {}) {
+TRulesAnswer Query(std::string_view variant, std::string_view fen, std::vector<std::string> moves = {}) {
   return AnswerRulesQuery(variant, fen, moves);
 }
 
@@ -94,28 +94,36 @@ TEST(RulesQuery, PromotionToEveryPieceOfTheVariantAndEnPassant) {
   EXPECT_EQ(taken.Fen, "rnbqkbnr/1pp1pppp/p2P4/8/8/8/PPPP1PPP/RNBQKBNR b HAha - 0 3");
 }
 
-TEST(RulesQuery, RefusalsSayWhy) {
+TEST(RulesQuery, RefusalsSayWhyAndQuoteWhatCame) {
   struct Case {
     const char* variant;
-    const char* fen;
+    std::string fen;
     std::vector<std::string> moves;
     const char* reason;  // part of the error text
   };
+  const std::string start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
   const Case cases[] = {
-      {"shogi", "startpos", {}, "unknown variant"},
-      {"chess", "", {}, "not a FEN"},
-      {"chess", "garbage", {}, "not a FEN"},
-      {"chess", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves e2e4", {}, "not a FEN"},
-      {"chess", "x rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", {}, "not a FEN"},
-      {"chess", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 x", {}, "not a FEN"},
-      {"chess", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves", {}, "not a FEN"},
-      {"chess", "startpos", {"e2e5"}, "move 1 (e2e5) is not legal"},
-      {"chess", "startpos", {"e2e4", "e7e5", "e1g1"}, "move 3 (e1g1) is not legal"},
-      {"chess", "startpos", {"e2e4", "e7e5", "0000"}, "move 3 (0000)"},
+      {"shogi", "startpos", {}, "unknown variant: \"shogi\""},
+      {"chess", "", {}, "FEN not taken: the FEN is empty"},
+      {"chess", "garbage", {}, "FEN not taken"},
+      {"chess", start + " moves e2e4", {}, "has 8"},
+      {"chess", "x " + start, {}, "FEN not taken"},
+      {"chess", " startpos", {}, "\" startpos\""},
+      {"chess", std::string("startpos\0this is not a fen", 26), {}, "\"startpos\\x00this\""},
+      {"chess", std::string("4k3/8/8/8/8/8/8/4K3 w - - 0 1\0garbage", 37), {}, "\"1\\x00garbage\""},
+      {"chess", "startpos", {"e2e5"}, "move 1 (\"e2e5\") is not legal"},
+      {"chess", "startpos", {"e2e4", "e7e5", "e1g1"}, "move 3 (\"e1g1\") is not legal"},
+      {"chess", "startpos", {"e2e4", "e7e5", "0000"}, "move 3 (\"0000\")"},
+      {"chess", "startpos", {std::string("e2e4\0zz", 7)}, "move 1 (\"e2e4\\x00zz\") is not legal"},
+      {"chess", "startpos", {"e2e4 e7e5"}, "move 1 (\"e2e4 e7e5\") is not legal"},
       // Castling in another variant's notation is not this variant's move.
-      {"chess", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", {"e1h1"}, "move 1 (e1h1)"},
-      {"fischerandom", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", {"e1g1"}, "move 1 (e1g1)"},
-      {"chess", "startpos", {"e2e4", ""}, "move 2 () is not legal"},
+      {"chess", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", {"e1h1"}, "move 1 (\"e1h1\")"},
+      {"fischerandom", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", {"e1g1"}, "move 1 (\"e1g1\")"},
+      {"chess", "startpos", {"e2e4", ""}, "move 2 (\"\") is not legal"},
+      // Set-ups that game records could not carry.
+      {"chess", "4k3/8/8/8/8/8/8/4K3 w - - 0 0", {}, "move number"},
+      {"chess", "4k3/8/8/8/8/8/8/4K3 w - - 0 2147483648", {}, "move number"},
+      {"chess", "4k3/8/8/3pP3/8/8/8/4K3 w - d3 0 1", {}, "en passant"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.variant) + " [" + c.fen + "]");
@@ -126,10 +134,152 @@ TEST(RulesQuery, RefusalsSayWhy) {
   }
 }
 
-TEST(RulesQuery, FenBlanksFoldedAsTheCommandFoldsThem) {
+TEST(RulesQuery, FenBlanksFoldedAndCountersFilledIn) {
   const TRulesAnswer answer = Query("chess", "  rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR   w KQkq -\t0 1 ");
   ASSERT_TRUE(answer.Ok) << answer.Error;
   EXPECT_EQ(answer.Moves.size(), 20u);
+  const TRulesAnswer four = Query("chess", "4k3/8/8/8/8/8/8/R3K3 w Q -");
+  ASSERT_TRUE(four.Ok) << four.Error;
+  EXPECT_EQ(four.Fen, "4k3/8/8/8/8/8/8/R3K3 w A - 0 1");
+  EXPECT_EQ(four.StartXFen, "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
+}
+
+const TLegalMove* FindLegal(const TRulesAnswer& answer, const std::string& move) {
+  for (const TLegalMove& legal : answer.Legal)
+    if (legal.Move == move) return &legal;
+  return nullptr;
+}
+
+TEST(RulesQuery, EachLegalMoveSaysWhetherItCastlesAndItsSAN) {
+  struct Case {
+    const char* variant;
+    const char* fen;
+    const char* move;
+    const char* san;
+    TCastlingSide side;
+    const char* kingTo;
+    const char* rookFrom;
+  };
+  const Case cases[] = {
+      {"chess", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1g1", "O-O", TCastlingSide::King, "g1", "h1"},
+      {"chess", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1c1", "O-O-O", TCastlingSide::Queen, "c1", "a1"},
+      {"chess", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1f1", "Kf1", TCastlingSide::None, "", ""},
+      {"gothic", "r4k3r/10/10/10/10/10/10/R4K3R w KQkq - 0 1", "f1i1", "O-O", TCastlingSide::King, "i1", "j1"},
+      {"capablanca", "r4k3r/10/10/10/10/10/10/R4K3R b KQkq - 0 1", "f8c8", "O-O-O", TCastlingSide::Queen, "c8", "a8"},
+      {"fischerandom", "1k5r/8/8/8/8/8/8/RK5R w HAh - 0 1", "b1a1", "O-O-O", TCastlingSide::Queen, "c1", "a1"},
+      {"fischerandom", "1k5r/8/8/8/8/8/8/RK5R w HAh - 0 1", "b1c1", "Kc1", TCastlingSide::None, "", ""},
+      {"caparandom", "rk8/10/10/10/10/10/10/1K7R w J - 0 1", "b1j1", "O-O", TCastlingSide::King, "i1", "j1"},
+      {"chess", "4k3/8/8/8/8/8/8/1N1NK3 w - - 0 1", "b1c3", "Nbc3", TCastlingSide::None, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.variant) + " " + c.fen + " " + c.move);
+    const TRulesAnswer answer = Query(c.variant, c.fen);
+    ASSERT_TRUE(answer.Ok) << answer.Error;
+    const TLegalMove* legal = FindLegal(answer, c.move);
+    ASSERT_NE(legal, nullptr);
+    EXPECT_EQ(legal->San, c.san);
+    EXPECT_EQ(legal->Castling, c.side);
+    EXPECT_EQ(legal->KingTo, c.kingTo);
+    EXPECT_EQ(legal->RookFrom, c.rookFrom);
+  }
+  // The legal list and the plain move list agree, in order.
+  const TRulesAnswer start = Query("gothic", "startpos");
+  ASSERT_EQ(start.Legal.size(), start.Moves.size());
+  for (std::size_t i = 0; i < start.Moves.size(); ++i) EXPECT_EQ(start.Legal[i].Move, start.Moves[i]);
+}
+
+TEST(RulesQuery, EveryPositionOfTheGameAndTheSANOfItsMoves) {
+  const TRulesAnswer answer = Query("chess", "startpos", {"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "g8f6", "e1g1"});
+  ASSERT_TRUE(answer.Ok) << answer.Error;
+  EXPECT_EQ(answer.Sans, (std::vector<std::string>{"e4", "e5", "Nf3", "Nc6", "Bc4", "Nf6", "O-O"}));
+  ASSERT_EQ(answer.Fens.size(), 8u);
+  EXPECT_EQ(answer.Fens.front(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha - 0 1");
+  EXPECT_EQ(answer.Fens.back(), answer.Fen);
+  EXPECT_EQ(answer.StartXFen, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+}
+
+TEST(RulesQuery, TheEndOfTheGameAndWhy) {
+  struct Case {
+    const char* variant;
+    const char* fen;
+    std::vector<std::string> moves;
+    const char* result;  // "" while the game goes on
+    const char* reason;
+  };
+  const std::vector<std::string> shuffle = {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"};
+  const Case cases[] = {
+      {"chess", "startpos", {"f2f3", "e7e5", "g2g4", "d8h4"}, "0-1", "checkmate"},
+      {"chess", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", {}, "1/2-1/2", "stalemate"},
+      {"chess", "7k/8/8/8/8/8/8/R3K3 w - - 99 80", {"a1a2"}, "1/2-1/2", "fifty-move rule"},
+      {"chess", "7k/8/8/8/8/8/8/R3K3 w - - 98 80", {"a1a2"}, "", ""},
+      // Mate on the hundredth half move is still mate.
+      {"capablanca", "k9/10/1K8/10/10/10/10/9C w - - 99 1", {"j1j8"}, "1-0", "checkmate"},
+      // The start position comes back the third time after eight moves, not before.
+      {"chess", "startpos", shuffle, "1/2-1/2", "threefold repetition"},
+      {"chess", "startpos", std::vector<std::string>(shuffle.begin(), shuffle.end() - 1), "", ""},
+      // Repetition counts only within the moves given: a set-up FEN starts afresh.
+      {"gothic", "startpos", {"g1h3", "g8h6", "h3g1", "h6g8", "g1h3", "g8h6", "h3g1", "h6g8"}, "1/2-1/2",
+       "threefold repetition"},
+      {"chess", "4k3/8/8/8/8/8/8/4K3 w - - 0 1", {}, "1/2-1/2", "insufficient material"},
+      {"chess", "4k3/8/8/8/8/8/8/4KN2 w - - 0 1", {}, "1/2-1/2", "insufficient material"},
+      {"gothic", "4k5/10/10/10/10/10/10/4KB4 b - - 0 1", {}, "1/2-1/2", "insufficient material"},
+      {"chess", "4k3/8/8/8/8/8/8/3NKN2 w - - 0 1", {}, "", ""},
+      {"chess", "4kn2/8/8/8/8/8/8/4KN2 w - - 0 1", {}, "", ""},
+      {"chess", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", {}, "", ""},
+      // Capturing the last piece draws at once.
+      {"chess", "4k3/8/8/8/8/8/4r3/4K3 w - - 0 1", {"e1e2"}, "1/2-1/2", "insufficient material"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.variant) + " " + c.fen);
+    const TRulesAnswer answer = Query(c.variant, c.fen, c.moves);
+    ASSERT_TRUE(answer.Ok) << answer.Error;
+    EXPECT_EQ(answer.Result, c.result);
+    EXPECT_EQ(answer.Reason, c.reason);
+  }
+}
+
+TEST(RulesQuery, AnEnPassantSquareCountsForRepetitionOnlyWhenItCanBeTaken) {
+  // After c2c4 black's d4 pawn may take en passant: that position differs
+  // from the same placement reached later without the right.
+  const std::vector<std::string> moves = {"c2c4", "e8d8", "e1d1", "d8e8", "d1e1", "e8d8", "e1d1", "d8e8", "d1e1"};
+  const TRulesAnswer open = Query("chess", "4k3/8/8/8/3p4/8/2P5/4K3 w - - 0 1", moves);
+  ASSERT_TRUE(open.Ok) << open.Error;
+  EXPECT_EQ(open.Result, "");  // the first of the three positions still had en passant
+  const TRulesAnswer more = Query("chess", "4k3/8/8/8/3p4/8/2P5/4K3 w - - 0 1",
+                                  [&] {
+                                    auto longer = moves;
+                                    for (const char* m : {"e8d8", "e1d1", "d8e8", "d1e1"}) longer.push_back(m);
+                                    return longer;
+                                  }());
+  ASSERT_TRUE(more.Ok) << more.Error;
+  EXPECT_EQ(more.Reason, "threefold repetition");
+  // A double step that no pawn can take leaves no en-passant right behind.
+  const TRulesAnswer shut = Query("chess", "4k3/8/8/8/8/3p4/2P5/4K3 w - - 0 1",
+                                  {"c2c4", "e8d8", "e1d1", "d8e8", "d1e1", "e8d8", "e1d1", "d8e8", "d1e1"});
+  ASSERT_TRUE(shut.Ok) << shut.Error;
+  EXPECT_EQ(shut.Reason, "threefold repetition");
+}
+
+TEST(RulesQuery, WhoCanStillMateAfterAFlag) {
+  struct Case {
+    const char* fen;
+    bool white;
+    bool black;
+  };
+  const Case cases[] = {
+      {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", false, false},
+      {"4k3/8/8/8/8/8/8/4KB2 w - - 0 1", false, false},
+      {"4k3/8/8/8/8/8/8/4KR2 w - - 0 1", true, false},
+      {"4kn2/8/8/8/8/8/8/4KB2 w - - 0 1", true, true},
+      {"4k3/p7/8/8/8/8/8/4KN2 w - - 0 1", true, true},
+      {"4k3/p7/8/8/8/8/8/4K3 w - - 0 1", false, true},
+  };
+  for (const Case& c : cases) {
+    const TRulesAnswer answer = Query("chess", c.fen);
+    ASSERT_TRUE(answer.Ok) << answer.Error;
+    EXPECT_EQ(answer.WhiteCanMate, c.white) << c.fen;
+    EXPECT_EQ(answer.BlackCanMate, c.black) << c.fen;
+  }
 }
 
 TEST(AcceptFEN, KeepsThePositionWhenRefused) {

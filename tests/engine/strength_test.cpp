@@ -36,20 +36,28 @@ TEST(Strength, EloTableRisesWithTheLevelAndMapsBack) {
 
 TEST(InfoLine, Text) {
   struct TCase {
-    TChoiceReport Report;
+    int Depth;
+    std::int32_t Score;
+    std::uint64_t Nodes;
     std::int64_t Microseconds;
     const char* Move;
     const char* Text;
   };
   const TCase cases[] = {
-      {{3, 35, 1000}, 2000, "e2e4", "info depth 3 score cp 35 nodes 1000 nps 500000 time 2 pv e2e4"},
-      {{3, -120, 7}, 999, "f1i1", "info depth 3 score cp -120 nodes 7 nps 7007 time 0 pv f1i1"},
+      {3, 35, 1000, 2000, "e2e4", "info depth 3 score cp 35 nodes 1000 nps 500000 time 2 pv e2e4"},
+      {3, -120, 7, 999, "f1i1", "info depth 3 score cp -120 nodes 7 nps 7007 time 0 pv f1i1"},
       // Under a microsecond counts as one.
-      {{0, 0, 20}, 0, "a2a3", "info depth 0 score cp 0 nodes 20 nps 20000000 time 0 pv a2a3"},
-      {{3, ScoreMax, 151}, 1500, "a1a8", "info depth 3 score mate 1 nodes 151 nps 100666 time 1 pv a1a8"},
-      {{3, ScoreMin + 1, 40}, 40000, "a8b8", "info depth 3 score mate -1 nodes 40 nps 1000 time 40 pv a8b8"},
+      {0, 0, 20, 0, "a2a3", "info depth 0 score cp 0 nodes 20 nps 20000000 time 0 pv a2a3"},
+      {3, ScoreMax, 151, 1500, "a1a8", "info depth 3 score mate 1 nodes 151 nps 100666 time 1 pv a1a8"},
+      {3, ScoreMin + 1, 40, 40000, "a8b8", "info depth 3 score mate -1 nodes 40 nps 1000 time 40 pv a8b8"},
   };
-  for (const TCase& c : cases) EXPECT_EQ(InfoLineText(InfoFromReport(c.Report, c.Microseconds, c.Move)), c.Text);
+  for (const TCase& c : cases) {
+    TChoiceTrace trace;
+    trace.Depth = c.Depth;
+    trace.Score = c.Score;
+    trace.Nodes = c.Nodes;
+    EXPECT_EQ(InfoLineText(InfoFromTrace(trace, c.Microseconds, c.Move)), c.Text);
+  }
   EXPECT_EQ(InfoLineText(InfoWithoutMove(true, 3000)), "info depth 0 score mate 0 nodes 0 nps 0 time 3");
   EXPECT_EQ(InfoLineText(InfoWithoutMove(false, 0)), "info depth 0 score cp 0 nodes 0 nps 0 time 0");
 }

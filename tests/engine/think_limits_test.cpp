@@ -97,29 +97,52 @@ TEST(ThinkLimits, StopAndQuitEndALongThinkAtOnce) {
 
 // A queen that may take a pawn defended by a pawn: the full search plays
 // d1d4 or d1d5, never d1d6. A short cap or a stop right after "go" must not
-// change that: the search gets its grace first.
+// change that: the search gets its grace first, counted in nodes. The own
+// clock is another matter: its limit is honoured at once, so on a loaded
+// machine (or in the sanitizer build) it may pass before a root move is
+// scored, and the fallback answers; what holds then is a legal move within
+// the clock that does not hand the queen to the pawn.
 TEST(ThinkLimits, ShortCapsAndEarlyStopsKeepTheFullSearchsAnswer) {
-  const std::vector<std::vector<std::string>> lines = {
-      {"go movetime 0"},
-      {"go movetime 5"},
-      {"go movetime 10"},
-      {"go wtime 100 btime 100"},
-      {"go wtime 50 btime 50 winc 1000 binc 1000"},
-      {"go", "stop"},
-      {"go", "quit"},
+  const char* const fen = "4k3/4p3/3p4/8/8/8/8/3QK3 w - - 0 1";
+  struct TCase {
+    std::vector<std::string> Lines;
+    double ClockMs;  // the own clock when it is the limit, 0 when the grace covers the cap
   };
-  for (const std::vector<std::string>& go : lines) {
+  const TCase cases[] = {
+      {{"go movetime 0"}, 0},
+      {{"go movetime 5"}, 0},
+      {{"go movetime 10"}, 0},
+      {{"go wtime 100 btime 100"}, 100},
+      {{"go wtime 50 btime 50 winc 1000 binc 1000"}, 50},
+      {{"go", "stop"}, 0},
+      {{"go", "quit"}, 0},
+  };
+  TPosition pos{};
+  LoadFEN(pos, fen);
+  const TStrArray legal = LegalMoves(pos, true);
+  for (const TCase& c : cases) {
+    const std::string& go = c.Lines[0];
     for (int run = 0; run < 3; ++run) {
       TEngineProcess engine("orvane");
-      engine.Line("position fen 4k3/4p3/3p4/8/8/8/8/3QK3 w - - 0 1");
+      engine.Line(std::string("position fen ") + fen);
       std::string sent;
-      for (const std::string& line : go) sent += line + "\n";
+      for (const std::string& line : c.Lines) sent += line + "\n";
+      const auto start = Clock::now();
       engine.Write(sent);
       const std::optional<std::string> answer = engine.ReadLine();
-      EXPECT_TRUE(answer == "bestmove d1d4" || answer == "bestmove d1d5") << go[0] << ": " << answer.value_or("<none>");
-      if (go.back() != "quit") engine.Line("quit");
+      const double ms = MillisecondsSince(start);
+      ASSERT_TRUE(answer && answer->starts_with("bestmove ")) << go << ": " << answer.value_or("<none>");
+      const std::string move = answer->substr(9);
+      if (c.ClockMs == 0) {
+        EXPECT_TRUE(move == "d1d4" || move == "d1d5") << go << ": " << move;
+      } else {
+        EXPECT_NE(std::find(legal.begin(), legal.end(), move), legal.end()) << go << ": " << move;
+        EXPECT_NE(move, "d1d6") << go;
+        EXPECT_LT(ms, c.ClockMs + SlackMs) << go;
+      }
+      if (c.Lines.back() != "quit") engine.Line("quit");
       const std::optional<int> status = engine.Wait();
-      EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << go[0];
+      EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << go;
     }
   }
 }

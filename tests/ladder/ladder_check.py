@@ -16,7 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 LADDER = os.path.join(HERE, "..", "..", "tools", "ladder")
 sys.path[:0] = [LADDER, os.path.join(LADDER, "..", "referee"), os.path.join(LADDER, "..", "pylib")]
 
-from games import insufficient       # noqa: E402
+from orvane_games import insufficient  # noqa: E402
 from rating import Match, fit        # noqa: E402
 
 failures = []

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "select/select_support.h"
-#include "select/tactical.h"
+#include "select/rootsearch.h"
 
 namespace {
 
@@ -57,24 +57,19 @@ const char* const Unrecorded[] = {
     "QA1AC1qcaq/c1QKACqaaq/cAA1QAqcQa/1A1CQCQqAc/1c1Q1qcqCc/1kcQAaA1QA/q1Caaacqqq/1q2A1CAQA w - - 0 1",
 };
 
-struct TChoice {
+struct TTied {
   std::int32_t Best = ScoreMin;
   std::set<std::string> Tied;
   std::vector<TMove> TiedMoves;
 };
 
-TChoice ScoreTogether(const TPosition& pos) {
-  const std::vector<TMove> moves = RootMoves(pos);
-  std::vector<std::int32_t> scores(moves.size());
-  TacticalScores(pos, moves.data(), scores.data(), static_cast<int>(moves.size()), TSearchMode::Fast);
-  TChoice choice;
-  choice.Best = *std::max_element(scores.begin(), scores.end());
-  for (std::size_t i = 0; i < moves.size(); ++i) {
-    if (scores[i] != choice.Best) continue;
-    choice.Tied.insert(MoveToStr(moves[i]));
-    choice.TiedMoves.push_back(moves[i]);
-  }
-  return choice;
+// The tied moves as the choice's search finds them among the legal moves.
+TTied ScoreTogether(const TPosition& pos) {
+  const TMoveList legal = LegalList(pos);
+  TTied tied;
+  tied.TiedMoves = TiedMoves(pos, legal.View(), tied.Best);
+  for (TMove move : tied.TiedMoves) tied.Tied.insert(MoveToStr(move));
+  return tied;
 }
 
 std::set<std::string> Words(const char* text) {
@@ -113,7 +108,7 @@ std::string MirrorMove(const std::string& move) {
 
 TEST(CrowdedChoice, KeepTheRecordedBestMovesAndScore) {
   for (const TCrowdedBoard& board : Recorded) {
-    const TChoice choice = ScoreTogether(Fen(board.Fen));
+    const TTied choice = ScoreTogether(Fen(board.Fen));
     EXPECT_EQ(choice.Best, board.Best) << board.Fen;
     EXPECT_EQ(choice.Tied, Words(board.Tied)) << board.Fen;
   }
@@ -124,17 +119,17 @@ TEST(CrowdedChoice, KeepTheRecordedBestMovesAndScore) {
 TEST(CrowdedChoice, TiedMovesScoreAsWhenSearchedAlone) {
   for (const char* fen : Unrecorded) {
     const TPosition pos = Fen(fen);
-    const TChoice choice = ScoreTogether(pos);
+    const TTied choice = ScoreTogether(pos);
     ASSERT_FALSE(choice.TiedMoves.empty()) << fen;
     for (TMove move : choice.TiedMoves)
-      EXPECT_EQ(TacticalScore(pos, move, TSearchMode::Fast), choice.Best) << fen << " " << MoveToStr(move);
+      EXPECT_EQ(TacticalScore(pos, move), choice.Best) << fen << " " << MoveToStr(move);
   }
 }
 
 // Exchanging the colours must change nothing but the names of the moves.
 TEST(CrowdedChoice, ColourMirrorChoosesTheMirroredMoves) {
   for (const TCrowdedBoard& board : Recorded) {
-    const TChoice choice = ScoreTogether(Fen(ColourMirror(board.Fen)));
+    const TTied choice = ScoreTogether(Fen(ColourMirror(board.Fen)));
     std::set<std::string> expected;
     for (const std::string& move : Words(board.Tied)) expected.insert(MirrorMove(move));
     EXPECT_EQ(choice.Best, board.Best) << ColourMirror(board.Fen);

@@ -2,12 +2,15 @@
 // random games of all five variants, the worked examples, and crowded exchange
 // cells: every single move's score and every positional term must be
 // identical, and the move choice must keep the same best moves, whether the
-// positional stage follows the search or is folded into it.
+// positional stage follows the search (the staged reference) or is folded
+// into it (the choice the programs run).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <memory>
+#include <span>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -18,9 +21,13 @@
 #include "chess/legal.h"
 #include "chess/makemove.h"
 #include "chess/variants.h"
+#include "reference/literal.h"
+#include "reference/staged.h"
+#include "select/fastchoice.h"
 #include "select/positional.h"
+#include "select/positionalroot.h"
+#include "select/rootsearch.h"
 #include "select/select_support.h"
-#include "select/tactical.h"
 
 #ifndef ORVANE_SANITIZED
 #define ORVANE_SANITIZED 0
@@ -173,27 +180,17 @@ std::vector<TPosition> CrowdedPositions(std::uint32_t seed, int count) {
 
 // A second score with few values and no chess meaning: many ties, new best
 // scores met late in the search order.
-std::int32_t CellsTieBreak(const TPosition&, TMove move) { return (MoveFrom(move) * 31 + MoveTo(move) * 7) % 5; }
+std::int32_t CellsTieBreak(TMove move) { return (MoveFrom(move) * 31 + MoveTo(move) * 7) % 5; }
 
-// The moves the choice draws from when every move is scored first: those
-// tied for the best tactical score, then those tied for the best tieBreak
-// score among them, in generation order.
-std::vector<TMove> StagedChoice(const TPosition& pos, const std::vector<TMove>& moves,
-                                const std::vector<std::int32_t>& scores, TTieBreak tieBreak) {
-  const std::int32_t best = *std::max_element(scores.begin(), scores.end());
-  std::vector<TMove> tied;
-  std::vector<std::int32_t> breaks;
-  for (size_t i = 0; i < moves.size(); ++i) {
-    if (scores[i] != best) continue;
-    tied.push_back(moves[i]);
-    breaks.push_back(tieBreak(pos, moves[i]));
-  }
-  const std::int32_t bestBreak = *std::max_element(breaks.begin(), breaks.end());
-  std::vector<TMove> chosen;
-  for (size_t i = 0; i < tied.size(); ++i)
-    if (breaks[i] == bestBreak) chosen.push_back(tied[i]);
-  return chosen;
-}
+// A reference tie-break as the choice's search calls it.
+class TBreakFunction final : public TTieBreak {
+ public:
+  explicit TBreakFunction(TReferenceBreak score) : Break(std::move(score)) {}
+  std::int32_t Score(TMove move) override { return Break(move); }
+
+ private:
+  TReferenceBreak Break;
+};
 
 struct TStats {
   int Positions = 0;
@@ -201,65 +198,73 @@ struct TStats {
   int Mismatches = 0;
 };
 
-// FastChoice draws from the same moves as the staged choice.
-void CompareChoice(const TPosition& pos, const std::vector<TMove>& moves, const std::vector<std::int32_t>& literal,
-                   TStats& stats);
-
-// Single moves score the same through both paths. Scored together for the
-// move choice, the fast path must give the moves tied for the best exactly
-// the literal score and every other move a score below the best, so that the
-// same moves reach the positional stage.
-void Compare(const TPosition& pos, TStats& stats) {
-  ++stats.Positions;
-  const std::vector<TMove> moves = RootMoves(pos);
-  const int count = static_cast<int>(moves.size());
-  std::vector<std::int32_t> literal(moves.size()), together(moves.size());
-  TacticalScores(pos, moves.data(), together.data(), count, TSearchMode::Fast);
-  for (int i = 0; i < count; ++i) {
-    const TMove move = moves[i];
-    ++stats.RootMoves;
-    literal[i] = TacticalScore(pos, move, TSearchMode::Literal);
-    const std::int32_t fast = TacticalScore(pos, move, TSearchMode::Fast);
-    if (literal[i] != fast) {
-      ++stats.Mismatches;
-      ADD_FAILURE() << WriteFEN(pos) << " " << MoveToStr(move) << ": literal " << literal[i] << ", fast " << fast;
-    }
-    SetSearchMode(TSearchMode::Literal);
-    const TPositionalTerms literalTerms = PositionalTerms(pos, move);
-    SetSearchMode(TSearchMode::Fast);
-    const TPositionalTerms fastTerms = PositionalTerms(pos, move);
-    EXPECT_EQ(literalTerms.Term, fastTerms.Term) << WriteFEN(pos) << " " << MoveToStr(move);
-  }
-  if (count == 0) return;
-  CompareChoice(pos, moves, literal, stats);
-  const std::int32_t best = *std::max_element(literal.begin(), literal.end());
-  for (int i = 0; i < count; ++i) {
-    const bool tied = literal[i] == best;
-    if (tied ? together[i] == best : together[i] < best) continue;
+// The trace of the choice's search against the literal scores: an exact
+// score is the literal one, a bound holds it, and no decided move is missing.
+void CompareTrace(const TPosition& pos, const TChoiceTrace& trace, std::span<const std::int32_t> literal,
+                  TStats& stats) {
+  for (int i = 0; i < trace.RootCount; ++i) {
+    const TRootScore& entry = trace.Root[i];
+    const bool holds = entry.Bound == TScoreBound::Exact    ? entry.Score == literal[i]
+                       : entry.Bound == TScoreBound::AtMost ? literal[i] <= entry.Score
+                                                            : false;
+    if (holds) continue;
     ++stats.Mismatches;
-    ADD_FAILURE() << WriteFEN(pos) << " " << MoveToStr(moves[i]) << ": literal " << literal[i] << ", best " << best
-                  << ", scored with the others " << together[i];
+    ADD_FAILURE() << WriteFEN(pos) << " " << MoveToStr(entry.Move) << ": literal " << literal[i] << ", traced "
+                  << entry.Score << " bound " << static_cast<int>(entry.Bound);
   }
 }
 
-void CompareChoice(const TPosition& pos, const std::vector<TMove>& moves, const std::vector<std::int32_t>& literal,
+// The choice's search draws from the same moves as the staged reference,
+// with the positional terms and with a tie-break of many ties.
+void CompareChoice(const TPosition& pos, std::span<const TMove> legal, std::span<const std::int32_t> literal,
                    TStats& stats) {
-  for (TTieBreak tieBreak : {&PositionalScore, &CellsTieBreak}) {
-    const std::vector<TMove> staged = StagedChoice(pos, moves, literal, tieBreak);
-    std::vector<TMove> chosen(moves.size());
+  TPositionalRoot root;
+  const TReferenceBreak positional = [&](TMove move) { return PositionalTerms(pos, move, {}, root).Sum(); };
+  for (const TReferenceBreak& score : {positional, TReferenceBreak(&CellsTieBreak)}) {
+    const TStagedChoice staged = StagedChoice(legal, literal, score);
+    std::vector<TMove> chosen(legal.size());
     TChoice choice;
-    const bool complete = FastChoice(pos, moves.data(), static_cast<int>(moves.size()), tieBreak, TSearchLimits{},
-                                     chosen.data(), choice);
+    TBreakFunction tieBreak(score);
+    const auto trace = std::make_unique<TChoiceTrace>();
+    const bool complete = FastChoice(pos, legal, tieBreak, TSearchLimits{}, chosen.data(), choice, trace.get());
     chosen.resize(choice.Count);
-    const std::int32_t best = *std::max_element(literal.begin(), literal.end());
-    if (complete && choice.Score == best && chosen == staged) continue;
+    CompareTrace(pos, *trace, literal, stats);
+    if (complete && choice.Score == staged.Score && chosen == staged.Candidates) continue;
     ++stats.Mismatches;
     std::string text;
     for (TMove move : chosen) text += MoveToStr(move) + " ";
     text += "instead of ";
-    for (TMove move : staged) text += MoveToStr(move) + " ";
-    ADD_FAILURE() << WriteFEN(pos) << ": choice " << text << "(score " << choice.Score << ", best " << best << ")";
+    for (TMove move : staged.Candidates) text += MoveToStr(move) + " ";
+    ADD_FAILURE() << WriteFEN(pos) << ": choice " << text << "(score " << choice.Score << ", best " << staged.Score
+                  << ")";
   }
+}
+
+// Single moves, legal or not, score the same through both searches, and the
+// positional terms of each move are the same from a root kept over all the
+// moves as from a fresh one. The choice over the legal moves draws from the
+// moves the staged reference keeps.
+void Compare(const TPosition& pos, TStats& stats) {
+  ++stats.Positions;
+  const std::vector<TMove> moves = RootMoves(pos);
+  const TMoveList legal = LegalList(pos);
+  std::vector<std::int32_t> legalLiteral;
+  TPositionalRoot kept;
+  for (TMove move : moves) {
+    ++stats.RootMoves;
+    const std::int32_t literal = LiteralTactical(pos, move);
+    const std::int32_t fast = TacticalScore(pos, move);
+    if (literal != fast) {
+      ++stats.Mismatches;
+      ADD_FAILURE() << WriteFEN(pos) << " " << MoveToStr(move) << ": literal " << literal << ", fast " << fast;
+    }
+    if (std::find(legal.begin(), legal.end(), move) != legal.end()) legalLiteral.push_back(literal);
+    EXPECT_EQ(PositionalTerms(pos, move, {}, kept).Term, PositionalTerms(pos, move, {}).Term)
+        << WriteFEN(pos) << " " << MoveToStr(move);
+  }
+  ASSERT_EQ(legalLiteral.size(), static_cast<std::size_t>(legal.Count)) << WriteFEN(pos);
+  if (legal.Empty()) return;
+  CompareChoice(pos, legal.View(), legalLiteral, stats);
 }
 
 TEST(Differential, RandomGamesOfAllVariants) {

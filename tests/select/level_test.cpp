@@ -1,5 +1,5 @@
 // The levels below 20: the weighted draw, its temperatures, and the choice
-// as the program makes it.
+// as the programs make it (ChooseMove at a level).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,32 +9,26 @@
 #include <string>
 
 #include "chess/legal.h"
-#include "select/bestmove.h"
+#include "select/choice.h"
 #include "select/level.h"
 #include "select/random.h"
+#include "select/rootsearch.h"
 #include "select/select_support.h"
-#include "select/tactical.h"
 
 namespace {
 
-// A draw that answers what the test sets, and keeps the total it was asked for.
-int DrawAnswer = 0;
-int DrawTotal = 0;
-int FixedDraw(int n) {
-  DrawTotal = n;
-  return DrawAnswer;
-}
-
 constexpr std::int32_t Full = 1 << 20;
 
-std::string Choose(const TPosition& pos, int level, TChoiceTrace* trace = nullptr,
-                   const TSearchLimits& limits = TSearchLimits{}) {
-  TChoiceRequest request;
-  request.Limits = limits;
-  request.Level = level;
-  request.Trace = trace;
-  TChoiceReport report;
-  return LevelledChoice(pos, request, report);
+// The programs' choice at level, as the thinking thread makes it.
+TMove ChooseAt(const TPosition& pos, int level, TRandom& random, TChoiceTrace* trace = nullptr,
+               const TSearchLimits& limits = TSearchLimits{}) {
+  const TMoveList legal = LegalList(pos);
+  return ChooseMove({.Position = pos, .Legal = legal.View(), .History = {}, .Limits = limits, .Level = level}, random,
+                    trace);
+}
+
+std::string ChooseText(const TPosition& pos, int level, TRandom& random) {
+  return MoveToStr(ChooseAt(pos, level, random));
 }
 
 }  // namespace
@@ -43,8 +37,8 @@ TEST(WeightedDraw, WeightsFollowTheScoreBehindTheBest) {
   struct TCase {
     std::vector<std::int32_t> Values;
     double Temperature;
-    int At;        // what the draw answers
-    int Total;     // what it is asked for
+    int At;        // where the draw falls
+    int Total;     // the weights' total
     int Expected;  // the index drawn
   };
   const std::int32_t e1 = static_cast<std::int32_t>(Full * std::exp(-1.0));
@@ -62,13 +56,17 @@ TEST(WeightedDraw, WeightsFollowTheScoreBehindTheBest) {
       {{0, -5000}, 10, Full, Full, -1},
   };
   for (const TCase& c : cases) {
-    DrawAnswer = c.At;
-    EXPECT_EQ(WeightedDraw(c.Values.data(), static_cast<int>(c.Values.size()), c.Temperature, &FixedDraw), c.Expected)
-        << c.At;
-    EXPECT_EQ(DrawTotal, c.Total);
+    std::vector<std::int32_t> weights(c.Values.size());
+    const int count = static_cast<int>(c.Values.size());
+    EXPECT_EQ(DrawWeights(c.Values.data(), count, c.Temperature, weights.data()), c.Total) << c.At;
+    EXPECT_EQ(WeightedIndex(weights.data(), count, c.At), c.Expected) << c.At;
   }
+  // Nothing to draw: no draw is taken from the generator.
   const std::int32_t none[] = {ScoreMin, ScoreMin};
-  EXPECT_EQ(WeightedDraw(none, 2, 0, &FixedDraw), -1);
+  TRandom random(4);
+  TRandom untouched(4);
+  EXPECT_EQ(WeightedDraw(none, 2, 0, random), -1);
+  EXPECT_EQ(random.Draw(1000), untouched.Draw(1000));
 }
 
 TEST(LevelTemperature, RisesAsTheLevelFalls) {
@@ -91,31 +89,32 @@ TEST(WeighedValues, MatesCountFifteenPawnsBeyondTheOtherScores) {
   EXPECT_EQ(values[1], -1500);
 }
 
-// Level 20 is the full choice: the same draws give the same moves.
+// Level 20 is the full choice: the same draws give the same moves, and the
+// trace is the search's own (bounds where the search only bounds a move).
 TEST(LevelledChoice, LevelTwentyIsTheFullChoice) {
-  const HistoryScope history({});
   const char* fens[] = {StartFen, "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1",
                         "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"};
   for (const char* fen : fens) {
     const TPosition pos = Fen(fen);
     for (int seed = 0; seed < 6; ++seed) {
-      SeedRandom(seed);
-      const std::string full = BestMove(pos);
-      SeedRandom(seed);
-      EXPECT_EQ(Choose(pos, MaxSkillLevel), full) << fen << " seed " << seed;
+      TRandom full(seed);
+      TRandom levelled(seed);
+      const TMove expected = Choose(pos, full);
+      EXPECT_EQ(ChooseAt(pos, MaxSkillLevel, levelled), expected) << fen << " seed " << seed;
+      // Both took the same draws.
+      EXPECT_EQ(full.Draw(1 << 30), levelled.Draw(1 << 30)) << fen;
     }
   }
 }
 
 // Level 0 is a uniform draw among the legal moves (chi-square, 99.9%).
 TEST(LevelledChoice, LevelZeroDrawsEveryLegalMoveAlike) {
-  const HistoryScope history({});
   const TPosition pos = Fen("k7/8/8/8/3K4/8/8/8 w - - 0 1");  // eight king steps
   const TStrArray legal = LegalMoves(pos, true);
-  SeedRandom(31);
+  TRandom random(31);
   std::map<std::string, int> counts;
   const int draws = 200 * static_cast<int>(legal.size());
-  for (int i = 0; i < draws; ++i) ++counts[Choose(pos, 0)];
+  for (int i = 0; i < draws; ++i) ++counts[ChooseText(pos, 0, random)];
   EXPECT_EQ(counts.size(), legal.size());
   double chi2 = 0;
   for (const std::string& move : legal) chi2 += (counts[move] - 200.0) * (counts[move] - 200.0) / 200.0;
@@ -125,14 +124,13 @@ TEST(LevelledChoice, LevelZeroDrawsEveryLegalMoveAlike) {
 // A mate in one is missed only at low levels; a lost queen is likelier the
 // lower the level.
 TEST(LevelledChoice, MistakesGrowAsTheLevelFalls) {
-  const HistoryScope history({});
   const TPosition mate = Fen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
-  SeedRandom(5);
+  TRandom random(5);
   int missedLow = 0;
-  for (int i = 0; i < 50; ++i) missedLow += Choose(mate, 1) != "a1a8";
+  for (int i = 0; i < 50; ++i) missedLow += ChooseText(mate, 1, random) != "a1a8";
   EXPECT_GT(missedLow, 10);
   for (int level = 15; level < MaxSkillLevel; ++level)
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(Choose(mate, level), "a1a8") << "level " << level;
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(ChooseText(mate, level, random), "a1a8") << "level " << level;
 
   // The mean score given away falls level by level.
   const TPosition pos = Fen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
@@ -145,7 +143,7 @@ TEST(LevelledChoice, MistakesGrowAsTheLevelFalls) {
   }
   auto meanLost = [&](int level) {
     double lost = 0;
-    for (int i = 0; i < 400; ++i) lost += best - score.at(Choose(pos, level));
+    for (int i = 0; i < 400; ++i) lost += best - score.at(ChooseText(pos, level, random));
     return lost / 400;
   };
   double previous = 1e9;
@@ -157,30 +155,42 @@ TEST(LevelledChoice, MistakesGrowAsTheLevelFalls) {
   EXPECT_LE(meanLost(19), previous);
 }
 
-// The trace holds every root move's exact score and the terms of the moves
-// of the drawn score, the chosen one among them.
+// Below level 20 the trace holds every root move's exact score, the nodes,
+// and the terms of the moves of the drawn score, the chosen one among them
+// with the score it was drawn for.
 TEST(LevelledChoice, TraceShowsEveryRootMoveAndTheCandidates) {
-  const HistoryScope history({});
   const TPosition pos = Fen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-  for (int level : {3, 20}) {
+  const TMoveList legal = LegalList(pos);
+  for (int level : {0, 3, 19}) {
     TChoiceTrace trace;
-    SeedRandom(2);
-    const std::string chosen = Choose(pos, level, &trace);
-    EXPECT_TRUE(trace.Filled);
+    TRandom random(2);
+    const TMove chosen = ChooseAt(pos, level, random, &trace);
     EXPECT_FALSE(trace.Cut);
-    const std::vector<TMove> moves = RootMoves(pos);
-    ASSERT_EQ(trace.Roots.size(), moves.size());
-    EXPECT_EQ(trace.Scored, static_cast<int>(moves.size()));
-    for (const TRootTrace& root : trace.Roots) EXPECT_EQ(root.Score, TacticalScore(pos, root.Move));
+    EXPECT_FALSE(trace.Fallback);
+    EXPECT_EQ(trace.Depth, SearchDepth);
+    EXPECT_GT(trace.Nodes, 0u);
+    ASSERT_EQ(trace.RootCount, legal.Count);
+    EXPECT_EQ(trace.Decided, legal.Count);
+    for (int i = 0; i < trace.RootCount; ++i) {
+      EXPECT_EQ(trace.Root[i].Move, legal[i]);
+      EXPECT_EQ(trace.Root[i].Bound, TScoreBound::Exact) << MoveToStr(legal[i]);
+      EXPECT_EQ(trace.Root[i].Score, TacticalScore(pos, legal[i])) << MoveToStr(legal[i]);
+    }
+    EXPECT_EQ(trace.Chosen, chosen);
+    EXPECT_EQ(trace.Score, TacticalScore(pos, chosen));
+    EXPECT_EQ(trace.Tied, trace.CandidateCount);
     bool found = false;
-    for (const TCandidateTrace& candidate : trace.Candidates) found = found || MoveToStr(candidate.Move) == chosen;
-    EXPECT_TRUE(found) << "level " << level << ": " << chosen;
+    for (int i = 0; i < trace.CandidateCount; ++i) {
+      EXPECT_EQ(TacticalScore(pos, trace.Candidates[i].Move), trace.Score);
+      found = found || trace.Candidates[i].Move == chosen;
+    }
+    EXPECT_TRUE(found) << "level " << level << ": " << MoveToStr(chosen);
   }
 }
 
-// Cut at once, every level still answers a legal move.
+// Cut at once, every level still answers a legal move; a cut that leaves a
+// mate in one unscored still knows its score.
 TEST(LevelledChoice, EveryLevelAnswersLegallyWhenCut) {
-  const HistoryScope history({});
   const TPosition pos = Fen("4r4k/3aq3pp/3p1pc3/4n5/3P2C3/5A4/4Q2BPP/4R4K w - - 0 1");
   const TStrArray legal = LegalMoves(pos, true);
   const std::set<std::string> allowed(legal.begin(), legal.end());
@@ -190,12 +200,20 @@ TEST(LevelledChoice, EveryLevelAnswersLegallyWhenCut) {
   limits.GraceNodes = 0;
   TSearchLimits past;
   past.HardDeadline = TSearchLimits::Clock::now();
+  TRandom random(8);
   for (int level = MinSkillLevel; level <= MaxSkillLevel; ++level) {
     for (const TSearchLimits& cut : {limits, past}) {
       TChoiceTrace trace;
-      const std::string move = Choose(pos, level, &trace, cut);
+      const std::string move = MoveToStr(ChooseAt(pos, level, random, &trace, cut));
       EXPECT_TRUE(allowed.count(move)) << "level " << level << ": " << move;
       EXPECT_TRUE(trace.Cut) << "level " << level;
     }
+  }
+  const TPosition mate = Fen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
+  for (int level : {15, 19}) {
+    TChoiceTrace trace;
+    EXPECT_EQ(MoveToStr(ChooseAt(mate, level, random, &trace, past)), "a1a8") << "level " << level;
+    EXPECT_TRUE(trace.Cut);
+    EXPECT_TRUE(trace.Mates());
   }
 }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -16,11 +17,10 @@
 #include "chess/legal.h"
 #include "chess/makemove.h"
 #include "chess/movetype.h"
-#include "log/history.h"
-#include "select/bestmove.h"
+#include "select/choice.h"
 #include "select/random.h"
+#include "select/rootsearch.h"
 #include "select/select_support.h"
-#include "support/log_capture.h"
 
 namespace {
 
@@ -45,20 +45,24 @@ std::vector<TBenchBoard> BenchBoards() {
   return boards;
 }
 
-// The moves BestMove draws its answer from: the leading run of its last
-// listing, the positional one (or the fallback's).
-std::set<std::string> Candidates(const LogCapture& capture) {
-  std::string listing;
-  for (const TLogEntry& entry : capture.Entries())
-    if (entry.Tag == TLogTag::Trace) listing = entry.Text;
-  std::istringstream in(listing);
+// The moves the choice drew its answer from, as its trace shows them: the
+// candidates of the best positional sum among those of the best tactical
+// score (the trace keeps the candidates that were scored, and the chosen
+// move's tactical score). Empty after the fallback.
+std::set<std::string> Candidates(const TChoiceTrace& trace) {
   std::set<std::string> moves;
-  std::string move, first;
-  for (std::string score; in >> move >> score;) {
-    if (first.empty()) first = score;
-    if (score != first) break;
-    moves.insert(move);
-  }
+  if (trace.Fallback) return moves;
+  std::int32_t best = ScoreMin;
+  auto tied = [&](TMove move) {
+    for (int i = 0; i < trace.RootCount; ++i)
+      if (trace.Root[i].Move == move) return trace.Root[i].Bound == TScoreBound::Exact && trace.Root[i].Score == trace.Score;
+    return false;
+  };
+  for (int i = 0; i < trace.CandidateCount; ++i)
+    if (tied(trace.Candidates[i].Move)) best = std::max(best, trace.Candidates[i].Terms.Sum());
+  for (int i = 0; i < trace.CandidateCount; ++i)
+    if (tied(trace.Candidates[i].Move) && trace.Candidates[i].Terms.Sum() == best)
+      moves.insert(MoveToStr(trace.Candidates[i].Move));
   return moves;
 }
 
@@ -84,16 +88,14 @@ TEST(SearchLimits, TheGraceComesBeforeTheCapAndTheStopButNotBeforeTheClock) {
       {ordinary, "clock's limit passed", {.HardDeadline = past}, false},
       {crowded, "stop requested", {.Stop = &stopped}, false},
   };
+  const auto trace = std::make_unique<TChoiceTrace>();
   for (const TCase& c : cases) {
     const TPosition pos = Fen(c.Fen);
-    const std::vector<TMove> moves = RootMoves(pos);
-    const int count = static_cast<int>(moves.size());
-    std::array<std::int32_t, MaxMoves> scores;
-    std::array<bool, MaxMoves> complete;
-    const bool done =
-        TacticalScores(pos, moves.data(), scores.data(), complete.data(), count, TSearchMode::Fast, c.Limits);
-    EXPECT_EQ(done, c.Complete) << c.Fen << ": " << c.What;
-    const int scored = static_cast<int>(std::count(complete.begin(), complete.begin() + count, true));
+    TRandom random;
+    Choose(pos, random, trace.get(), {}, c.Limits);
+    const int count = trace->RootCount;
+    EXPECT_EQ(!trace->Cut, c.Complete) << c.Fen << ": " << c.What;
+    const int scored = trace->Decided;
     if (c.Complete) {
       EXPECT_EQ(scored, count) << c.Fen << ": " << c.What;
     } else if (c.Fen == ordinary) {
@@ -107,27 +109,25 @@ TEST(SearchLimits, TheGraceComesBeforeTheCapAndTheStopButNotBeforeTheClock) {
 // a short cap, or a stop requested at once, leaves the answer to the moves
 // the search without limits draws from.
 TEST(SearchLimits, ShortCapsAndEarlyStopsKeepTheAnswersOfTheFullSearch) {
-  const HistoryScope history({});
   const std::atomic<bool> stopped{true};
+  const auto trace = std::make_unique<TChoiceTrace>();
   int ordinary = 0;
   for (const TBenchBoard& board : BenchBoards()) {
     if (board.Crowded) continue;
     ++ordinary;
     const TPosition pos = Fen(board.Fen);
-    std::set<std::string> expected;
-    {
-      LogCapture capture;
-      BestMove(pos, TSearchMode::Fast, TSearchLimits{});
-      expected = Candidates(capture);
-    }
+    // Mated: the thinking thread answers without a choice.
+    if (LegalList(pos).Empty()) continue;
+    TRandom random;
+    Choose(pos, random, trace.get());
+    const std::set<std::string> expected = Candidates(*trace);
     ASSERT_FALSE(expected.empty()) << board.Name;
     for (int cap : {0, 1, 5, 10, -1}) {
       TSearchLimits limits;
       if (cap >= 0) limits.Deadline = Clock::now() + std::chrono::milliseconds(cap);
       else limits.Stop = &stopped;
-      LogCapture capture;
-      const std::string answer = BestMove(pos, TSearchMode::Fast, limits);
-      EXPECT_EQ(Candidates(capture), expected) << board.Name << (cap >= 0 ? " cap " : " stop ") << cap;
+      const std::string answer = MoveToStr(Choose(pos, random, trace.get(), {}, limits));
+      EXPECT_EQ(Candidates(*trace), expected) << board.Name << (cap >= 0 ? " cap " : " stop ") << cap;
       EXPECT_TRUE(expected.contains(answer)) << board.Name << " cap " << cap << ": " << answer;
     }
   }
@@ -146,7 +146,7 @@ std::int32_t AfterExchange(const TPosition& pos, TMove move) {
   TPosition after = pos;
   MakeMove(after, move);
   if (IsCastlingMove(pos, move)) return -MaterialBalance(after);
-  return -ExchangeScore(after, MoveTo(move), TSearchMode::Fast);
+  return -ExchangeScore(after, MoveTo(move));
 }
 
 // Cut before any root move is scored, the choice hands no material to a
@@ -155,13 +155,12 @@ std::int32_t AfterExchange(const TPosition& pos, TMove move) {
 // legal move keeps (on the fuller ones the exchanges outgrow what the choice
 // may spend, and only legality is checked).
 TEST(SearchLimits, WithNothingScoredTheChoiceWeighsTheExchangeOnTheTargetCell) {
-  const HistoryScope history({});
   const std::atomic<bool> stopped{true};
   const TSearchLimits nothingScored{.Stop = &stopped, .GraceNodes = 0};
   const TPosition queen = Fen("4k3/4p3/3p4/8/8/8/8/3QK3 w - - 0 1");
   for (std::uint64_t seed = 1; seed <= 20; ++seed) {
-    SeedRandom(seed);
-    EXPECT_NE(BestMove(queen, TSearchMode::Fast, nothingScored), "d1d6") << "seed " << seed;
+    TRandom random(seed);
+    EXPECT_NE(MoveToStr(Choose(queen, random, nullptr, {}, nothingScored)), "d1d6") << "seed " << seed;
   }
   for (const TBenchBoard& board : BenchBoards()) {
     if (!board.Crowded) continue;
@@ -170,7 +169,8 @@ TEST(SearchLimits, WithNothingScoredTheChoiceWeighsTheExchangeOnTheTargetCell) {
     const int count = GenLegalMoves(legal, pos, true);
     std::int32_t best = ScoreMin;
     for (int i = 0; i < count; ++i) best = std::max(best, AfterExchange(pos, legal[i]));
-    const std::string answer = BestMove(pos, TSearchMode::Fast, nothingScored);
+    TRandom random;
+    const std::string answer = MoveToStr(Choose(pos, random, nullptr, {}, nothingScored));
     const auto chosen =
         std::find_if(legal.begin(), legal.begin() + count, [&](TMove m) { return MoveToStr(m) == answer; });
     ASSERT_NE(chosen, legal.begin() + count) << board.Name << ": " << answer << " is not legal";
@@ -185,9 +185,9 @@ TEST(SearchLimits, WithNothingScoredTheChoiceWeighsTheExchangeOnTheTargetCell) {
 }
 
 // A search cut before it decides anything, as on a clock already spent,
-// still plays the mate in one, in both searches, whatever the draw.
+// still plays the mate in one, whatever the draw; the trace shows the cut
+// and the mate.
 TEST(SearchLimits, ACutNeverMissesAMateInOne) {
-  const HistoryScope history({});
   const std::atomic<bool> stopped{true};
   const TSearchLimits nothingScored{.Stop = &stopped, .GraceNodes = 0};
   const struct {
@@ -198,12 +198,13 @@ TEST(SearchLimits, ACutNeverMissesAMateInOne) {
       {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 30", "d1d8"},
       {"3r2k1/8/8/8/8/8/5PPP/6K1 b - - 0 30", "d8d1"},
   };
+  const auto trace = std::make_unique<TChoiceTrace>();
   for (const auto& c : cases) {
-    for (const TSearchMode mode : {TSearchMode::Fast, TSearchMode::Literal}) {
-      for (std::uint64_t seed = 1; seed <= 5; ++seed) {
-        SeedRandom(seed);
-        EXPECT_EQ(BestMove(Fen(c.Fen), mode, nothingScored), c.Mate) << c.Fen << " seed " << seed;
-      }
+    for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+      TRandom random(seed);
+      EXPECT_EQ(MoveToStr(Choose(Fen(c.Fen), random, trace.get(), {}, nothingScored)), c.Mate)
+          << c.Fen << " seed " << seed;
+      EXPECT_TRUE(trace->Cut && trace->Mates()) << c.Fen;
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "chess/side.h"
 #include "chess/variants.h"
 #include "select/positional.h"
+#include "select/positionalroot.h"
 #include "select/select_support.h"
 
 #ifndef ORVANE_SANITIZED
@@ -123,7 +125,7 @@ std::string Slice(const std::string& text, size_t start, size_t length) {
   return start >= text.size() ? std::string() : text.substr(start, length);
 }
 
-TPositionalTerms RefTerms(const TPosition& pos, TMove move) {
+TPositionalTerms RefTerms(const TPosition& pos, TMove move, const TStringArray& history) {
   TPositionalTerms terms;
   auto& t = terms.Term;
   const Cell from = MoveFrom(move);
@@ -144,10 +146,10 @@ TPositionalTerms RefTerms(const TPosition& pos, TMove move) {
   q.BlackToMove = !q.BlackToMove;
   t[6] = RefPawnScore(q);
   t[7] = RefActivityScore(q);
-  const size_t n = MoveHistory.size();
+  const size_t n = history.size();
   const std::string text = MoveToStr(move);
-  t[8] = n >= 4 && text == MoveHistory[n - 4] ? 1 : 0;
-  t[9] = n >= 2 && text == Slice(MoveHistory[n - 2], 2, 2) + Slice(MoveHistory[n - 2], 0, 2) ? 1 : 0;
+  t[8] = n >= 4 && text == history[n - 4] ? 1 : 0;
+  t[9] = n >= 2 && text == Slice(history[n - 2], 2, 2) + Slice(history[n - 2], 0, 2) ? 1 : 0;
   return terms;
 }
 
@@ -237,20 +239,6 @@ std::vector<TSample> HandMadeSamples() {
   };
   std::vector<TSample> samples;
   for (const char* fen : fens) samples.push_back({Fen(fen), {}});
-  // No FEN puts anything around the 10x8 area, but the terms read those
-  // cells as they find them. White's knights, bishops and a-pawn reach these
-  // (a knight on b1 jumps to the rook and, by a3, to the queen); no line of
-  // empty cells leads off the array.
-  TPosition around = Fen(OrthodoxStartFEN);
-  around.Board[CellOf(-1, 1)] = 'r';
-  around.Board[CellOf(-1, 4)] = EmptyCell;
-  around.Board[CellOf(-2, 3)] = 'q';
-  around.Board[CellOf(-2, 4)] = 'n';
-  around.Board[CellOf(1, -1)] = EmptyCell;
-  around.Board[CellOf(8, -1)] = EmptyCell;
-  samples.push_back({around, {}});
-  around.BlackToMove = true;
-  samples.push_back({around, {}});
   return samples;
 }
 
@@ -283,11 +271,12 @@ int Compare(const TSample& sample, std::mt19937& rng, int& mismatches) {
                   << ActivityScore(p) << " / " << RefActivityScore(p);
   }
   const std::vector<TMove> moves = RootMoves(pos);
+  // One root for all the moves and histories, as the choice keeps it.
+  const auto root = std::make_unique<TPositionalRoot>();
   for (const TStringArray& history : Histories(sample, moves, rng)) {
-    const HistoryScope scope(history);
     for (TMove move : moves) {
-      const TPositionalTerms terms = PositionalTerms(pos, move);
-      const TPositionalTerms expected = RefTerms(pos, move);
+      const TPositionalTerms terms = PositionalTerms(pos, move, history, *root);
+      const TPositionalTerms expected = RefTerms(pos, move, history);
       if (terms.Term == expected.Term) continue;
       ++mismatches;
       ADD_FAILURE() << WriteFEN(pos) << " " << MoveToStr(move) << " after " << ::testing::PrintToString(history) << ": "

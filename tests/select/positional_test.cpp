@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "log/history.h"
 #include "select/select_support.h"
 #include "support/log_capture.h"
 
@@ -11,7 +10,6 @@ namespace {
 using TTerms = std::array<std::int32_t, 10>;
 
 TEST(PositionalScore, TermsOfOpeningMovesFromTheStartPosition) {
-  const HistoryScope history({});
   struct TCase {
     const char* Move;
     TTerms Terms;
@@ -26,10 +24,9 @@ TEST(PositionalScore, TermsOfOpeningMovesFromTheStartPosition) {
   const TPosition pos = Fen(StartFen);
   for (const TCase& c : cases) {
     const TMove move = FindMove(pos, c.Move);
-    const TPositionalTerms terms = PositionalTerms(pos, move);
+    const TPositionalTerms terms = PositionalTerms(pos, move, {});
     EXPECT_EQ(terms.Term, c.Terms) << c.Move;
     EXPECT_EQ(terms.Sum(), c.Sum) << c.Move;
-    EXPECT_EQ(PositionalScore(pos, move), c.Sum) << c.Move;
   }
 }
 
@@ -54,8 +51,7 @@ TEST(PositionalScore, HistoryPenalties) {
       {{"G1F3", "g8f6", "F3G1", "f6g8"}, 0, 0},
   };
   for (const TCase& c : cases) {
-    const HistoryScope history(c.History);
-    const TPositionalTerms terms = PositionalTerms(pos, g1f3);
+    const TPositionalTerms terms = PositionalTerms(pos, g1f3, c.History);
     EXPECT_EQ(terms.Term[8], c.Repeat) << ::testing::PrintToString(c.History);
     EXPECT_EQ(terms.Term[9], c.Return) << ::testing::PrintToString(c.History);
     EXPECT_EQ(terms.Term[0], 0) << "full move 3";
@@ -63,7 +59,6 @@ TEST(PositionalScore, HistoryPenalties) {
 }
 
 TEST(PositionalScore, MoveTerms) {
-  const HistoryScope history({});
   struct TCase {
     const char* Fen;
     const char* Move;
@@ -111,7 +106,7 @@ TEST(PositionalScore, MoveTerms) {
   };
   for (const TCase& c : cases) {
     const TPosition pos = Fen(c.Fen);
-    EXPECT_EQ(PositionalTerms(pos, FindMove(pos, c.Move)).Term[c.Index], c.Value)
+    EXPECT_EQ(PositionalTerms(pos, FindMove(pos, c.Move), {}).Term[c.Index], c.Value)
         << c.Fen << " " << c.Move << ": " << c.Why;
   }
 }
@@ -161,15 +156,10 @@ TEST(ActivityScore, KnightsAndDiagonals) {
 }
 
 TEST(PositionalScore, EvaluationLineFormat) {
-  const HistoryScope history({});
   const TPosition pos = Fen(StartFen);
   const TMove move = FindMove(pos, "g1f3");
-  LogCapture capture;
-  PositionalScore(pos, move);
-  const auto entries = capture.Entries();
-  ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].Text, "g1f3  - 04 - 01 + 00 + 00 + 00 + 00 + 06 + 33 - 00 - 00 = 34");
-  EXPECT_EQ(entries[0].Tag, TLogTag::Trace);
+  EXPECT_EQ(EvaluationLine(move, PositionalTerms(pos, move, {})),
+            "g1f3  - 04 - 01 + 00 + 00 + 00 + 00 + 06 + 33 - 00 - 00 = 34");
 
   TPositionalTerms terms;
   terms.Term = {-5, 3, 10, 0, 35, 1, 123, 7, 1, 1};

@@ -12,11 +12,18 @@
 
 namespace {
 
+// orvane-random's choice among the legal moves, listed beforehand.
+std::string Draw(const TPosition& pos, const TMoveList& legal, TRandom& random) {
+  return MoveToStr(RandomMove({.Position = pos, .Legal = legal.View(), .History = {}, .Limits = {}}, random));
+}
+
 TEST(RandomMove, LogsGeneratedIllegalAndLegalCounts) {
   {
     const TPosition pos = Fen(StartFen);
+    const TMoveList list = LegalList(pos);
+    TRandom random;
     LogCapture capture;
-    const std::string move = RandomMove(pos);
+    const std::string move = Draw(pos, list, random);
     const auto entries = capture.Entries();
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].Text, "REM Castling impossible, occupied square (f1)");
@@ -32,8 +39,10 @@ TEST(RandomMove, LogsGeneratedIllegalAndLegalCounts) {
     // The rook d8 forbids d1 and d2 to the king; the rook e2 is pinned
     // along the e-file, so only its file moves stay legal.
     const TPosition pos = Fen("3rr1k1/8/8/8/8/8/4R3/4K3 w - - 0 1");
+    const TMoveList list = LegalList(pos);
+    TRandom random;
     LogCapture capture;
-    RandomMove(pos);
+    Draw(pos, list, random);
     std::vector<std::string> texts = capture.Texts();
     // Generation order: the king e1 before the rook e2, lines leftward first.
     std::vector<std::string> expected = {"** 17 moves generated", "** Illegal move e1d1", "** Illegal move e1d2",
@@ -59,14 +68,15 @@ TEST(RandomMove, DrawsUniformlyOverTheCompleteLegalList) {
       // Castling is a legal move of its own.
       {"4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", 26, 52.62},
   };
-  SeedRandom(99);
+  TRandom random(99);
   for (const TCase& c : cases) {
     const TPosition pos = Fen(c.Fen);
+    const TMoveList list = LegalList(pos);
     const TStrArray legal = LegalMoves(pos, true);
     ASSERT_EQ(static_cast<int>(legal.size()), c.Legal) << c.Fen;
     std::map<std::string, int> counts;
     const int draws = 200 * c.Legal;
-    for (int i = 0; i < draws; ++i) ++counts[RandomMove(pos)];
+    for (int i = 0; i < draws; ++i) ++counts[Draw(pos, list, random)];
     EXPECT_EQ(static_cast<int>(counts.size()), c.Legal) << c.Fen;
     double chi2 = 0;
     for (const std::string& move : legal) {
@@ -77,12 +87,13 @@ TEST(RandomMove, DrawsUniformlyOverTheCompleteLegalList) {
   }
   // More than 200 legal moves: queens everywhere on 10x8. All are reachable.
   const TPosition crowded = Fen("k9/3Q3Q2/Q4Q4/2Q4Q2/10/Q3Q3Q1/2Q3Q3/K9 w - - 0 1");
-  const TStrArray legal = LegalMoves(crowded, true);
-  ASSERT_GT(legal.size(), 200u);
+  const TMoveList crowdedList = LegalList(crowded);
+  ASSERT_GT(crowdedList.Count, 200);
   std::set<std::string> seen;
-  for (size_t i = 0; i < legal.size() * 60; ++i) seen.insert(RandomMove(crowded));
-  EXPECT_EQ(seen.size(), legal.size());
-  EXPECT_EQ(RandomMove(Fen("k7/8/8/8/8/8/8/1R5K b - - 0 1")), "a8a7");
+  for (int i = 0; i < crowdedList.Count * 60; ++i) seen.insert(Draw(crowded, crowdedList, random));
+  EXPECT_EQ(static_cast<int>(seen.size()), crowdedList.Count);
+  const TPosition forced = Fen("k7/8/8/8/8/8/8/1R5K b - - 0 1");
+  EXPECT_EQ(Draw(forced, LegalList(forced), random), "a8a7");
 }
 
 }  // namespace

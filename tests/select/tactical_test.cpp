@@ -1,16 +1,18 @@
-#include "select/tactical.h"
-
+// Single-move scores and exchange values, the same through the literal
+// reference search and the fast one the choice runs.
 #include <gtest/gtest.h>
 
 #include "chess/makemove.h"
 #include "chess/variants.h"
+#include "reference/staged.h"
+#include "select/rootsearch.h"
 #include "select/select_support.h"
 
 namespace {
 
-const TSearchMode BothModes[] = {TSearchMode::Literal, TSearchMode::Fast};
+const TReferenceSearch BothModes[] = {TReferenceSearch::Literal, TReferenceSearch::Fast};
 
-std::string ModeName(TSearchMode mode) { return mode == TSearchMode::Literal ? "literal" : "fast"; }
+std::string ModeName(TReferenceSearch mode) { return mode == TReferenceSearch::Literal ? "literal" : "fast"; }
 
 struct TScoreCase {
   const char* Fen;
@@ -28,8 +30,8 @@ TEST(TacticalScore, SpecialScoresOfTheWorkedExamples) {
   };
   for (const TScoreCase& c : cases) {
     const TPosition pos = Fen(c.Fen);
-    for (TSearchMode mode : BothModes)
-      EXPECT_EQ(TacticalScore(pos, FindMove(pos, c.Move), mode), c.Score)
+    for (TReferenceSearch mode : BothModes)
+      EXPECT_EQ(ReferenceTactical(pos, FindMove(pos, c.Move), mode), c.Score)
           << c.Fen << " " << c.Move << " (" << c.Why << ", " << ModeName(mode) << ")";
   }
 }
@@ -49,8 +51,8 @@ TEST(TacticalScore, MaterialScoresOfSmallPositions) {
   };
   for (const TScoreCase& c : cases) {
     const TPosition pos = Fen(c.Fen);
-    for (TSearchMode mode : BothModes)
-      EXPECT_EQ(TacticalScore(pos, FindMove(pos, c.Move), mode), c.Score)
+    for (TReferenceSearch mode : BothModes)
+      EXPECT_EQ(ReferenceTactical(pos, FindMove(pos, c.Move), mode), c.Score)
           << c.Fen << " " << c.Move << " (" << c.Why << ", " << ModeName(mode) << ")";
   }
 }
@@ -90,8 +92,8 @@ TEST(ExchangeScore, EachSideMayStopCapturing) {
   for (const TCase& c : cases) {
     const TPosition pos = Fen(c.Fen);
     const Cell cell = CellOf(c.Cell[0] - 'a', c.Cell[1] - '1');
-    for (TSearchMode mode : BothModes)
-      EXPECT_EQ(ExchangeScore(pos, cell, mode), c.Score) << c.Fen << " (" << ModeName(mode) << ")";
+    for (TReferenceSearch mode : BothModes)
+      EXPECT_EQ(ReferenceExchange(pos, cell, mode), c.Score) << c.Fen << " (" << ModeName(mode) << ")";
   }
 }
 
@@ -100,10 +102,10 @@ TEST(ExchangeScore, FollowsPromotingCaptures) {
   // promoted piece is taken by the knight d7, which leaves White a pawn and a
   // rook poorer than the knight: -300, better than standing pat at -700.
   const TPosition pos = Fen("1r2k3/P2n4/8/8/8/8/8/4K3 w - - 0 1");
-  for (TSearchMode mode : BothModes) EXPECT_EQ(ExchangeScore(pos, CellOf(1, 7), mode), -300) << ModeName(mode);
+  for (TReferenceSearch mode : BothModes) EXPECT_EQ(ReferenceExchange(pos, CellOf(1, 7), mode), -300) << ModeName(mode);
   // Without the knight the queen promotion stays: -700 + 500 + 800.
   const TPosition free = Fen("1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1");
-  for (TSearchMode mode : BothModes) EXPECT_EQ(ExchangeScore(free, CellOf(1, 7), mode), 900) << ModeName(mode);
+  for (TReferenceSearch mode : BothModes) EXPECT_EQ(ReferenceExchange(free, CellOf(1, 7), mode), 900) << ModeName(mode);
 }
 
 }  // namespace

@@ -6,13 +6,12 @@ notation, and a move outside that list, a line our programs must not write, an
 ended process or a silent one is a fault that loses the game for its side.
 """
 
-import collections
 import random
 import shlex
 from dataclasses import dataclass, field
 
-from judge import Judge
-from orvane_board import placement, random_back_rank, setup_fen
+from orvane_board import random_back_rank, setup_fen
+from orvane_games import Judge, Repetitions, game_over
 from orvane_uci import Engine, EngineFault
 from positions import VARIANTS
 
@@ -117,18 +116,6 @@ def schedule(variants, pairings, games, seed, offset=0):
     return configs
 
 
-def insufficient(fen):
-    """Neither side can ever mate: bare kings, one knight or bishop beside them,
-    or bishops alone, all on squares of one colour."""
-    others = [(sq, p) for sq, p in placement(fen).items() if p not in "Kk"]
-    if len(others) <= 1 and all(p in "NnBb" for _, p in others):
-        return True
-    if others and all(p in "Bb" for _, p in others):
-        colours = {("abcdefghij".index(sq[0]) + int(sq[1:])) % 2 for sq, _ in others}
-        return len(colours) == 1
-    return False
-
-
 class Worker:
     """Plays games one after another with its own processes and referee; each
     player's process lives across games ("ucinewgame" between them)."""
@@ -192,7 +179,7 @@ class Worker:
                 res.result, res.reason = ("0-1" if colour == "w" else "1-0"), f.kind
                 return self.finish(res, engines)
         pos = self.judge.position(cfg.start, [])
-        seen = collections.Counter([pos.key])
+        repetitions = Repetitions(pos)
         # Clocks of the players on one; a player without one is given a roomy clock that stays.
         clocks = {c: (p.clock[0] if p.clock else 60000) for c, p in players.items()}
         while True:
@@ -223,28 +210,12 @@ class Worker:
             if pos.fen.split()[1] == colour:
                 raise RuntimeError(f"referee did not play {move} after {line}")
             res.plies = len(res.moves)
-            seen[pos.key] += 1
-            ending = self.ending(pos, seen, colour, res.plies)
+            repetitions.add(pos)
+            ending = game_over(pos, repetitions, colour, res.plies, self.max_plies)
             if ending:
                 res.result, res.reason = ending
                 break
         return self.finish(res, engines)
-
-    def ending(self, pos, seen, mover, plies):
-        """(result, reason) when the game is over after mover's move, else None."""
-        if not pos.legal:
-            if pos.in_check:
-                return ("1-0" if mover == "w" else "0-1"), "checkmate"
-            return "1/2-1/2", "stalemate"
-        if pos.halfmove_clock >= 100:
-            return "1/2-1/2", "fifty"
-        if seen[pos.key] >= 3:
-            return "1/2-1/2", "threefold"
-        if insufficient(pos.fen):
-            return "1/2-1/2", "material"
-        if plies >= self.max_plies:
-            return "1/2-1/2", "cap"
-        return None
 
     def finish(self, res, engines):
         for colour, e in engines.items():

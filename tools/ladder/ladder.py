@@ -26,17 +26,16 @@ import argparse
 import datetime
 import json
 import os
-import queue
 import shlex
 import subprocess
 import sys
-import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "..", "referee"), os.path.join(HERE, "..", "pylib")]
 
 from games import ORVANE, OUR_GO, RANDOM, Worker, rung, schedule   # noqa: E402
+from orvane_games import run_pool                                   # noqa: E402
 from orvane_uci import EngineFault                                  # noqa: E402
 from positions import VARIANTS                                      # noqa: E402
 import report                                                       # noqa: E402
@@ -133,60 +132,50 @@ def play(args, configs, done, out, deadline):
     """Plays the configurations not in done, round by round (a colour-swapped
     pair of every variant and pairing, then the next), so that a run cut short
     by the deadline (monotonic seconds or None) still covers every pairing
-    alike; returns (records, faults seen)."""
-    todo = queue.Queue()
-    for c in sorted(configs, key=lambda c: c.index[3] // 2):
-        if (c.variant, c.pairing[0], c.pairing[1], c.index[3]) not in done:
-            todo.put(c)
-    total = todo.qsize()
+    alike; returns (records, faults seen, configurations left)."""
+    todo = [c for c in sorted(configs, key=lambda c: c.index[3] // 2)
+            if (c.variant, c.pairing[0], c.pairing[1], c.index[3]) not in done]
+    total = len(todo)
     records, faults = [], []
-    lock = threading.Lock()
     paths = {"orvane": args.orvane, "random": args.random, "fsf": args.fsf,
              "stockfish": getattr(args, "stockfish", None)}
 
-    def work():
-        worker = Worker(paths, args.max_plies, args.move_timeout)
-        try:
-            while deadline is None or time.monotonic() < deadline:
-                try:
-                    cfg = todo.get_nowait()
-                except queue.Empty:
-                    break
-                try:
-                    res = worker.play(cfg)
-                except (EngineFault, RuntimeError) as f:
-                    # The referee failed: the game does not count; a fresh referee goes on.
-                    with lock:
-                        faults.append(("referee", "", str(f)))
-                        print(f"  REFEREE FAILED in {cfg.index}: {f}", flush=True)
-                    worker.restart_judge()
-                    continue
-                rec = res.record()
-                with lock:
-                    records.append(rec)
-                    faults.extend(res.faults)
-                    if out:
-                        out.write(json.dumps(rec) + "\n")
-                        out.flush()
-                    if not args.quiet:
-                        print(f"[{len(records)}/{total}] {cfg.variant:12} {cfg.white.name:14} - "
-                              f"{cfg.black.name:14} {res.result:7} {res.reason:10} {res.plies:4} plies",
-                              flush=True)
-                    for kind, who, text in res.faults:
-                        print(f"  FAULT {kind} by {who}: {text}", flush=True)
-        finally:
-            worker.close()
-            with lock:
-                faults.extend(worker.quit_faults)
-                for kind, who, text in worker.quit_faults:
-                    print(f"  FAULT {kind} by {who}: {text}", flush=True)
+    def print_faults(found):
+        for kind, who, text in found:
+            print(f"  FAULT {kind} by {who}: {text}", flush=True)
 
-    threads = [threading.Thread(target=work) for _ in range(max(1, args.jobs))]
-    for t in threads:
-        t.start()
-    for t in threads:
-        t.join()
-    return records, faults, todo.qsize()
+    def play_one(worker, cfg):
+        try:
+            res = worker.play(cfg)
+        except (EngineFault, RuntimeError) as f:
+            # The referee failed: the game does not count; a fresh referee goes on.
+            worker.restart_judge()
+
+            def referee_failed():
+                faults.append(("referee", "", str(f)))
+                print(f"  REFEREE FAILED in {cfg.index}: {f}", flush=True)
+            return referee_failed
+        rec = res.record()
+
+        def record():
+            records.append(rec)
+            faults.extend(res.faults)
+            if out:
+                out.write(json.dumps(rec) + "\n")
+                out.flush()
+            if not args.quiet:
+                print(f"[{len(records)}/{total}] {cfg.variant:12} {cfg.white.name:14} - "
+                      f"{cfg.black.name:14} {res.result:7} {res.reason:10} {res.plies:4} plies", flush=True)
+            print_faults(res.faults)
+        return record
+
+    def finish(worker):
+        faults.extend(worker.quit_faults)
+        print_faults(worker.quit_faults)
+
+    left = run_pool(todo, args.jobs, lambda: Worker(paths, args.max_plies, args.move_timeout), play_one, finish,
+                    deadline)
+    return records, faults, left
 
 
 def swept(records, variant, first, second):

@@ -22,19 +22,17 @@ import argparse
 import collections
 import json
 import os
-import queue
 import random
 import shlex
 import sys
-import threading
 import time
 from dataclasses import dataclass, field
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "..", "pylib")]
 
-from judge import Judge                     # noqa: E402
 from orvane_board import placement, random_back_rank, setup_fen  # noqa: E402
+from orvane_games import Judge, Repetitions, game_over, run_pool  # noqa: E402
 from orvane_uci import Engine, EngineFault   # noqa: E402
 from positions import VARIANTS, kqkq_castling, to_interface, to_king_onto_rook  # noqa: E402
 
@@ -314,7 +312,7 @@ class Worker:
         moves, k_moves = [], []     # as on the wire, and with castling as king onto rook
         res.start, res.moves = start, moves
         pos = self.judge.position(start, moves)
-        seen = collections.Counter([pos.key])
+        repetitions = Repetitions(pos)
         clock = {"w": 0, "b": 0}
         if cfg.timing[0] == "clock":
             clock = {"w": cfg.timing[1], "b": cfg.timing[1]}
@@ -382,21 +380,10 @@ class Worker:
                 res.result = "0-1" if colour == "w" else "1-0"
                 res.reason = "time"
                 break
-            seen[pos.key] += 1
-            if not pos.legal:
-                if pos.in_check:
-                    res.result, res.reason = ("1-0" if colour == "w" else "0-1"), "checkmate"
-                else:
-                    res.result, res.reason = "1/2-1/2", "stalemate"
-                break
-            if pos.halfmove_clock >= 100:
-                res.result, res.reason = "1/2-1/2", "fifty"
-                break
-            if seen[pos.key] >= 3:
-                res.result, res.reason = "1/2-1/2", "threefold"
-                break
-            if len(moves) >= args.max_plies:
-                res.result, res.reason = "1/2-1/2", "cap"
+            repetitions.add(pos)
+            ending = game_over(pos, repetitions, colour, len(moves), args.max_plies)
+            if ending:
+                res.result, res.reason = ending
                 break
         for k, e in engines.items():
             for bad in e.take_malformed():
@@ -449,48 +436,34 @@ class Worker:
 
 def run(args):
     configs = make_configs(args)
-    todo = queue.Queue()
-    for c in configs:
-        todo.put(c)
     results, extra_faults = [], []
-    lock = threading.Lock()
     started = time.monotonic()
 
-    def work():
-        worker = Worker(args)
+    def play_one(worker, cfg):
         try:
-            while True:
-                try:
-                    cfg = todo.get_nowait()
-                except queue.Empty:
-                    break
-                try:
-                    res = worker.play(cfg)
-                except (EngineFault, RuntimeError) as f:
-                    # The referee failed: note it and start a fresh one.
-                    res = GameResult(cfg, reason="referee")
-                    res.faults.append(("crash", "", f"referee: {f}"))
-                    worker.judge.engine.kill()
-                    worker.judge = Judge(args.fsf)
-                with lock:
-                    results.append(res)
-                    if not args.quiet:
-                        print(f"[{len(results)}/{len(configs)}] {cfg.variant:12} {cfg.pairing:13} "
-                              f"{describe_game(res)}", flush=True)
-                    for kind, _, text in res.faults:
-                        print(f"  FAULT {kind}: {text}", flush=True)
-        finally:
-            worker.close()
-            with lock:
-                extra_faults.extend(worker.quit_faults)
-                for kind, _, text in worker.quit_faults:
-                    print(f"  FAULT {kind}: {text}", flush=True)
+            res = worker.play(cfg)
+        except (EngineFault, RuntimeError) as f:
+            # The referee failed: note it and start a fresh one.
+            res = GameResult(cfg, reason="referee")
+            res.faults.append(("crash", "", f"referee: {f}"))
+            worker.judge.engine.kill()
+            worker.judge = Judge(args.fsf)
 
-    threads = [threading.Thread(target=work) for _ in range(max(1, args.jobs))]
-    for t in threads:
-        t.start()
-    for t in threads:
-        t.join()
+        def record():
+            results.append(res)
+            if not args.quiet:
+                print(f"[{len(results)}/{len(configs)}] {cfg.variant:12} {cfg.pairing:13} "
+                      f"{describe_game(res)}", flush=True)
+            for kind, _, text in res.faults:
+                print(f"  FAULT {kind}: {text}", flush=True)
+        return record
+
+    def finish(worker):
+        extra_faults.extend(worker.quit_faults)
+        for kind, _, text in worker.quit_faults:
+            print(f"  FAULT {kind}: {text}", flush=True)
+
+    run_pool(configs, args.jobs, lambda: Worker(args), play_one, finish)
     seconds = time.monotonic() - started
     results.sort(key=lambda r: r.config.index)
     return results, extra_faults, seconds
@@ -506,7 +479,7 @@ def describe_game(res):
             f"({timing}{start})" + (f"; {res.note}" if res.note else ""))
 
 
-COLUMNS = ["games", "A+", "=", "B+", "mate", "stale", "fifty", "3fold", "cap", "time",
+COLUMNS = ["games", "A+", "=", "B+", "mate", "stale", "fifty", "3fold", "dead", "cap", "time",
            "illegal", "malformed", "crash", "stall", "wait", "castle", "plies/g"]
 
 
@@ -521,8 +494,9 @@ def tabulate(results):
             a_score = 1 - a_score
         if r.result != "*":
             row["A+" if a_score == 1 else "B+" if a_score == 0 else "="] += 1
-        reason = {"checkmate": "mate", "stalemate": "stale", "threefold": "3fold"}.get(r.reason, r.reason)
-        if reason in ("mate", "stale", "fifty", "3fold", "cap", "time"):
+        reason = {"checkmate": "mate", "stalemate": "stale", "threefold": "3fold", "material": "dead"}.get(
+            r.reason, r.reason)
+        if reason in ("mate", "stale", "fifty", "3fold", "dead", "cap", "time"):
             row[reason] += 1
         for kind, _, _ in r.faults:
             row[kind] += 1
@@ -546,12 +520,17 @@ def print_table(rows, out=sys.stdout):
     return total
 
 
+# Games shorter than this can repeat by chance (a quick mate of the random
+# mover needs only a few likely moves); a seeding fault repeats long games too.
+CHANCE_REPEAT_PLIES = 12
+
+
 def duplicates(results):
-    """Games that repeat an earlier one move for move, by pairing."""
+    """Games of CHANCE_REPEAT_PLIES or more that repeat an earlier one move for move, by pairing."""
     seen, repeated = set(), collections.Counter()
     for r in results:
         c = r.config
-        if r.result == "*" and not r.moves:
+        if len(r.moves) < CHANCE_REPEAT_PLIES:
             continue
         key = (c.variant, c.pairing, r.start, tuple(r.moves))
         if key in seen:

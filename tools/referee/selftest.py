@@ -19,7 +19,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "..", "pylib")]
 
-from judge import Judge           # noqa: E402
+from orvane_games import Judge    # noqa: E402
 from positions import VARIANTS    # noqa: E402
 
 FSF = sys.argv[1] if len(sys.argv) > 1 else "/usr/games/fairy-stockfish"
@@ -88,7 +88,7 @@ def main():
     # "stop" cuts a search short and changes its move.
     same = f"{sys.executable} {faulty} none {FSF}"
     code, s = round_(["--orvane", same, "--random", same, "--variants", "chess", "--games", "3",
-                      "--max-plies", "12", "--fresh", "--wait-share", "0"], "orvane-random")
+                      "--max-plies", "16", "--fresh", "--wait-share", "0"], "orvane-random")
     check(code == 1 and s.get("duplicate", 0) == 2, "repeated games are caught with fresh processes")
 
     print(f"{len(failures)} failure(s)")

@@ -1,9 +1,10 @@
 // Page benchmark: from page load (navigation start) to the engine's first
 // answer. The player takes black, so the engine moves at once; each load
-// runs in a fresh browser context (empty cache: the .wasm is fetched and
-// compiled anew) and then once more reloaded (warm cache). Prints the
-// times of DOMContentLoaded, of 'uciok' and of the first 'bestmove', median
-// and max.
+// runs in a fresh browser context (empty cache, no service worker: the .wasm
+// is fetched and compiled anew) and then, once the service worker has
+// cached the site, once more (warm cache: a later visit). Prints the times
+// of DOMContentLoaded, of 'uciok' and of the first 'bestmove', median and
+// max.
 //
 //   node web/bench/page-load.mjs [DIST] [LOADS]     (web/dist, 10 loads)
 import {join, dirname, resolve} from 'node:path';
@@ -45,12 +46,14 @@ try {
       const context = await chromium.browser.createBrowserContext();
       const page = await context.newPage();
       cold.push(await measure(page, url));
+      await page.evaluate(() => navigator.serviceWorker.ready);
       warm.push(await measure(page, url));
       await context.close();
     }
     console.log(`${variant}, ${loads} loads:`);
     console.log(`  cold cache: DOMContentLoaded ${stats(cold.map((t) => t.ready))}`);
     console.log(`  cold cache: uciok ${stats(cold.map((t) => t.uciok))}; first bestmove ${stats(cold.map((t) => t.firstBestmove))}`);
+    console.log(`  warm cache: DOMContentLoaded ${stats(warm.map((t) => t.ready))}`);
     console.log(`  warm cache: uciok ${stats(warm.map((t) => t.uciok))}; first bestmove ${stats(warm.map((t) => t.firstBestmove))}`);
   }
 } finally {

@@ -20,7 +20,12 @@ export interface OrvaneLegalQuery {
   /** Returned unchanged in the answer. */
   id?: unknown;
   variant: OrvaneVariant;
-  /** A FEN of 8 or 10 files (castling as KQkq or rook files), or "startpos" for the variant's start position. */
+  /**
+   * "startpos" for the variant's start position, or a FEN a game of the
+   * variant may be set up from (castling as KQkq or rook files; the two
+   * counters may be left out). The check is stricter than "position fen":
+   * the refusal says why.
+   */
   fen: string;
   /** Moves in UCI notation with the variant's castling form, as the engine writes its bestmove. */
   moves?: string[];
@@ -34,10 +39,36 @@ export interface OrvaneLegalAnswer {
   fen: string;
   /** Its legal moves in the variant's notation (king step in chess, capablanca and gothic; king onto rook in fischerandom and caparandom), promotion letters lower case. */
   moves: string[];
+  /** The same legal moves, in the same order, with what each one does. */
+  legal: OrvaneLegalMove[];
   /** The side to move is in check. */
   check: boolean;
   checkmate: boolean;
   stalemate: boolean;
+  /** How the game has ended in this position, or null while it goes on. */
+  outcome: null | {
+    result: '1-0' | '0-1' | '1/2-1/2';
+    reason: 'checkmate' | 'stalemate' | 'fifty-move rule' | 'threefold repetition' | 'insufficient material';
+  };
+  /** Whether each side still has the material to mate (a flag fall against a side that cannot mate draws). */
+  canMate: {white: boolean; black: boolean};
+  /** Every position of the game: the set-up, then the one after each move. */
+  fens: string[];
+  /** The SAN of each move of the query. */
+  sans: string[];
+  /** The set-up position with castling in X-FEN (KQkq for the outermost rooks), for the FEN tag of a PGN. */
+  startXfen: string;
+}
+
+export interface OrvaneLegalMove {
+  /** As in `moves`. */
+  move: string;
+  /** Standard algebraic notation, with + or # (A and C for the archbishop and chancellor). */
+  san: string;
+  /** Present for a castling: its side, where the king ends and where its rook stands. */
+  castling?: 'king' | 'queen';
+  kingTo?: string;
+  rookFrom?: string;
 }
 
 export interface OrvaneLegalRefusal {

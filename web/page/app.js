@@ -1,16 +1,22 @@
 // The page: a game against orvane or orvane-random in any of the five
-// variants. The engine's Worker chooses its moves and answers the rules query
-// (legal moves, check, mate, the FEN after each move), so the page holds no
-// chess rules of its own.
+// variants, with levels, clocks, replay, an evaluation, and the game kept
+// across reloads and shareable by its address. The engine's Worker chooses
+// its moves and answers the rules query (legal moves and their SAN, every
+// position, the end of the game, whether a FEN may be set up), so the page
+// holds no chess rules of its own.
 import {Rules, UciEngine} from './engine.js';
+import {GameClock} from './clock.js';
 import {
-  VARIANTS, PIECE_NAMES, completeFen, dropTargets, fenFields, fenShapeError, gameOutcome, otherSideToMove, pgn,
-  randomBackRank, san, setupFen,
+  VARIANTS, PIECE_NAMES, TIME_CONTROLS, dropTargets, formatClock, gameAddress, levelElo, moveNumbers, pgn,
+  randomBackRank, readAddress, readScore, setupFen, sideOf,
 } from './game.js';
 
-// A short think: the engine answers well within it on ordinary positions.
+// Without a clock the engine gets a short think: it answers well within it.
 const MOVE_TIME_MS = 500;
 const PROMOTION_ORDER = 'qacrbn';
+const STORAGE_KEY = 'orvane-game';
+const LEVELS = 21;
+const now = () => performance.now();
 
 const $ = (id) => document.getElementById(id);
 
@@ -20,17 +26,29 @@ window.orvaneTimings = timings;
 
 let engine = null;        // {name, worker, uci: UciEngine, idName}
 let rules = null;         // the rules query of the engine's Worker
-let board = null;         // the chessgroundx Api
+let board = null;         // the chessgroundx Api, once its module is there
 let game = null;
+let view = null;          // the ply shown while looking back; null: the live position
 let generation = 0;       // bumped whenever the game changes under a pending answer
 let orientation = 'white';
+let levelFigures = null;  // the ladder's Elo per variant and level, when the site has them
+let lastScore = null;     // the engine's last score line of the current think
+let boardReady = null;    // resolves once the board of the current game is drawn
 
-// The engine starts loading before the board's modules, so that fetching and
-// compiling it overlaps with the rest of the page.
+// The engine's Worker was started by the page's first script (or starts
+// here), so that fetching and compiling it overlaps with the rest of the
+// page; the first game waits for no board module. The level choices are
+// filled before the address's presets are read, and again for the variant.
+fillLevels();
 applyPresets();
-setState('loading', 'Loading the engine…');
 useEngine($('engine').value);
-const {Chessground} = await import('chessgroundx');
+fillLevels();
+setState('loading', 'Loading the engine…');
+const boardModule = import('chessgroundx');
+fetch('levels.json').then((r) => (r.ok ? r.json() : null)).then((figures) => {
+  levelFigures = figures;
+  fillLevels();
+}).catch(() => {});
 
 function setState(state, status) {
   document.body.dataset.state = state;
@@ -43,17 +61,17 @@ function say(text, kind = 'error') {
   message.className = kind === 'note' ? 'message note' : 'message';
 }
 
-function current() {
-  return game.positions[game.positions.length - 1];
-}
-
-function sideToMove(position) {
-  return fenFields(position.fen).side === 'w' ? 'white' : 'black';
+// What a screen reader hears: the engine's moves and the result.
+function announce(text) {
+  $('announce').textContent = text;
 }
 
 function engineTitle() {
   return engine && engine.idName ? engine.idName : ($('engine').value === 'orvane' ? 'Orvane' : 'Orvane Random');
 }
+
+const other = (side) => (side === 'white' ? 'black' : 'white');
+const turn = () => sideOf(game.answer.fen);
 
 // The Worker of the chosen program, started once and kept while the choice
 // stays the same; it answers the rules query too.
@@ -64,119 +82,227 @@ function useEngine(name) {
     engine.uci.fail(new Error('engine replaced'));
     rules.fail(new Error('engine replaced'));
   }
-  const entry = {name, idName: '', worker: new Worker(`${name}.js`)};
+  // The Worker the page's first script started, when it runs this program.
+  const early = window.orvaneEarlyEngine;
+  window.orvaneEarlyEngine = null;
+  if (early && early.name !== name) early.worker.terminate();
+  const worker = early && early.name === name ? early.worker : new Worker(`${name}.js`);
+  const entry = {name, idName: '', worker};
   rules = new Rules(entry.worker);
   entry.uci = new UciEngine(entry.worker, (line) => {
     if (line.startsWith('id name ')) entry.idName = line.slice(8);
-    if (line === 'uciok' && timings.uciok === null) timings.uciok = performance.now();
-    if (line.startsWith('bestmove') && timings.firstBestmove === null) timings.firstBestmove = performance.now();
+    if (line === 'uciok' && timings.uciok === null) timings.uciok = now();
+    if (line.startsWith('bestmove') && timings.firstBestmove === null) timings.firstBestmove = now();
+    if (line.startsWith('info ') && / score /.test(line)) lastScore = line;
   });
   entry.uci.send('uci');
   engine = entry;
+  $('level').disabled = name !== 'orvane';
 }
 
+// The level choices, each with the ladder's Elo for the chosen variant when
+// the site carries the figures (levels.json, written from the ladder's
+// --levels run); without them the level alone.
+function fillLevels() {
+  const select = $('level');
+  const chosen = select.value || '20';
+  const variant = $('variant').value;
+  select.replaceChildren(...Array.from({length: LEVELS}, (_, level) => {
+    const elo = levelElo(levelFigures, variant, level);
+    return new Option(elo === null ? `Level ${level}` : `Level ${level} · ${elo} Elo`, String(level));
+  }));
+  select.value = chosen;
+}
+
+// A new board for a game; boardReady resolves once it is drawn (the first
+// time, once chessgroundx has loaded).
 function makeBoard(files, fen) {
   if (board) board.destroy();
-  const element = $('board');
-  element.replaceChildren();
-  $('board-frame').style.setProperty('--files', String(files));
-  board = Chessground(element, {
-    dimensions: {width: files, height: 8},
-    fen,
-    orientation,
-    coordinates: true,
-    autoCastle: true,
-    highlight: {lastMove: true, check: true},
-    animation: {enabled: true, duration: 150},
-    movable: {free: false, color: undefined, showDests: true, rookCastle: true, events: {after: onBoardMove}},
-    premovable: {enabled: false},
-    draggable: {enabled: true, showGhost: true},
-    drawable: {enabled: true},
+  board = null;
+  boardReady = boardModule.then(({Chessground}) => {
+    if (board) board.destroy();
+    const element = $('board');
+    element.replaceChildren();
+    $('board-frame').style.setProperty('--files', String(files));
+    document.documentElement.style.setProperty('--files', String(files));
+    board = Chessground(element, {
+      dimensions: {width: files, height: 8},
+      fen,
+      orientation,
+      coordinates: true,
+      autoCastle: true,
+      highlight: {lastMove: true, check: true},
+      animation: {enabled: true, duration: 150},
+      movable: {free: false, color: undefined, showDests: true, rookCastle: true, events: {after: onBoardMove}},
+      premovable: {enabled: false},
+      draggable: {enabled: true, showGhost: true},
+      drawable: {enabled: false},
+    });
   });
 }
 
-// Draws the current position and fills the move list, FEN, result and
-// status; the board takes moves only when it is the player's turn.
+// --- Showing the game -------------------------------------------------------
+
+function outcome() {
+  return game.outcome || game.answer.outcome;
+}
+
+// The ply on the board: the one looked back at, or the live one.
+function shownPly() {
+  return view === null ? game.moves.length : view;
+}
+
+// Draws the shown position and fills the move list, FEN, result, clocks and
+// evaluation; the board takes moves only on the player's turn in the live
+// position.
 function render() {
-  const position = current();
-  const turn = sideToMove(position);
-  const yourTurn = !game.outcome && turn === game.human;
-  const last = game.moves[game.moves.length - 1];
-  hidePromotion();
-  board.set({
-    fen: position.fen,
-    turnColor: turn,
-    check: position.check ? turn : false,
-    lastMove: last ? [last.slice(0, 2), last.slice(2, 4)] : undefined,
-    movable: {color: yourTurn ? game.human : undefined, dests: yourTurn ? dropTargets(position, game.variant).dests : new Map()},
-  });
-  $('fen').textContent = position.fen;
-  renderMoves();
-  $('result').textContent = game.outcome ? `${game.outcome.result} (${game.outcome.reason})` : '';
-  $('result').dataset.result = game.outcome ? game.outcome.result : '';
+  const ply = shownPly();
+  const live = view === null;
+  document.body.dataset.view = live ? 'live' : 'replay';
+  const yourTurn = live && !outcome() && turn() === game.human && document.body.dataset.state === 'human';
+  const fen = game.answer.fens[ply];
+  const last = game.moves[ply - 1];
+  if (board) {
+    hidePromotion();
+    board.set({
+      fen,
+      turnColor: sideOf(fen),
+      check: live && game.answer.check ? turn() : false,
+      lastMove: last ? [last.slice(0, 2), last.slice(2, 4)] : undefined,
+      movable: {color: yourTurn ? game.human : undefined, dests: yourTurn ? dropTargets(game.answer.legal).dests : new Map()},
+    });
+  }
+  $('fen').textContent = fen;
+  renderMoves(ply);
+  const end = outcome();
+  $('result').textContent = end ? `${end.result} (${end.reason})` : '';
+  $('result').dataset.result = end ? end.result : '';
   $('take-back').disabled = game.moves.length === 0;
-  $('resign').disabled = Boolean(game.outcome);
+  $('resign').disabled = Boolean(end);
+  $('back').disabled = ply === 0;
+  $('forward').disabled = live;
+  $('live').disabled = live;
+  renderClocks();
+  renderEval();
 }
 
-function renderMoves() {
+function renderMoves(shown) {
   const list = $('moves');
   list.replaceChildren();
-  const {side, fullMoves} = fenFields(game.startFen);
-  let number = fullMoves || 1;
   let item = null;
-  game.sans.forEach((text, index) => {
-    const black = (side === 'b') !== (index % 2 === 1);
+  moveNumbers(game.answer.fens[0], game.moves.length).forEach(({number, black}, index) => {
     if (!black || item === null) {
       item = document.createElement('li');
       item.value = number;
-      if (black) item.append(Object.assign(document.createElement('span'), {textContent: '…'}));
+      if (black) item.append(Object.assign(document.createElement('span'), {textContent: '…', className: 'gap'}));
       list.append(item);
     }
-    item.append(Object.assign(document.createElement('span'), {textContent: text, title: game.moves[index]}));
-    if (black) number += 1;
+    const button = Object.assign(document.createElement('button'), {
+      type: 'button', className: 'move', textContent: game.answer.sans[index], title: game.moves[index],
+    });
+    button.dataset.uci = game.moves[index];
+    button.dataset.ply = String(index + 1);
+    if (index + 1 === shown) button.setAttribute('aria-current', 'step');
+    item.append(button);
   });
   list.dataset.uci = game.moves.join(' ');
-  list.scrollTop = list.scrollHeight;
+  const current = list.querySelector('[aria-current]');
+  if (view === null) list.scrollTop = list.scrollHeight;
+  else if (current) current.scrollIntoView({block: 'nearest'});
 }
+
+function renderClocks() {
+  for (const side of ['white', 'black']) {
+    const face = $(`clock-${side}`);
+    const ms = game.clock ? game.clock.read(side) : null;
+    face.textContent = ms === null ? '–' : formatClock(ms);
+    face.dataset.ms = ms === null ? '' : String(Math.max(0, Math.round(ms)));
+    face.classList.toggle('running', Boolean(game.clock && game.clock.running === side));
+    face.classList.toggle('low', ms !== null && ms < 10_000);
+  }
+}
+
+function renderEval() {
+  const shown = $('show-eval').checked;
+  document.body.classList.toggle('no-eval', !shown);
+  const score = shown && game.score ? game.score : null;
+  $('eval').textContent = score ? score.text : '–';
+  $('eval-fill').style.width = `${Math.round((score ? score.share : 0.5) * 100)}%`;
+}
+
+// A tick redraws the running clock and lets a flag fall.
+setInterval(() => {
+  if (!game || !game.clock || !game.clock.running) return;
+  const side = game.clock.running;
+  if (game.clock.read(side) <= 0) flag(side);
+  else renderClocks();
+}, 100);
+
+// --- Playing ----------------------------------------------------------------
 
 // After each position: the end of the game, the player's turn, or the
 // engine's think.
 function advance() {
-  game.outcome = gameOutcome(game.positions);
-  render();
-  if (game.outcome) {
-    setState('over', `Game over: ${game.outcome.result} by ${game.outcome.reason}.`);
-  } else if (sideToMove(current()) === game.human) {
-    setState('human', current().check ? 'Your move: you are in check.' : 'Your move.');
-  } else {
-    think();
+  const end = outcome();
+  if (end) {
+    if (game.clock) game.clock.stop();
+    setState('over', `Game over: ${end.result} by ${end.reason}.`);
+    announce(`Game over: ${end.result}, ${end.reason}.`);
+  } else if (game.clock && game.clock.running !== turn()) {
+    game.clock.start(turn());
   }
+  save();
+  if (!end && turn() === game.human) {
+    // The player's turn begins once there is a board to move on.
+    if (!board) {
+      const token = generation;
+      setState('busy', 'Drawing the board…');
+      boardReady.then(() => { if (token === generation) advance(); });
+      return;
+    }
+    setState('human', game.answer.check ? 'Your move: you are in check.' : 'Your move.');
+  }
+  render();
+  if (!end && turn() !== game.human) think();
+}
+
+function goLimits() {
+  if (!game.clock) return `movetime ${MOVE_TIME_MS}`;
+  const ms = (side) => Math.max(1, Math.round(game.clock.read(side)));
+  const increment = game.clock.increment;
+  return `wtime ${ms('white')} btime ${ms('black')} winc ${increment} binc ${increment}`;
 }
 
 async function think() {
   const token = generation;
   setState('thinking', `${engineTitle()} is thinking…`);
+  const options = {UCI_Variant: game.variant, Info: $('show-eval').checked};
+  if (engine.name === 'orvane') options['Skill Level'] = game.level;
+  const whiteMoves = turn() === 'white';
+  lastScore = null;
   let move;
   try {
-    move = await engine.uci.think(game.variant, game.startFen, game.moves, MOVE_TIME_MS);
+    move = await engine.uci.think(options, game.startFen, game.moves, goLimits());
   } catch (error) {
     if (token === generation) setState('over', `The engine stopped: ${error.message}`);
     return;
   }
   if (token !== generation) return;
-  if (!current().moves.includes(move)) {
+  if (!game.answer.moves.includes(move)) {
     setState('over', `The engine answered '${move}', which is not a legal move here.`);
     return;
   }
-  await play(move);
+  const score = lastScore && readScore(lastScore, whiteMoves);
+  if (score) game.score = score;
+  await play(move, true);
 }
 
-// Plays a move of either side: the rules query gives the position after it.
-async function play(move) {
+// Plays a move of either side: the rules query gives the game after it.
+async function play(move, byEngine = false) {
   const token = generation;
-  const before = current();
-  board.set({movable: {color: undefined, dests: new Map()}});
-  setState('busy', document.body.dataset.state === 'thinking' ? $('status').textContent : 'Playing…');
+  const mover = turn();
+  if (board) board.set({movable: {color: undefined, dests: new Map()}});
+  setState('busy', byEngine ? $('status').textContent : 'Playing…');
   let reply;
   try {
     reply = await rules.query(game.variant, game.startFen, [...game.moves, move]);
@@ -187,19 +313,34 @@ async function play(move) {
   if (token !== generation) return;
   if (!reply.ok) {
     say(`The move ${move} was refused: ${reply.error}`);
-    render();
     setState('human', 'Your move.');
+    render();
     return;
   }
-  game.sans.push(san(before, move, game.variant, reply));
+  if (game.clock) game.clock.moved(mover);
   game.moves.push(move);
-  game.positions.push(reply);
+  game.answer = reply;
+  if (byEngine) announce(`${engineTitle()} plays ${reply.sans[reply.sans.length - 1]}.`);
+  advance();
+}
+
+// A fallen flag loses, or draws when the other side has nothing left to mate with.
+function flag(side) {
+  if (!game || outcome()) return;
+  generation++;
+  if (engine) engine.uci.stop();
+  game.clock.stop();
+  game.clock.remaining[side] = 0;
+  const winner = other(side);
+  game.outcome = game.answer.canMate[winner]
+    ? {result: winner === 'white' ? '1-0' : '0-1', reason: 'time'}
+    : {result: '1/2-1/2', reason: `time, ${winner === 'white' ? 'White' : 'Black'} cannot mate`};
   advance();
 }
 
 function onBoardMove(orig, dest) {
-  if (!game || game.outcome || document.body.dataset.state !== 'human') return;
-  const choices = dropTargets(current(), game.variant).choices.get(orig + dest);
+  if (!game || outcome() || view !== null || document.body.dataset.state !== 'human') return;
+  const choices = dropTargets(game.answer.legal).choices.get(orig + dest);
   if (!choices) {
     render();
   } else if (choices.length === 1) {
@@ -230,6 +371,7 @@ function askPromotion(choices) {
     box.append(button);
   }
   box.hidden = false;
+  box.querySelector('button').focus();
   setState('promotion', 'Choose the piece to promote to.');
 }
 
@@ -239,73 +381,135 @@ function hidePromotion() {
 
 function cancelPromotion() {
   if ($('promotion').hidden) return;
-  render();
   setState('human', 'Your move.');
+  render();
 }
 
-// Starts a game from the variant's start (a fresh random setup in the random
-// variants) or from a FEN the rules query has already taken.
-async function newGame(taken = null) {
-  const variant = $('variant').value;
-  const human = $('color').value;
-  const token = ++generation;
-  say('');
-  useEngine($('engine').value);
-  let reply = taken;
-  if (!reply) {
-    setState('busy', 'Setting up…');
-    const files = VARIANTS[variant].files;
-    const start = VARIANTS[variant].random ? setupFen(randomBackRank(files)) : 'startpos';
-    try {
-      reply = await rules.query(variant, start, []);
-    } catch (error) {
-      if (token === generation) setState('over', `The engine could not start: ${error.message}`);
-      return;
-    }
-    if (token !== generation) return;
-    if (!reply.ok) {
-      setState('over', `The start position was refused: ${reply.error}`);
-      return;
-    }
-  }
-  game = {
-    variant, human, startFen: reply.fen, standardStart: !taken && !VARIANTS[variant].random,
-    moves: [], sans: [], positions: [reply], outcome: null, date: new Date(),
+// --- Starting, keeping and sharing games ------------------------------------
+
+function choices() {
+  return {
+    variant: $('variant').value, human: $('color').value, engineName: $('engine').value,
+    level: Number($('level').value), timeControl: $('time-control').value,
   };
-  // White stays at the bottom until the player flips the board (automation
-  // relies on it); a flipped board stays flipped for the next game.
-  makeBoard(VARIANTS[variant].files, reply.fen);
+}
+
+// Sets up a game from the rules answer for its start and moves. saved: the
+// stored clocks and an outcome the rules cannot know (flag, resignation).
+function begin(settings, answer, moves, standardStart, saved = {}) {
+  generation++;
+  view = null;
+  const control = TIME_CONTROLS[settings.timeControl];
+  game = {
+    ...settings, startFen: answer.fens[0], standardStart, moves: [...moves], answer,
+    outcome: saved.outcome || null, date: saved.date ? new Date(saved.date) : new Date(), score: null,
+    clock: control ? new GameClock(control, now, saved.clock) : null,
+  };
+  makeBoard(VARIANTS[settings.variant].files, answer.fen);
+  boardReady.then(() => { if (game.answer === answer) render(); });
   document.body.dataset.game = String(Number(document.body.dataset.game || 0) + 1);
   advance();
 }
 
-// A pasted FEN: its shape is checked here, the rest by the engine's own FEN
-// reader; a refused one leaves the game as it was.
-async function setFromFen() {
-  const variant = $('variant').value;
-  const text = $('fen-input').value.trim();
-  const shape = fenShapeError(text, variant);
-  if (shape) {
-    say(`FEN not taken: ${shape}`);
+// A game from the variant's start (a fresh random setup in the random
+// variants) or from a FEN the rules query has already taken.
+async function newGame(taken = null) {
+  const settings = choices();
+  const token = ++generation;
+  say('');
+  useEngine(settings.engineName);
+  let reply = taken;
+  if (!reply) {
+    setState('busy', 'Setting up…');
+    const start = VARIANTS[settings.variant].random ? setupFen(randomBackRank(VARIANTS[settings.variant].files)) : 'startpos';
+    reply = await ask(settings.variant, start, [], token);
+    if (!reply) return;
+  }
+  begin(settings, reply, [], !taken && !VARIANTS[settings.variant].random);
+}
+
+// The rules answer, or null (with the reason on the page) when it is refused
+// or a newer action made it stale.
+async function ask(variant, fen, moves, token) {
+  let reply;
+  try {
+    reply = await rules.query(variant, fen, moves);
+  } catch (error) {
+    if (token === generation) setState('over', `The engine could not start: ${error.message}`);
+    return null;
+  }
+  if (token !== generation) return null;
+  if (!reply.ok) {
+    say(reply.error);
+    return null;
+  }
+  return reply;
+}
+
+// A game carried by the address or kept in local storage: the rules query
+// replays it; one it refuses is reported and a new game starts.
+async function resume(record, settings, saved = {}) {
+  const token = ++generation;
+  useEngine(settings.engineName);
+  setState('busy', 'Setting up…');
+  const reply = await ask(record.variant, record.fen, record.moves, token);
+  if (!reply) {
+    if (token === generation) {
+      const refused = $('message').textContent;
+      await newGame();
+      say(`The game could not be opened: ${refused}`);
+    }
     return;
   }
-  const fen = completeFen(text);
-  let reply;
-  let other;
+  begin(settings, reply, record.moves, record.fen === 'startpos', saved);
+}
+
+function save() {
+  const record = {
+    variant: game.variant, human: game.human, engineName: game.engineName, level: game.level,
+    timeControl: game.timeControl, fen: game.standardStart ? 'startpos' : game.startFen, moves: game.moves,
+    outcome: game.outcome, clock: game.clock ? game.clock.toJSON() : null, date: game.date.getTime(),
+  };
   try {
-    reply = await rules.query(variant, fen, []);
-    other = reply.ok ? await rules.query(variant, otherSideToMove(fen), []) : null;
+    localStorage.setItem(STORAGE_KEY, JSON.stringify(record));
+  } catch {
+    // Private windows may refuse storage; the game simply is not kept.
+  }
+}
+
+function stored() {
+  try {
+    const record = JSON.parse(localStorage.getItem(STORAGE_KEY) || 'null');
+    return record && VARIANTS[record.variant] && Array.isArray(record.moves) ? record : null;
+  } catch {
+    return null;
+  }
+}
+
+// Sets the controls to a game's settings, so that the next game keeps them.
+function showSettings(settings) {
+  for (const [id, value] of [['variant', settings.variant], ['color', settings.human], ['engine', settings.engineName],
+    ['level', String(settings.level)], ['time-control', settings.timeControl]]) {
+    const select = $(id);
+    if ([...select.options].some((o) => o.value === value)) select.value = value;
+  }
+  fillLevels();
+}
+
+// A pasted FEN: the engine's set-up check says whether it may be set up and
+// why not; a refused one leaves the game as it was.
+async function setFromFen() {
+  const variant = $('variant').value;
+  const text = $('fen-input').value;
+  let reply;
+  try {
+    reply = await rules.query(variant, text, []);
   } catch (error) {
     say(`The engine stopped: ${error.message}`);
     return;
   }
   if (!reply.ok) {
-    say(`FEN not taken: ${reply.error}`);
-    return;
-  }
-  if (other.ok && other.check) {
-    const side = fenFields(fen).side === 'w' ? 'Black' : 'White';
-    say(`FEN not taken: ${side} is in check but not to move; no game reaches this position.`);
+    say(reply.error);
     return;
   }
   await newGame(reply);
@@ -313,41 +517,65 @@ async function setFromFen() {
 }
 
 // Takes back the player's last move (and the engine's answer to it).
-function takeBack() {
+async function takeBack() {
   if (!game || game.moves.length === 0) return;
-  generation++;
-  do {
-    game.moves.pop();
-    game.sans.pop();
-    game.positions.pop();
-  } while (game.moves.length > 0 && sideToMove(current()) !== game.human);
+  const token = ++generation;
+  const moves = [...game.moves];
+  do moves.pop(); while (moves.length > 0 && sideOf(game.answer.fens[moves.length]) !== game.human);
+  const reply = await ask(game.variant, game.standardStart ? 'startpos' : game.startFen, moves, token);
+  if (!reply) return;
+  game.moves = moves;
+  game.answer = reply;
+  game.outcome = null;
+  view = null;
   say('');
   advance();
 }
 
 function resign() {
-  if (!game || game.outcome) return;
+  if (!game || outcome()) return;
   generation++;
   game.outcome = {result: game.human === 'white' ? '0-1' : '1-0', reason: 'resignation'};
-  render();
-  setState('over', `Game over: ${game.outcome.result} by resignation.`);
+  advance();
 }
 
 function flip() {
   orientation = orientation === 'white' ? 'black' : 'white';
-  board.toggleOrientation();
+  if (board) board.toggleOrientation();
+  // The clock of the side at the bottom stays at the bottom.
+  const top = $('clock-top-slot');
+  const bottom = $('clock-bottom-slot');
+  const upper = [...top.childNodes];
+  top.replaceChildren(...bottom.childNodes);
+  bottom.replaceChildren(...upper);
 }
+
+// --- Looking back -------------------------------------------------------------
+
+function setView(ply) {
+  if (!game) return;
+  view = ply >= game.moves.length ? null : Math.max(0, ply);
+  render();
+}
+
+function step(delta) {
+  setView(shownPly() + delta);
+}
+
+// --- Records and links ----------------------------------------------------------
 
 function pgnText() {
   const date = game.date;
   const pad = (n) => String(n).padStart(2, '0');
   const you = 'Player';
+  const end = outcome();
   return pgn({
     variant: game.variant,
-    startFen: game.startFen,
+    startXfen: game.answer.startXfen,
     standardStart: game.standardStart,
-    sans: game.sans,
-    result: game.outcome ? game.outcome.result : '*',
+    sans: game.answer.sans,
+    result: end ? end.result : '*',
+    termination: end && end.reason.startsWith('time') ? 'time forfeit' : '',
     white: game.human === 'white' ? you : engineTitle(),
     black: game.human === 'black' ? you : engineTitle(),
     date: `${date.getFullYear()}.${pad(date.getMonth() + 1)}.${pad(date.getDate())}`,
@@ -364,33 +592,40 @@ function downloadPgn() {
   setTimeout(() => URL.revokeObjectURL(url), 1000);
 }
 
-async function copyFen() {
-  if (!game) return;
-  const fen = current().fen;
+function link() {
+  return gameAddress(location.origin + location.pathname, game);
+}
+
+// Puts text on the clipboard; without access it goes to the FEN field,
+// selected, for a manual copy.
+async function copy(text, what) {
   try {
-    await navigator.clipboard.writeText(fen);
-    say('FEN copied.', 'note');
+    await navigator.clipboard.writeText(text);
+    say(`${what} copied.`, 'note');
   } catch {
-    // Without clipboard access the FEN goes to the field, selected, for a manual copy.
     const input = $('fen-input');
-    input.value = fen;
+    input.value = text;
     input.select();
-    say('Press Ctrl+C to copy the selected FEN.', 'note');
+    say(`Press Ctrl+C to copy the selected ${what.toLowerCase()}.`, 'note');
   }
 }
 
-// Presets from the address (?variant=gothic&engine=orvane-random&color=black).
+// Presets from the address (?variant=gothic&engine=orvane-random&color=black&level=5&time-control=3%2B2).
 function applyPresets() {
   const params = new URLSearchParams(location.search);
-  for (const id of ['variant', 'engine', 'color']) {
+  for (const id of ['variant', 'engine', 'color', 'level', 'time-control']) {
     const value = params.get(id);
     const select = $(id);
     if (value && [...select.options].some((o) => o.value === value)) select.value = value;
   }
 }
 
-// For automation: the game as PGN without a download, and its start FEN.
-window.orvane = {pgn: () => (game ? pgnText() : ''), startFen: () => (game ? game.startFen : '')};
+// For automation: the game as PGN without a download, its start FEN, every
+// position and its address.
+window.orvane = {
+  pgn: () => (game ? pgnText() : ''), startFen: () => (game ? game.startFen : ''), link: () => (game ? link() : ''),
+  fens: () => (game ? [...game.answer.fens] : []),
+};
 
 $('new-game').addEventListener('click', () => newGame());
 $('set-fen').addEventListener('click', () => setFromFen());
@@ -399,8 +634,52 @@ $('take-back').addEventListener('click', takeBack);
 $('resign').addEventListener('click', resign);
 $('flip').addEventListener('click', flip);
 $('download-pgn').addEventListener('click', downloadPgn);
-$('copy-fen').addEventListener('click', copyFen);
+$('copy-fen').addEventListener('click', () => game && copy(game.answer.fens[shownPly()], 'FEN'));
+$('copy-link').addEventListener('click', () => game && copy(link(), 'Link'));
 $('promotion').addEventListener('click', cancelPromotion);
-document.addEventListener('keydown', (event) => { if (event.key === 'Escape') cancelPromotion(); });
+$('back').addEventListener('click', () => step(-1));
+$('forward').addEventListener('click', () => step(1));
+$('live').addEventListener('click', () => setView(Infinity));
+$('moves').addEventListener('click', (event) => {
+  const button = event.target.closest('button.move');
+  if (button) setView(Number(button.dataset.ply));
+});
+$('variant').addEventListener('change', fillLevels);
+$('engine').addEventListener('change', () => { $('level').disabled = $('engine').value !== 'orvane'; });
+$('show-eval').addEventListener('change', () => game && renderEval());
+document.addEventListener('keydown', (event) => {
+  if (event.key === 'Escape') cancelPromotion();
+  if (!game || /^(INPUT|SELECT|TEXTAREA)$/.test(event.target.tagName) || event.altKey || event.ctrlKey || event.metaKey) return;
+  const keys = {ArrowLeft: () => step(-1), ArrowRight: () => step(1), Home: () => setView(0), End: () => setView(Infinity)};
+  if (keys[event.key]) {
+    event.preventDefault();
+    keys[event.key]();
+  }
+});
 
-newGame();
+// The first game: one the address carries, else the one kept from the last
+// visit, else a new one.
+const carried = readAddress(location.search);
+const kept = stored();
+const presets = ['variant', 'engine', 'color', 'level', 'time-control'].some((id) => new URLSearchParams(location.search).has(id));
+// The address has done its work: a reload goes on with the kept game.
+if (location.search) history.replaceState(null, '', location.pathname);
+if (carried) {
+  const settings = {...choices(), variant: VARIANTS[carried.variant] ? carried.variant : 'chess'};
+  showSettings(settings);
+  resume({...carried, variant: settings.variant}, settings);
+} else if (kept && !presets) {
+  const settings = {variant: kept.variant, human: kept.human, engineName: kept.engineName, level: kept.level,
+    timeControl: kept.timeControl in TIME_CONTROLS ? kept.timeControl : 'none'};
+  showSettings(settings);
+  resume(kept, settings, kept);
+} else {
+  newGame();
+}
+
+// Offline play and installing as an app: the service worker caches the site
+// once the page has loaded and is idle, off the path to the first move.
+if ('serviceWorker' in navigator) {
+  const register = () => navigator.serviceWorker.register('sw.js').catch(() => {});
+  addEventListener('load', () => (window.requestIdleCallback ? requestIdleCallback(register, {timeout: 3000}) : register()));
+}

@@ -32,14 +32,20 @@ export class UciEngine {
     for (const entry of this.waiting.splice(0)) entry.reject(error);
   }
 
-  // Asks for a move: the position as a start FEN and the moves since, and a
-  // short move time so that the answer comes quickly. Resolves to the move
-  // string after "bestmove" (UCI, the variant's castling form).
-  think(variant, startFen, moves, movetime) {
-    this.send(`setoption name UCI_Variant value ${variant}`);
+  // Asks for a move: options (name -> value, sent as setoption lines), the
+  // position as a start FEN and the moves since, and the go line's limits
+  // ("movetime 500", or "wtime ... btime ... winc ... binc ..."). Resolves to
+  // the move string after "bestmove" (UCI, the variant's castling form).
+  think(options, startFen, moves, limits) {
+    for (const [name, value] of Object.entries(options)) this.send(`setoption name ${name} value ${value}`);
     this.send(`position fen ${startFen}${moves.length ? ' moves ' + moves.join(' ') : ''}`);
-    this.send(`go movetime ${movetime}`);
+    this.send(`go ${limits}`);
     return new Promise((resolve, reject) => this.waiting.push({resolve, reject}));
+  }
+
+  // Ends a think early; its bestmove still comes and is ignored by the caller.
+  stop() {
+    this.send('stop');
   }
 }
 
@@ -65,8 +71,10 @@ export class Rules {
     this.pending.clear();
   }
 
-  // The position after the moves: {ok: true, fen, moves, check, checkmate,
-  // stalemate} or {ok: false, error}.
+  // The game from a set-up FEN ("startpos" for the variant's own start) and
+  // moves: {ok: true, fen, moves, legal: [{move, san, castling, kingTo,
+  // rookFrom}], check, checkmate, stalemate, outcome: null | {result, reason},
+  // canMate: {white, black}, fens, sans, startXfen} or {ok: false, error}.
   query(variant, fen, moves = []) {
     const id = this.nextId++;
     return new Promise((resolve, reject) => {

@@ -1,9 +1,8 @@
-// The game record of the page: reading FEN text, random start setups, move
-// names for people (SAN), the end of a game and its PGN. Which moves are legal,
-// and whether a side is in check, always comes from the engine's rules query;
-// nothing here decides a rule of movement.
-
-export const FILES = 'abcdefghij';
+// The game record of the page: random start setups, where a piece may be
+// dropped, the PGN, the address and the stored copy of a game. Every rule
+// comes from the engine's rules query: legal moves and what they do, their
+// SAN, every position of the game, its end and why, whether a FEN may be set
+// up. Nothing here reads a board.
 
 // The variants of the engine by UCI name: board width, random start, and the
 // name that PGN readers know (none for orthodox chess).
@@ -19,90 +18,17 @@ export const PIECE_NAMES = {
   p: 'pawn', n: 'knight', b: 'bishop', r: 'rook', a: 'archbishop', c: 'chancellor', q: 'queen', k: 'king',
 };
 
-// Square name -> piece letter for the occupied squares of a FEN.
-export function placement(fen) {
-  const board = new Map();
-  const rows = fen.trim().split(/\s+/)[0].split('/');
-  rows.forEach((row, index) => {
-    const rank = 8 - index;
-    let file = 0;
-    for (const token of row.match(/\d+|./g) || []) {
-      if (/^\d+$/.test(token)) {
-        file += Number(token);
-      } else {
-        if (file < FILES.length) board.set(`${FILES[file]}${rank}`, token);
-        file += 1;
-      }
-    }
-  });
-  return board;
-}
+const FILES = 'abcdefghij';
 
-// The fields of a FEN as the engine writes them.
-export function fenFields(fen) {
-  const [board, side, castling, enPassant, halfMoves, fullMoves] = fen.trim().split(/\s+/);
-  return {board, side, castling, enPassant, halfMoves: Number(halfMoves), fullMoves: Number(fullMoves)};
-}
-
-// Looks at the shape of a pasted FEN only (ranks, widths, letters, kings,
-// fields) and returns what is wrong with it for a person, or '' when the
-// engine may be asked. The engine has the last word.
-export function fenShapeError(fen, variant) {
-  const fields = fen.trim().split(/\s+/);
-  if (fields.length === 1 && fields[0] === '') return 'Paste a FEN first.';
-  if (fields.length < 4) return `A FEN needs at least four fields (placement, side to move, castling, en passant); this one has ${fields.length}.`;
-  if (fields.length > 6) return `A FEN has six fields; this one has ${fields.length}.`;
-  const rows = fields[0].split('/');
-  if (rows.length !== 8) return `The placement must have 8 ranks separated by '/'; it has ${rows.length}.`;
-  const width = VARIANTS[variant].files;
-  for (const [index, row] of rows.entries()) {
-    let squares = 0;
-    for (const token of row.match(/\d+|./g) || []) {
-      if (/^\d+$/.test(token)) squares += Number(token);
-      else if (/^[pnbracqkPNBRACQK]$/.test(token)) squares += 1;
-      else return `'${token}' on rank ${8 - index} is not a piece letter (P N B R A C Q K, lower case for black).`;
-    }
-    if (squares !== width)
-      return `Rank ${8 - index} has ${squares} squares, but ${VARIANTS[variant].title} is played on ${width} files.`;
-  }
-  if (/[pP]/.test(rows[0] + rows[7])) return 'Pawns cannot stand on the first or the last rank.';
-  if (width === 8 && /[acAC]/.test(fields[0]))
-    return `Archbishops and chancellors are played on 10x8 boards only, not in ${VARIANTS[variant].title}.`;
-  for (const [king, colour] of [['K', 'White'], ['k', 'Black']]) {
-    const count = [...fields[0]].filter((c) => c === king).length;
-    if (count !== 1) return `${colour} must have exactly one king; this FEN has ${count}.`;
-  }
-  if (fields[1] !== 'w' && fields[1] !== 'b') return `The side to move must be 'w' or 'b', not '${fields[1]}'.`;
-  if (!/^(-|[KQkqA-Ja-j]+)$/.test(fields[2]))
-    return `The castling field '${fields[2]}' must be '-' or letters out of KQkq and the rook files.`;
-  if (!/^(-|[a-j][36])$/.test(fields[3])) return `The en passant field '${fields[3]}' must be '-' or a square on rank 3 or 6.`;
-  for (const [index, name] of [[4, 'half-move clock'], [5, 'move number']])
-    if (fields[index] !== undefined && !/^\d+$/.test(fields[index]))
-      return `The ${name} '${fields[index]}' is not a number.`;
-  return '';
-}
-
-// The same position with the other side to move (and no en-passant square):
-// the rules query's check flag for it tells whether the side that is not to
-// move stands in check, which no game can reach.
-export function otherSideToMove(fen) {
-  const fields = fen.trim().split(/\s+/);
-  fields[1] = fields[1] === 'w' ? 'b' : 'w';
-  fields[3] = '-';
-  return fields.join(' ');
-}
-
-// A FEN with the counters added when a pasted one leaves them out.
-export function completeFen(fen) {
-  const fields = fen.trim().split(/\s+/);
-  if (fields.length === 4) fields.push('0');
-  if (fields.length === 5) fields.push('1');
-  return fields.join(' ');
+// The side to move of a FEN, as the page names sides.
+export function sideOf(fen) {
+  return fen.trim().split(/\s+/)[1] === 'b' ? 'black' : 'white';
 }
 
 // White's back rank of a random start: bishops on opposite colours, the king
 // between the rooks; on ten files the archbishop and chancellor as well.
-// random() returns a number in [0, 1), as Math.random does.
+// random() returns a number in [0, 1), as Math.random does. The engine's
+// set-up check still has the last word on the FEN made from it.
 export function randomBackRank(files, random = Math.random) {
   const pick = (n) => Math.floor(random() * n);
   const rank = new Array(files).fill(null);
@@ -119,7 +45,7 @@ export function randomBackRank(files, random = Math.random) {
 }
 
 // The start FEN of a back rank, mirrored for black, castling written as the
-// rook files (which the engine reads whatever the setup), king side first.
+// rook files, king side first.
 export function setupFen(backRank) {
   const files = backRank.length;
   const rooks = [...backRank].flatMap((p, f) => (p === 'R' ? [f] : []));
@@ -129,60 +55,24 @@ export function setupFen(backRank) {
       `${'P'.repeat(files)}/${backRank} w ${castling} - 0 1`;
 }
 
-const isWhite = (letter) => letter === letter.toUpperCase();
-
-// When the move is a castling in the variant's notation, 'king' or 'queen'
-// (the side of the rook); else null. position: {fen}.
-export function castlingSide(position, move, variant) {
-  const board = placement(position.fen);
-  const from = move.slice(0, 2);
-  const to = move.slice(2, 4);
-  const piece = board.get(from);
-  if (!piece || piece.toLowerCase() !== 'k' || from[1] !== to[1]) return null;
-  const target = board.get(to);
-  const ownRook = target && target.toLowerCase() === 'r' && isWhite(target) === isWhite(piece);
-  const step = FILES.indexOf(to[0]) - FILES.indexOf(from[0]);
-  const castles = VARIANTS[variant].random ? ownRook : Math.abs(step) >= 2;
-  if (!castles) return null;
-  return step > 0 ? 'king' : 'queen';
-}
-
-// The rook square of a castling of the side to move, read from the castling
-// field of the engine's FEN (rook-file letters).
-function castlingRookSquare(position, side) {
-  const {side: toMove, castling} = fenFields(position.fen);
-  const rank = toMove === 'w' ? '1' : '8';
-  const board = placement(position.fen);
-  const kingFile = [...FILES].findIndex((f) => board.get(f + rank) === (toMove === 'w' ? 'K' : 'k'));
-  for (const letter of castling) {
-    if ((toMove === 'w') !== isWhite(letter) || !/[a-jA-J]/.test(letter)) continue;
-    const file = FILES.indexOf(letter.toLowerCase());
-    if ((side === 'king') === file > kingFile) return FILES[file] + rank;
-  }
-  return null;
-}
-
-// Where a person may drop a piece for each legal move: the move's own target
-// square, and for a castling also the other usual form (king onto its rook in
-// chess, Capablanca and Gothic; king onto its castling square in the random
-// variants), when no other move of the king goes there.
+// Where a person may drop a piece for each legal move of a rules answer: the
+// move's own target square, and for a castling also the king's end square
+// and its rook's square (whichever the move does not name already), unless
+// another move of the king goes there.
 // Returns {dests: Map from -> [to], choices: Map "fromto" -> [moves]}.
-export function dropTargets(position, variant) {
+export function dropTargets(legal) {
   const choices = new Map();
   const add = (from, to, move) => {
     const key = from + to;
     if (!choices.has(key)) choices.set(key, []);
     if (!choices.get(key).includes(move)) choices.get(key).push(move);
   };
-  for (const move of position.moves) add(move.slice(0, 2), move.slice(2, 4), move);
-  for (const move of position.moves) {
-    const side = castlingSide(position, move, variant);
-    if (!side) continue;
+  for (const {move} of legal) add(move.slice(0, 2), move.slice(2, 4), move);
+  for (const {move, castling, kingTo, rookFrom} of legal) {
+    if (!castling) continue;
     const from = move.slice(0, 2);
-    const other = VARIANTS[variant].random
-      ? (side === 'king' ? (VARIANTS[variant].files === 10 ? 'i' : 'g') : 'c') + from[1]
-      : castlingRookSquare(position, side);
-    if (other && other !== from && !choices.has(from + other)) add(from, other, move);
+    for (const other of [kingTo, rookFrom])
+      if (other !== from && !choices.has(from + other)) add(from, other, move);
   }
   const dests = new Map();
   for (const key of choices.keys()) {
@@ -193,95 +83,14 @@ export function dropTargets(position, variant) {
   return {dests, choices};
 }
 
-// The key under which a position counts for repetition: placement, side to
-// move, castling rights, and the en-passant square only when a pawn can take
-// there.
-export function repetitionKey(position) {
-  const {board, side, castling, enPassant} = fenFields(position.fen);
-  const pieces = placement(position.fen);
-  const pawn = side === 'w' ? 'P' : 'p';
-  const canTake = enPassant !== '-' &&
-      position.moves.some((m) => m.slice(2, 4) === enPassant && pieces.get(m.slice(0, 2)) === pawn);
-  return `${board} ${side} ${castling} ${canTake ? enPassant : '-'}`;
-}
-
-// How the game stands after its last position: null while it goes on, else
-// {result: '1-0' | '0-1' | '1/2-1/2', reason}. positions: every position of
-// the game from the start, each as the rules query returned it.
-export function gameOutcome(positions) {
-  const last = positions[positions.length - 1];
-  const {side, halfMoves} = fenFields(last.fen);
-  if (last.checkmate) return {result: side === 'w' ? '0-1' : '1-0', reason: 'checkmate'};
-  if (last.stalemate || last.moves.length === 0) return {result: '1/2-1/2', reason: 'stalemate'};
-  if (halfMoves >= 100) return {result: '1/2-1/2', reason: 'fifty-move rule'};
-  const key = repetitionKey(last);
-  if (positions.filter((p) => repetitionKey(p) === key).length >= 3)
-    return {result: '1/2-1/2', reason: 'threefold repetition'};
-  return null;
-}
-
-// The move in standard algebraic notation: piece letter, the file or rank
-// that tells it from a twin, x for a capture, =X for a promotion, + or # from
-// the position after it.
-export function san(position, move, variant, after) {
-  const suffix = after && after.checkmate ? '#' : after && after.check ? '+' : '';
-  const side = castlingSide(position, move, variant);
-  if (side) return (side === 'king' ? 'O-O' : 'O-O-O') + suffix;
-  const board = placement(position.fen);
-  const from = move.slice(0, 2);
-  const to = move.slice(2, 4);
-  const piece = board.get(from) || '?';
-  const target = board.get(to);
-  const promotion = move.length > 4 ? '=' + move[4].toUpperCase() : '';
-  if (piece.toLowerCase() === 'p') {
-    return (from[0] !== to[0] ? `${from[0]}x` : '') + to + promotion + suffix;
-  }
-  const twins = position.moves.filter((m) => m !== move && m.slice(2, 4) === to && m.slice(0, 2) !== from &&
-      board.get(m.slice(0, 2)) === piece && !castlingSide(position, m, variant)).map((m) => m.slice(0, 2));
-  let which = '';
-  if (twins.length > 0) {
-    if (!twins.some((s) => s[0] === from[0])) which = from[0];
-    else if (!twins.some((s) => s[1] === from[1])) which = from[1];
-    else which = from;
-  }
-  return piece.toUpperCase() + which + (target ? 'x' : '') + to + promotion + suffix;
-}
-
-// The castling field in the form most readers take (X-FEN): K or Q for the
-// outermost rook on that side of the king, the rook's file letter otherwise.
-export function xfen(fen) {
-  const fields = fen.trim().split(/\s+/);
-  if (fields[2] === '-') return fields.join(' ');
-  const board = placement(fen);
-  const write = (letters, white) => {
-    const rank = white ? '1' : '8';
-    const rook = white ? 'R' : 'r';
-    const kingFile = [...FILES].findIndex((f) => board.get(f + rank) === (white ? 'K' : 'k'));
-    const rookFiles = [...FILES].flatMap((f, i) => (board.get(f + rank) === rook ? [i] : []));
-    let king = '';
-    let queen = '';
-    for (const letter of letters) {
-      if (letter === 'K' || letter === 'k' || letter === 'Q' || letter === 'q') {
-        (letter.toLowerCase() === 'k' ? (king = letter) : (queen = letter));
-        continue;
-      }
-      const file = FILES.indexOf(letter.toLowerCase());
-      if (file > kingFile) king = Math.max(...rookFiles) === file ? (white ? 'K' : 'k') : letter;
-      else queen = Math.min(...rookFiles) === file ? (white ? 'Q' : 'q') : letter;
-    }
-    return king + queen;
-  };
-  fields[2] = write([...fields[2]].filter(isWhite), true) + write([...fields[2]].filter((c) => !isWhite(c)), false);
-  return fields.join(' ');
-}
-
 function pgnString(text) {
   return String(text).replace(/\\/g, '\\\\').replace(/"/g, '\\"');
 }
 
-// The game as PGN text. game: {variant, startFen, standardStart, sans,
-// result, white, black, date}; the FEN tag (with SetUp) appears for every
-// start but the variant's own, the Variant tag for every variant but chess.
+// The game as PGN text. game: {variant, startXfen, standardStart, sans,
+// result, termination, white, black, date}; the FEN tag (with SetUp) appears
+// for every start but the variant's own, in X-FEN as the engine writes it,
+// and the Variant tag for every variant but chess.
 export function pgn(game) {
   const tags = [
     ['Event', 'Orvane web game'],
@@ -294,18 +103,14 @@ export function pgn(game) {
   ];
   const name = VARIANTS[game.variant].pgn;
   if (name) tags.push(['Variant', name]);
-  if (!game.standardStart) tags.push(['SetUp', '1'], ['FEN', xfen(game.startFen)]);
-  let text = tags.map(([key, value]) => `[${key} "${pgnString(value)}"]`).join('\n') + '\n\n';
-  const {side, fullMoves} = fenFields(game.startFen);
-  let number = fullMoves || 1;
-  let black = side === 'b';
+  if (!game.standardStart) tags.push(['SetUp', '1'], ['FEN', game.startXfen]);
+  if (game.termination) tags.push(['Termination', game.termination]);
+  const text = tags.map(([key, value]) => `[${key} "${pgnString(value)}"]`).join('\n') + '\n\n';
   const words = [];
-  game.sans.forEach((move, index) => {
+  moveNumbers(game.startXfen, game.sans.length).forEach(({number, black}, index) => {
     if (!black) words.push(`${number}.`);
     else if (index === 0) words.push(`${number}...`);
-    words.push(move);
-    if (black) number += 1;
-    black = !black;
+    words.push(game.sans[index]);
   });
   words.push(game.result || '*');
   const lines = [];
@@ -320,4 +125,77 @@ export function pgn(game) {
   }
   lines.push(line);
   return text + lines.join('\n') + '\n';
+}
+
+// The move number and side of each of count moves from a start FEN (whose
+// move number the engine's set-up check keeps within what readers take).
+export function moveNumbers(startFen, count) {
+  const fields = startFen.trim().split(/\s+/);
+  let number = Number(fields[5]) || 1;
+  let black = fields[1] === 'b';
+  const out = [];
+  for (let i = 0; i < count; i++) {
+    out.push({number, black});
+    if (black) number += 1;
+    black = !black;
+  }
+  return out;
+}
+
+// The clock choices: minutes per side and seconds added per move.
+export const TIME_CONTROLS = {
+  'none': null,
+  '1+0': {minutes: 1, increment: 0},
+  '3+2': {minutes: 3, increment: 2},
+  '5+3': {minutes: 5, increment: 3},
+  '15+10': {minutes: 15, increment: 10},
+};
+
+// A clock reading as m:ss (seconds rounded up, so 0:00 means the flag fell).
+export function formatClock(ms) {
+  const seconds = Math.max(0, Math.ceil(ms / 1000));
+  return `${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, '0')}`;
+}
+
+// A score line of the engine ("info ... score cp S" or "score mate N") as
+// White sees it: {text, share} with share in [0, 1] for the bar, or null
+// when the line carries no score. whiteToMove: the side the engine moved for.
+export function readScore(line, whiteToMove) {
+  const match = /\bscore (cp|mate) (-?\d+)/.exec(line);
+  if (!match) return null;
+  const sign = whiteToMove ? 1 : -1;
+  const value = Number(match[2]) * sign;
+  if (match[1] === 'mate') {
+    const winner = value > 0 ? 1 : 0;
+    return {text: `${value > 0 ? '+' : '-'}M${Math.abs(value)}`, share: winner};
+  }
+  const pawns = value / 100;
+  return {text: `${pawns > 0 ? '+' : ''}${pawns.toFixed(2)}`, share: 1 / (1 + Math.exp(-value / 400))};
+}
+
+// The address of a game: variant, start FEN (left out for the variant's own
+// start) and moves; a position alone is a start FEN without moves.
+export function gameAddress(base, {variant, startFen, standardStart, moves}) {
+  const params = new URLSearchParams({variant});
+  if (!standardStart) params.set('fen', startFen);
+  if (moves.length) params.set('moves', moves.join(' '));
+  return `${base}?${params}`;
+}
+
+// The game an address carries, or null: {variant, fen ('startpos' when none
+// is given), moves}. Nothing is checked here: the rules query takes or
+// refuses what it says.
+export function readAddress(search) {
+  const params = new URLSearchParams(search);
+  if (!params.has('fen') && !params.has('moves')) return null;
+  const variant = params.get('variant') || 'chess';
+  const moves = (params.get('moves') || '').split(/[\s,]+/).filter(Boolean);
+  return {variant, fen: params.get('fen') || 'startpos', moves};
+}
+
+// The Elo the ladder measured for a level in a variant, or null. figures:
+// the parsed levels.json, {variant: {level: elo}} as the ladder writes it.
+export function levelElo(figures, variant, level) {
+  const elo = figures && figures[variant] && figures[variant][String(level)];
+  return typeof elo === 'number' ? Math.round(elo) : null;
 }

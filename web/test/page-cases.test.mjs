@@ -9,6 +9,7 @@ import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 
 import {launchBrowser} from './support/browser.mjs';
+import {positionsOf, readWithChessJs, readWithChessops} from './support/pgn.mjs';
 import {
   checkSite, clickMove, clickSquare, dragSquares, newGame, openPage, perftMoves, setFen, SITE, SITE_URL, squareCenter,
   state, WAIT_MS, waitReady,
@@ -138,14 +139,16 @@ test('a pasted FEN that is not taken shows why and leaves the game alone', async
   await waitMoves(2);
   const before = await state(page);
   const bad = [
-    ['chess', 'not a fen', /FEN not taken: .*four fields/],
+    ['chess', 'not a fen', /FEN not taken: .*4 to 6 fields/],
     ['chess', 'not a fen at all', /FEN not taken: .*8 ranks/],
     ['chess', 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1', /8 ranks/],
     ['gothic', 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1', /10 files/],
     ['chess', 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 x', /move number/],
     ['chess', 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQQBNR w KQkq - 0 1', /one king/],
-    ['capablanca', '4k5/10/10/10/10/10/10/P3K5 w - - 0 1', /Pawns cannot stand/],
-    // Taken by the engine's FEN reader, refused by the rules query's check flag.
+    ['capablanca', '4k5/10/10/10/10/10/10/P3K5 w - - 0 1', /pawns cannot stand/],
+    // Set-ups that game records could not carry.
+    ['chess', '4k3/8/8/8/8/8/8/4K3 w - - 0 0', /move number "0"/],
+    ['chess', '4k3/8/8/3pP3/8/8/8/4K3 w - d3 0 1', /en passant/],
     ['chess', '4k3/4Q3/8/8/8/8/8/4K3 w - - 0 1', /Black is in check but not to move/],
   ];
   for (const [variant, fen, reason] of bad) {
@@ -227,3 +230,30 @@ test('download PGN saves the game with its tags; copy FEN puts the FEN on the cl
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   assert.equal(copied, (await state(page)).fen);
 });
+
+// Set-ups at the edges of what game-record readers take: the PGN written
+// after them must read back, position for position.
+const EDGE_SETUPS = [
+  // En passant on the first move, the highest move number a set-up may have.
+  {variant: 'chess', fen: '4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2000', first: 'e5d6', readers: [readWithChessJs, readWithChessops]},
+  // Chess960 castling with a rook that is not the outermost: X-FEN names its file.
+  {variant: 'fischerandom', fen: 'rk6/pppppppp/8/8/8/8/PPPPPPPP/RK3R1R w F - 0 1', first: 'b1f1', readers: [readWithChessops]},
+];
+
+for (const setup of EDGE_SETUPS) {
+  test(`PGN after the set-up ${setup.fen} reads back`, async () => {
+    await page.select('#color', 'white');
+    await setFen(page, setup.variant, setup.fen);
+    await clickMove(page, setup.first);
+    await waitMoves(2);
+    const now = await state(page);
+    if (now.state === 'human') {
+      const {legal} = perftMoves(setup.variant, await page.evaluate(() => window.orvane.startFen()), now.moves);
+      await clickMove(page, legal[0]);
+      await waitMoves(4);
+    }
+    const pgn = await page.evaluate(() => window.orvane.pgn());
+    const positions = positionsOf(await page.evaluate(() => window.orvane.fens()));
+    for (const read of setup.readers) assert.deepEqual(read(pgn), positions, `${read.name}:\n${pgn}`);
+  });
+}

@@ -2,12 +2,14 @@
 // turn (chosen from the native orvane-perft's list, so every legal move must
 // be playable on the board, castling and promotion included) and the engine
 // answers in its Worker. Afterwards the whole game is replayed by
-// orvane-perft, which refuses any illegal move, and the page's verdict on the
-// end of the game is checked against the final position.
+// orvane-perft, which refuses any illegal move, the page's verdict on the
+// end of the game is checked against the final position, and its PGN is read
+// back by chess.js and chessops where they know the variant.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
 import {launchBrowser} from './support/browser.mjs';
+import {positionsOf, readWithChessJs, readWithChessops} from './support/pgn.mjs';
 import {checkSite, clickMove, openPage, perftMoves, SITE, SITE_URL, state, waitReady} from './support/page.mjs';
 import {startServer} from './support/server.mjs';
 
@@ -83,6 +85,10 @@ for (const game of GAMES) {
     if (tags[game.variant]) assert.match(pgn, new RegExp(`\\[Variant "${tags[game.variant]}"\\]`));
     else assert.doesNotMatch(pgn, /\[Variant /);
     assert.equal(/\[FEN "/.test(pgn), ['fischerandom', 'caparandom'].includes(game.variant));
+    // The record reads back in PGN readers from npm, move for move.
+    const positions = positionsOf(await page.evaluate(() => window.orvane.fens()));
+    if (game.variant === 'chess') assert.deepEqual(readWithChessJs(pgn), positions, pgn);
+    if (['chess', 'fischerandom'].includes(game.variant)) assert.deepEqual(readWithChessops(pgn), positions, pgn);
     assert.deepEqual(page.errors, []);
     await page.close();
   });

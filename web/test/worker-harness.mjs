@@ -108,11 +108,22 @@ export async function openDriver(browser, url) {
 
 // The native program's standard output for the given lines (then end of input).
 export function nativeTranscript(program, lines) {
+  // The native loop reads on while it thinks: a go sent behind a think waits
+  // in its queue, and the end of input drops a queued go. So the input stays
+  // open until every go has answered, as a GUI's would.
+  const goes = lines.filter((line) => /^\s*go(\s|$)/.test(line)).length;
   return new Promise((done, fail) => {
     const child = spawn(join(NATIVE, program), [], {stdio: ['pipe', 'pipe', 'inherit']});
     let out = '';
     const timer = setTimeout(() => child.kill('SIGKILL'), TIMEOUT_MS);
-    child.stdout.on('data', (chunk) => (out += chunk));
+    const answered = () => out.split('\n').filter((line) => line.startsWith('bestmove ')).length;
+    const endInputOnceAnswered = () => {
+      if (!child.stdin.writableEnded && answered() >= goes) child.stdin.end();
+    };
+    child.stdout.on('data', (chunk) => {
+      out += chunk;
+      endInputOnceAnswered();
+    });
     child.on('error', fail);
     child.on('close', () => {
       clearTimeout(timer);
@@ -120,7 +131,8 @@ export function nativeTranscript(program, lines) {
       lines.pop();
       done(lines);
     });
-    child.stdin.end(lines.map((line) => line + '\n').join(''));
+    child.stdin.write(lines.map((line) => line + '\n').join(''));
+    endInputOnceAnswered();
   });
 }
 

@@ -55,11 +55,9 @@ after(async () => {
 const workerSession = (engine, inputs) =>
   page.evaluate((script, list) => window.session(script, list), `${engine}.js`, inputs);
 
-async function nativeSession(engine, inputs) {
-  const lines = await nativeTranscript(engine, [...inputs, 'isready']);
-  assert.equal(lines.pop(), 'readyok');
-  return lines;
-}
+// isready is answered at once, even ahead of lines queued behind a think, so
+// the native transcript ends with the end of input instead.
+const nativeSession = (engine, inputs) => nativeTranscript(engine, inputs);
 
 for (const engine of ENGINES) {
   describe(`${engine} Worker`, () => {
@@ -138,9 +136,12 @@ describe('rules query', () => {
       const native = await nativeLegalMoves(query.variant, query.fen, query.moves);
       assert.deepEqual([...answer.moves].sort(), [...native].sort());
       assert.deepEqual([answer.check, answer.checkmate, answer.stalemate], [false, false, false]);
-      // The position reached reads back to the same moves.
+      // The position reached reads back to the same moves. Capablanca
+      // random's startpos is the orthodox 8-file board, as with position
+      // startpos; set up again, that board is refused for a 10-file variant.
       const again = await legal({type: 'legal', id: 2, variant: query.variant, fen: answer.fen, moves: []});
-      assert.deepEqual(again.moves, answer.moves);
+      if (query.variant === 'caparandom' && query.fen === 'startpos') assert.match(again.error, /played on 10 files/);
+      else assert.deepEqual(again.moves, answer.moves);
     });
   }
 
@@ -172,6 +173,41 @@ describe('rules query', () => {
       assert.deepEqual([answer.type, answer.id, answer.ok], ['legal', id, false]);
       assert.ok(typeof answer.error === 'string' && answer.error.length > 0);
     }
-    assert.match(worker.others[3].error, /move 2 \(e2e4\) is not legal/);
+    assert.match(worker.others[3].error, /move 2 \("e2e4"\) is not legal/);
+  });
+
+  // Every text reaches the engine whole: a NUL byte neither ends it nor is
+  // dropped, and the refusal shows what came, blanks included.
+  test('NUL bytes and blanks in a query are part of its texts', async () => {
+    const cases = [
+      [{variant: 'chess', fen: 'startpos\u0000this is not a fen'}, /"startpos\\x00this" must have 8 ranks/],
+      [{variant: 'chess', fen: '4k3/8/8/8/8/8/8/4K3 w - - 0 1\u0000garbage'}, /move number "1\\x00garbage"/],
+      [{variant: 'chess', fen: 'startpos', moves: ['e2e4\u0000zz']}, /move 1 \("e2e4\\x00zz"\) is not legal/],
+      [{variant: 'chess', fen: ' startpos'}, /" startpos" has 1/],
+      [{variant: 'chess', fen: 'startpos', moves: ['e2e4 e7e5']}, /move 1 \("e2e4 e7e5"\) is not legal/],
+      [{variant: 'chess', fen: 'startpos', moves: ['e2e4', 7]}, /move 2 of a rules query is a number, not a string/],
+      [{variant: 'chess\u0000', fen: 'startpos'}, /unknown variant: "chess\\x00"/],
+    ];
+    for (const [query, reason] of cases) {
+      const answer = await legal({type: 'legal', id: 1, ...query});
+      assert.equal(answer.ok, false, JSON.stringify(query));
+      assert.match(answer.error, reason);
+    }
+  });
+
+  test('each legal move with its SAN and castling, every position, the end and who can mate', async () => {
+    const answer = await legal({type: 'legal', id: 1, variant: 'capablanca', fen: 'r4k3r/10/10/10/10/10/10/R4K3R w KQkq - 0 1',
+      moves: ['f1i1', 'f8c8']});
+    assert.equal(answer.ok, true, answer.error);
+    assert.deepEqual(answer.sans, ['O-O', 'O-O-O']);
+    assert.equal(answer.fens.length, 3);
+    assert.equal(answer.startXfen, 'r4k3r/10/10/10/10/10/10/R4K3R w KQkq - 0 1');
+    assert.deepEqual(answer.legal.map((m) => m.move), answer.moves);
+    assert.deepEqual(answer.legal.find((m) => m.move === 'h1h8'), {move: 'h1h8', san: 'Rh8'});
+    const draw = await legal({type: 'legal', id: 2, variant: 'gothic', fen: '4k5/10/10/10/10/10/10/4KB4 b - - 0 1'});
+    assert.deepEqual([draw.outcome, draw.canMate], [{result: '1/2-1/2', reason: 'insufficient material'}, {white: false, black: false}]);
+    const castle = await legal({type: 'legal', id: 3, variant: 'fischerandom', fen: '1k5r/8/8/8/8/8/8/RK5R w HAh - 0 1'});
+    assert.deepEqual(castle.legal.find((m) => m.move === 'b1a1'),
+      {move: 'b1a1', san: 'O-O-O', castling: 'queen', kingTo: 'c1', rookFrom: 'a1'});
   });
 });

@@ -25,7 +25,7 @@
     },
   ];
 
-  // A JavaScript string as a NUL-terminated UTF-8 copy on the heap; free it with _free.
+  // A JavaScript string as a UTF-8 copy on the heap (NUL-terminated too); free it with _free.
   function heapString(text) {
     var size = lengthBytesUTF8(text) + 1;
     var pointer = _malloc(size);
@@ -42,41 +42,54 @@
 
   function command(line) {
     if (quitted) return;
-    var pointer = heapString(line);
+    quitted = withHeapString(line, _OrvaneCommand) === 0;
+    // "quit" ends the program, as it ends the native process.
+    if (quitted) close();
+  }
+
+  // Texts go to the engine with their byte lengths, so that a NUL byte is
+  // part of the text and cuts nothing short; what they hold is the engine's
+  // to judge.
+  function withHeapString(text, use) {
+    var pointer = heapString(text);
     try {
-      quitted = _OrvaneCommand(pointer, lengthBytesUTF8(line)) === 0;
+      return use(pointer, lengthBytesUTF8(text));
     } finally {
       _free(pointer);
     }
-    // "quit" ends the program, as it ends the native process.
-    if (quitted) close();
+  }
+
+  // Why a query cannot be asked at all, or '' when it can.
+  function malformed(query, moves) {
+    if (typeof query.variant !== 'string') return 'a rules query needs the variant as a string';
+    if (typeof query.fen !== 'string') return 'a rules query needs the FEN (or "startpos") as a string';
+    if (!Array.isArray(moves)) return 'the moves of a rules query must be an array of strings, not ' + typeof moves;
+    for (var i = 0; i < moves.length; i++)
+      if (typeof moves[i] !== 'string') return 'move ' + (i + 1) + ' of a rules query is a ' + typeof moves[i] + ', not a string';
+    return '';
   }
 
   function legal(query) {
     var reply = { type: 'legal', id: query.id };
     var moves = query.moves === undefined ? [] : query.moves;
-    var fine =
-      typeof query.variant === 'string' &&
-      typeof query.fen === 'string' &&
-      Array.isArray(moves) &&
-      moves.every(function (move) {
-        return typeof move === 'string' && !/\s/.test(move);
-      });
-    if (!fine) {
+    var fault = malformed(query, moves);
+    if (fault) {
       reply.ok = false;
-      reply.error = 'a rules query needs a variant, a FEN and an array of move strings';
+      reply.error = fault;
       postMessage(reply);
       return;
     }
-    var pointers = [heapString(query.variant), heapString(query.fen), heapString(moves.join('\n'))];
-    try {
-      var answer = JSON.parse(UTF8ToString(_OrvaneLegal(pointers[0], pointers[1], pointers[2])));
-      Object.keys(answer).forEach(function (key) {
-        reply[key] = answer[key];
+    moves.forEach(function (move) {
+      withHeapString(move, _OrvaneRulesMove);
+    });
+    var answer = withHeapString(query.variant, function (variant, variantLength) {
+      return withHeapString(query.fen, function (fen, fenLength) {
+        return JSON.parse(UTF8ToString(_OrvaneLegal(variant, variantLength, fen, fenLength)));
       });
-    } finally {
-      pointers.forEach(_free);
-    }
+    });
+    Object.keys(answer).forEach(function (key) {
+      reply[key] = answer[key];
+    });
     postMessage(reply);
   }
 

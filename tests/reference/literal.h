@@ -1,6 +1,6 @@
 // The tactical search exactly as defined, step by step: every capture order
 // of the exchange, a full generation per check test, a board scan per leaf.
-// Kept as the reference for the fast search and for the bench; exponential
+// The reference the fast search is held to (tests and bench only); exponential
 // on crowded cells, and it knows no limits.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "select/literal.h"
+#include "reference/literal.h"
 
 #include <array>
 

@@ -1,3 +1,0 @@
-#include "log/history.h"
-
-std::vector<std::string> MoveHistory;

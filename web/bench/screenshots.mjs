@@ -1,0 +1,65 @@
+// Takes the README's pictures of the page: a Capablanca game on the clock
+// (5+3) in headless Chromium, a few moves played on the board, on a desktop
+// screen (a piece selected so that its legal targets show) and on a phone's
+// (360x740, touch). Writes doc/web-capablanca-desktop.png and
+// doc/web-capablanca-phone.png (or into the folder given).
+//
+//   node web/bench/screenshots.mjs [DIST] [FOLDER]
+import {spawnSync} from 'node:child_process';
+import {dirname, join, resolve} from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+import {launchBrowser} from '../test/support/browser.mjs';
+import {clickMove, clickSquare, REPO, state, waitReady} from '../test/support/page.mjs';
+import {startServer} from '../test/support/server.mjs';
+
+const web = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const dist = process.argv[2] || join(web, 'dist');
+const folder = process.argv[3] || join(web, '..', 'doc');
+
+// The player's moves are the native orvane's choices, so that the pictures
+// show a game rather than a rout.
+const ORVANE = join(REPO, 'build/release/orvane');
+const PLAYER_MOVES = 5;
+
+function nativeChoice(startFen, moves) {
+  const input = ['uci', 'setoption name UCI_Variant value capablanca', 'setoption name Seed value 7',
+    `position fen ${startFen}${moves.length ? ' moves ' + moves.join(' ') : ''}`, 'go movetime 100', 'quit', ''].join('\n');
+  const run = spawnSync(ORVANE, [], {input, encoding: 'utf8', timeout: 60_000});
+  const line = run.stdout.split('\n').find((l) => l.startsWith('bestmove '));
+  if (!line) throw new Error(`no bestmove from ${ORVANE}: ${run.stderr}`);
+  return line.split(' ')[1];
+}
+
+const SCREENS = [
+  {name: 'desktop', viewport: {width: 1100, height: 820}, select: true},
+  {name: 'phone', viewport: {width: 360, height: 740, isMobile: true, hasTouch: true, deviceScaleFactor: 2}, select: false},
+];
+
+const site = await startServer(dist);
+const chromium = await launchBrowser();
+try {
+  for (const screen of SCREENS) {
+    const context = await chromium.browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport(screen.viewport);
+    const params = new URLSearchParams({variant: 'capablanca', engine: 'orvane', color: 'white', 'time-control': '5+3'});
+    await page.goto(`${site.url}?${params}`, {waitUntil: 'load'});
+    await waitReady(page);
+    const startFen = await page.evaluate(() => window.orvane.startFen());
+    for (let i = 0; i < PLAYER_MOVES && (await state(page)).state === 'human'; i++) {
+      await clickMove(page, nativeChoice(startFen, (await state(page)).moves));
+      await waitReady(page);
+    }
+    // The piece the player would move next, selected: its targets show.
+    if (screen.select) await clickSquare(page, nativeChoice(startFen, (await state(page)).moves).slice(0, 2));
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    const png = join(folder, `web-capablanca-${screen.name}.png`);
+    await page.screenshot({path: png, fullPage: screen.name === 'phone'});
+    console.log(`wrote ${png}`);
+    await context.close();
+  }
+} finally {
+  await chromium.close();
+  await site.close();
+}

@@ -1,0 +1,397 @@
+// The page as a place to play: games on the clock ended by the flag, replay
+// by keys and clicks, a reload that keeps the game, a link that opens it,
+// offline play after the first load, a phone's screen played by touch, the
+// level picker, and what a screen reader and a keyboard reach. Every game is
+// replayed by the native orvane-perft.
+import assert from 'node:assert/strict';
+import {after, before, test} from 'node:test';
+
+import {launchBrowser} from './support/browser.mjs';
+import {
+  checkSite, clickMove, clickSquare, perftMoves, setFen, SITE, SITE_URL, squareCenter, state, WAIT_MS, waitReady,
+} from './support/page.mjs';
+import {startServer} from './support/server.mjs';
+
+let site;
+let chromium;
+
+before(async () => {
+  checkSite();
+  site = SITE_URL ? {url: SITE_URL, close: async () => {}} : await startServer(SITE);
+  chromium = await launchBrowser();
+});
+
+after(async () => {
+  if (chromium) await chromium.close();
+  if (site) await site.close();
+});
+
+// A page in a browser context of its own (own storage, own service
+// worker). speed > 1 runs the page's clock that many times faster than real
+// time, so that a minute's flag falls in seconds; the page reads its clock
+// from performance.now, like any other timing.
+async function freshPage(params = {}, {speed = 1, viewport = {width: 1200, height: 900}} = {}) {
+  const context = await chromium.browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(String(error)));
+  if (speed !== 1) {
+    await page.evaluateOnNewDocument((factor) => {
+      const real = performance.now.bind(performance);
+      const origin = real();
+      performance.now = () => origin + (real() - origin) * factor;
+    }, speed);
+  }
+  // Every line and query the page posts to the engine's Worker, in order.
+  await page.evaluateOnNewDocument(() => {
+    window.posted = [];
+    const post = Worker.prototype.postMessage;
+    Worker.prototype.postMessage = function (message) {
+      window.posted.push(message);
+      return post.call(this, message);
+    };
+  });
+  page.context = context;
+  if (params !== null) {
+    await page.goto(`${site.url}?${new URLSearchParams(params)}`, {waitUntil: 'load'});
+    await waitReady(page);
+  }
+  return page;
+}
+
+const clocks = (page) => page.evaluate(() => ({
+  white: document.getElementById('clock-white').textContent,
+  black: document.getElementById('clock-black').textContent,
+  whiteMs: Number(document.getElementById('clock-white').dataset.ms),
+  blackMs: Number(document.getElementById('clock-black').dataset.ms),
+}));
+
+async function waitPlies(page, count) {
+  await page.waitForFunction(
+    (n) => document.getElementById('moves').dataset.uci.split(' ').filter(Boolean).length >= n, {timeout: WAIT_MS}, count);
+  await waitReady(page);
+}
+
+// The first legal move of the player by orvane-perft, clicked on the board.
+async function playSomething(page, variant) {
+  const now = await state(page);
+  const startFen = await page.evaluate(() => window.orvane.startFen());
+  const {legal, error} = perftMoves(variant, startFen, now.moves);
+  assert.equal(error, undefined, error);
+  const plain = legal.filter((m) => m.length === 4);
+  await clickMove(page, plain[(now.moves.length * 7) % plain.length]);
+  await waitReady(page);
+}
+
+function assertLegalGame(variant, startFen, moves) {
+  const replay = perftMoves(variant, startFen, moves);
+  assert.equal(replay.error, undefined, `illegal move in ${moves.join(' ')}: ${replay.error}`);
+}
+
+test('a game on the clock: both clocks run, the engine gets them, and the flag ends it', async () => {
+  const page = await freshPage({variant: 'chess', engine: 'orvane', 'time-control': '1+0', color: 'white'}, {speed: 4});
+  // White's clock runs from the start; black's waits for white's first move.
+  const start = await clocks(page);
+  assert.match(start.white, /^(1:00|0:[0-5]\d)$/);
+  assert.equal(start.black, '1:00');
+  await playSomething(page, 'chess');
+  await playSomething(page, 'chess');
+  const during = await clocks(page);
+  assert.ok(during.whiteMs < 60_000, `white's clock ran: ${during.white}`);
+  assert.ok(during.blackMs <= 60_000);
+  // The engine was told both clocks and no increment.
+  const goes = await page.evaluate(() => window.posted.filter((m) => typeof m === 'string' && m.startsWith('go ')));
+  assert.ok(goes.length >= 2);
+  for (const go of goes) assert.match(go, /^go wtime \d+ btime \d+ winc 0 binc 0$/);
+  // Now the player waits: in about fifteen real seconds white's minute is gone.
+  await page.waitForFunction(() => document.body.dataset.state === 'over', {timeout: WAIT_MS});
+  const now = await state(page);
+  assert.equal(now.result, '0-1 (time)');
+  const end = await clocks(page);
+  assert.equal(end.white, '0:00');
+  assert.match(end.black, /^0:[0-5]\d$|^1:00$/);
+  assert.match(await page.evaluate(() => window.orvane.pgn()), /\[Result "0-1"\]\n\[Termination "time forfeit"\]/);
+  assertLegalGame('chess', await page.evaluate(() => window.orvane.startFen()), now.moves);
+  // The board takes no move after the flag.
+  await clickSquare(page, 'g1');
+  assert.equal(await page.$$eval('cg-board square.move-dest', (squares) => squares.length), 0);
+  assert.deepEqual(page.errors, []);
+  await page.context.close();
+});
+
+test('a flag against a side that cannot mate draws, and the increment is added', async () => {
+  const page = await freshPage({variant: 'capablanca', engine: 'orvane-random', 'time-control': '3+2', color: 'white'},
+    {speed: 60});
+  await setFen(page, 'capablanca', '4k5/10/10/10/10/10/10/R3K5 w - - 0 1');
+  await page.waitForFunction(() => document.body.dataset.state === 'over', {timeout: WAIT_MS});
+  const now = await state(page);
+  assert.equal(now.result, '1/2-1/2 (time, Black cannot mate)');
+  const goes = await page.evaluate(() => window.posted.filter((m) => typeof m === 'string' && m.startsWith('go ')));
+  for (const go of goes) assert.match(go, /winc 2000 binc 2000$/);
+  await page.context.close();
+});
+
+test('replay: click a move, step with the keys, the board is read-only until live again', async () => {
+  const page = await freshPage({variant: 'gothic', engine: 'orvane-random', color: 'white'});
+  await playSomething(page, 'gothic');
+  await waitPlies(page, 2);
+  await playSomething(page, 'gothic');
+  await waitPlies(page, 4);
+  const live = await state(page);
+  const fens = await page.evaluate(() => window.orvane.fens());
+  const shown = async () => page.evaluate(() => ({
+    view: document.body.dataset.view, fen: document.getElementById('fen').textContent,
+    current: document.querySelector('#moves [aria-current]')?.dataset.uci || null,
+  }));
+  assert.deepEqual(await shown(), {view: 'live', fen: fens[4], current: live.moves[3]});
+
+  await page.click(`#moves button[data-ply="2"]`);
+  assert.deepEqual(await shown(), {view: 'replay', fen: fens[2], current: live.moves[1]});
+  // Read-only: a piece of the player shows no targets.
+  await clickSquare(page, 'b1');
+  assert.equal(await page.$$eval('cg-board square.move-dest', (squares) => squares.length), 0);
+  await page.keyboard.press('ArrowLeft');
+  assert.equal((await shown()).fen, fens[1]);
+  await page.keyboard.press('Home');
+  assert.deepEqual(await shown(), {view: 'replay', fen: fens[0], current: null});
+  await page.keyboard.press('ArrowLeft');
+  assert.equal((await shown()).fen, fens[0], 'nothing before the start');
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('ArrowRight');
+  assert.equal((await shown()).fen, fens[2]);
+  await page.keyboard.press('End');
+  assert.deepEqual(await shown(), {view: 'live', fen: fens[4], current: live.moves[3]});
+  await page.keyboard.press('ArrowLeft');
+  assert.equal((await shown()).view, 'replay');
+  await page.click('#live');
+  assert.equal((await shown()).view, 'live');
+  // Live again, the player moves on.
+  await playSomething(page, 'gothic');
+  await waitPlies(page, 6);
+  assertLegalGame('gothic', 'startpos', (await state(page)).moves);
+  assert.deepEqual(page.errors, []);
+  await page.context.close();
+});
+
+test('a reload keeps the game, its settings and its clocks', async () => {
+  const page = await freshPage({variant: 'caparandom', engine: 'orvane', 'time-control': '5+3', color: 'black', level: '7'});
+  await waitPlies(page, 1);
+  await playSomething(page, 'caparandom');
+  await waitPlies(page, 3);
+  const before = await state(page);
+  const startFen = await page.evaluate(() => window.orvane.startFen());
+  const clocksBefore = await clocks(page);
+  assert.equal(await page.evaluate(() => location.search), '', 'the address lets the reload go on with the kept game');
+  await page.reload({waitUntil: 'load'});
+  await waitReady(page);
+  const after = await state(page);
+  assert.deepEqual(after.moves, before.moves);
+  assert.equal(after.fen, before.fen);
+  assert.equal(await page.evaluate(() => window.orvane.startFen()), startFen);
+  const settings = await page.evaluate(() => ['variant', 'engine', 'time-control', 'color', 'level']
+    .map((id) => document.getElementById(id).value));
+  assert.deepEqual(settings, ['caparandom', 'orvane', '5+3', 'black', '7']);
+  const clocksAfter = await clocks(page);
+  assert.ok(Math.abs(clocksAfter.whiteMs - clocksBefore.whiteMs) < 5000, `${clocksBefore.white} then ${clocksAfter.white}`);
+  // The kept game goes on.
+  await playSomething(page, 'caparandom');
+  await waitPlies(page, 5);
+  assertLegalGame('caparandom', startFen, (await state(page)).moves);
+  await page.context.close();
+});
+
+test('a shared link opens its game, and one with a position alone sets it up', async () => {
+  const page = await freshPage({variant: 'capablanca', engine: 'orvane-random', color: 'white'});
+  await playSomething(page, 'capablanca');
+  await waitPlies(page, 2);
+  await playSomething(page, 'capablanca');
+  await waitPlies(page, 4);
+  const played = await state(page);
+  const context = page.context;
+  await context.overridePermissions(site.url.replace(/\/$/, ''), ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  await page.$eval('#message', (m) => { m.textContent = ''; });
+  await page.click('#copy-link');
+  await page.waitForFunction(() => document.getElementById('message').textContent !== '', {timeout: WAIT_MS});
+  const link = await page.evaluate(() => navigator.clipboard.readText());
+  assert.equal(link, await page.evaluate(() => window.orvane.link()));
+  assert.match(link, /\?variant=capablanca&moves=/);
+
+  // Opened elsewhere (no storage of its own), the link shows the same game.
+  const other = await freshPage(null);
+  await other.goto(link, {waitUntil: 'load'});
+  await waitReady(other);
+  const opened = await state(other);
+  assert.deepEqual(opened.moves, played.moves);
+  assert.equal(opened.fen, played.fen);
+  assert.equal(await other.$eval('#variant', (s) => s.value), 'capablanca');
+  await other.context.close();
+
+  // A position alone, and a link whose game the rules refuse.
+  const position = await freshPage(null);
+  const fen = 'rk8/pppppppppp/10/10/10/10/PPPPPPPPPP/RK7R w AJa - 0 1';
+  await position.goto(`${site.url}?variant=caparandom&fen=${encodeURIComponent(fen)}`, {waitUntil: 'load'});
+  await waitReady(position);
+  // As the engine writes it: castling rights king side first.
+  assert.equal(await position.evaluate(() => window.orvane.startFen()), fen.replace('AJa', 'JAa'));
+  assert.deepEqual((await state(position)).moves, []);
+  await position.goto(`${site.url}?variant=chess&moves=e2e4+e7e5+e1g1`, {waitUntil: 'load'});
+  await waitReady(position);
+  const refused = await state(position);
+  assert.match(refused.message, /could not be opened: move 3 \("e1g1"\) is not legal/);
+  assert.deepEqual(refused.moves, []);
+  await position.context.close();
+  await context.close();
+});
+
+test('offline after the first load: the page reloads from its cache and plays', async () => {
+  const page = await freshPage({variant: 'gothic', engine: 'orvane', color: 'white'});
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: WAIT_MS});
+  // Installable: Chromium finds nothing against it but the test's own
+  // incognito context.
+  const session = await page.createCDPSession();
+  const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito'), []);
+  assert.deepEqual((await session.send('Page.getAppManifest')).errors, []);
+  await session.detach();
+  await playSomething(page, 'gothic');
+  await waitPlies(page, 2);
+  const before = await state(page);
+
+  await page.setOfflineMode(true);
+  await page.reload({waitUntil: 'load'});
+  await waitReady(page);
+  assert.deepEqual((await state(page)).moves, before.moves, 'the kept game, from the cache');
+  await playSomething(page, 'gothic');
+  await waitPlies(page, 4);
+  assertLegalGame('gothic', 'startpos', (await state(page)).moves);
+  assert.equal(await page.evaluate(() => navigator.onLine), false);
+  assert.deepEqual(page.errors, []);
+  await page.context.close();
+});
+
+// Touch on the board: a tap on each square, or a finger dragged between them.
+async function tapMove(page, move) {
+  const before = (await state(page)).moves.length;
+  for (const square of [move.slice(0, 2), move.slice(2, 4)]) {
+    const {x, y} = await squareCenter(page, square);
+    await page.touchscreen.tap(x, y);
+  }
+  await waitPlies(page, before + 1);
+}
+
+async function touchDrag(page, move) {
+  const before = (await state(page)).moves.length;
+  const from = await squareCenter(page, move.slice(0, 2));
+  const to = await squareCenter(page, move.slice(2, 4));
+  await page.touchscreen.touchStart(from.x, from.y);
+  await page.touchscreen.touchMove((from.x + to.x) / 2, (from.y + to.y) / 2);
+  await page.touchscreen.touchMove(to.x, to.y);
+  await page.touchscreen.touchEnd();
+  await waitPlies(page, before + 1);
+}
+
+test('a phone: the 10x8 board fits 360 pixels without sideways scrolling, and moves by tap and drag', async () => {
+  const phone = {width: 360, height: 740, isMobile: true, hasTouch: true, deviceScaleFactor: 2};
+  const page = await freshPage({variant: 'capablanca', engine: 'orvane-random', color: 'white', 'time-control': '5+3'},
+    {viewport: phone});
+  const widths = await page.evaluate(() => ({
+    page: document.documentElement.scrollWidth,
+    board: document.querySelector('cg-board').getBoundingClientRect().right,
+    controls: Math.max(...[...document.querySelectorAll('button, select, input')]
+      .map((element) => element.getBoundingClientRect().right)),
+  }));
+  assert.ok(widths.page <= 360, `the page is ${widths.page} px wide`);
+  assert.ok(widths.board <= 360, `the board reaches ${widths.board} px`);
+  assert.ok(widths.controls <= 360, `a control reaches ${widths.controls} px`);
+  const startFen = await page.evaluate(() => window.orvane.startFen());
+  for (let turn = 0; turn < 3; turn++) {
+    const {legal} = perftMoves('capablanca', startFen, (await state(page)).moves);
+    const move = legal.filter((m) => m.length === 4)[turn * 5 % legal.length];
+    if (turn === 1) await touchDrag(page, move);
+    else await tapMove(page, move);
+    await waitReady(page);
+  }
+  const now = await state(page);
+  assert.ok(now.moves.length >= 6);
+  assertLegalGame('capablanca', startFen, now.moves);
+  assert.deepEqual(page.errors, []);
+  await page.context.close();
+});
+
+test('the level picker: 0 to 20, sent as Skill Level before the engine thinks', async () => {
+  const page = await freshPage({variant: 'chess', engine: 'orvane', color: 'white'});
+  const values = await page.$$eval('#level option', (options) => options.map((o) => o.value));
+  assert.deepEqual(values, Array.from({length: 21}, (_, i) => String(i)));
+  assert.equal(await page.$eval('#level', (s) => s.value), '20');
+  await page.select('#level', '5');
+  await page.select('#color', 'black');
+  await page.click('#new-game');
+  await waitPlies(page, 1);
+  const posted = await page.evaluate(() => window.posted.filter((m) => typeof m === 'string'));
+  const go = posted.lastIndexOf('go movetime 500');
+  const level = posted.lastIndexOf('setoption name Skill Level value 5');
+  assert.ok(level >= 0 && level < go, posted.join(' | '));
+  assertLegalGame('chess', 'startpos', (await state(page)).moves);
+  // Orvane Random has no levels.
+  await page.select('#engine', 'orvane-random');
+  assert.equal(await page.$eval('#level', (s) => s.disabled), true);
+  await page.context.close();
+});
+
+test('keyboard and screen reader: every control is reached by Tab, the engine\'s moves and the result are announced in SAN', async () => {
+  const page = await freshPage({variant: 'chess', engine: 'orvane', color: 'black'});
+  await waitPlies(page, 1);
+  const announced = await page.$eval('#announce', (p) => ({text: p.textContent, live: p.getAttribute('aria-live')}));
+  const san = await page.$eval('#moves button.move', (b) => b.textContent);
+  assert.equal(announced.live, 'assertive');
+  assert.match(announced.text, new RegExp(`plays ${san.replace(/[+#]/g, '\\$&')}\\.$`));
+
+  const reached = new Set();
+  await page.focus('#variant');
+  for (let i = 0; i < 40; i++) {
+    reached.add(await page.evaluate(() => document.activeElement.id || document.activeElement.className));
+    await page.keyboard.press('Tab');
+  }
+  for (const id of ['variant', 'engine', 'level', 'time-control', 'color', 'new-game', 'take-back', 'flip', 'resign',
+    'download-pgn', 'copy-link', 'show-eval', 'copy-fen', 'fen-input', 'set-fen', 'back'])
+    assert.ok(reached.has(id), `${id} is not reached by Tab (reached: ${[...reached].join(', ')})`);
+  assert.ok(reached.has('move'), 'the moves of the list are reached by Tab');
+
+  await page.click('#resign');
+  assert.match(await page.$eval('#announce', (p) => p.textContent), /^Game over: 1-0, resignation\.$/);
+  assertLegalGame('chess', 'startpos', (await state(page)).moves);
+  await page.context.close();
+});
+
+test('the evaluation: the engine\'s last score from White\'s side, when the engine gives one', async () => {
+  const page = await freshPage({variant: 'gothic', engine: 'orvane', color: 'black'});
+  await waitPlies(page, 1);
+  const offersInfo = await page.evaluate(() => new Promise((done) => {
+    const worker = new Worker('orvane.js');
+    const options = [];
+    worker.onmessage = (event) => {
+      if (typeof event.data === 'string' && event.data.startsWith('option name ')) options.push(event.data);
+      if (event.data === 'uciok') {
+        worker.terminate();
+        done(options.some((line) => line.startsWith('option name Info ')));
+      }
+    };
+    worker.postMessage('uci');
+  }));
+  const posted = await page.evaluate(() => window.posted.filter((m) => typeof m === 'string'));
+  assert.ok(posted.includes('setoption name Info value true'), 'the page asks for the score');
+  const shown = await page.evaluate(() => ({
+    text: document.getElementById('eval').textContent, bar: document.getElementById('eval-fill').style.width,
+  }));
+  if (offersInfo) assert.match(shown.text, /^([+-]?\d+\.\d\d|[+-]M\d+)$/, 'a score once the engine gives one');
+  else assert.deepEqual(shown, {text: '–', bar: '50%'}, 'no score from an engine without the Info option');
+  // Unticked, the page neither shows a score nor asks for one.
+  await page.click('#show-eval');
+  assert.equal(await page.$eval('.eval', (e) => getComputedStyle(e).visibility), 'hidden');
+  await page.click('#take-back');
+  await waitPlies(page, 1);
+  const after = await page.evaluate(() => window.posted.filter((m) => typeof m === 'string'));
+  assert.equal(after.slice(posted.length).filter((m) => m === 'setoption name Info value false').length, 1);
+  await page.context.close();
+});
