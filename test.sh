@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 tools/ensure-packages.sh cmake g++ make pkg-config libgtest-dev libboost1.81-dev python3 python3-matplotlib fairy-stockfish \
+  uci2wb \
   clang libclang-rt-14-dev
 
 jobs=$(nproc)
@@ -38,3 +39,12 @@ ctest --test-dir build/fuzz/fuzz --output-on-failure -j"$jobs" -L '^fuzz$'
 # chromium: Worker transcripts against the native programs, games through the
 # page checked by the native orvane-perft.
 web/test.sh
+
+# --- Windows build -------------------------------------------------------------
+# orvane.exe and the others cross-compiled with MinGW-w64 and zipped, then run
+# under Debian's Wine: UCI and XBoard transcripts equal to the native ones
+# (CR LF input too) and a referee match per variant against fairy-stockfish.
+zip=$(tools/build-windows.sh build/windows)
+echo "Windows zip: $zip ($(stat -c %s "$zip") bytes)"
+tools/ensure-packages.sh wine64
+python3 tests/windows/wine_test.py --native build/release/orvane --windows build/windows/orvane.exe

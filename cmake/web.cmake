@@ -6,22 +6,19 @@
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 
-# Boost.Regex is header-only. The toolchain must not search /usr/include (it
-# holds the host's C library), so a folder holding only the boost headers stands in.
-set(ORVANE_WEB_BOOST_ROOT ${CMAKE_BINARY_DIR}/boost-headers)
-if(NOT EXISTS /usr/include/boost/regex.hpp)
-  message(FATAL_ERROR "Boost.Regex headers not found: install libboost1.81-dev")
-endif()
-file(MAKE_DIRECTORY ${ORVANE_WEB_BOOST_ROOT})
-file(CREATE_LINK /usr/include/boost ${ORVANE_WEB_BOOST_ROOT}/boost SYMBOLIC)
-add_library(Boost::headers INTERFACE IMPORTED)
-set_target_properties(Boost::headers PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${ORVANE_WEB_BOOST_ROOT})
+include(${CMAKE_CURRENT_LIST_DIR}/boost-headers.cmake)
 
-# Classic Worker scripts orvane.js and orvane-random.js, each beside its .wasm.
+# Per program, in web/ of the build: the classic Worker script NAME.js, the ES
+# module NAME.mjs (the factory and the glue, for the module Worker and Node
+# entries and bundlers) and NAME.wasm, all made from one runtime (NAME-core.js)
+# and one .wasm.
 # Without threads: the thinking-thread start fails and the engine thinks on
-# the Worker's own thread, so no cross-origin isolation is needed.
+# the Worker's own thread, so no cross-origin isolation is needed. The glue
+# instantiates the .wasm itself, so the runtime needs no loader of its own for
+# any environment (and pulls in no Node module a bundler would look for).
 function(orvane_web_programs)
-  set(glue ${CMAKE_SOURCE_DIR}/web/wasm/worker-pre.js)
+  set(glue ${CMAKE_SOURCE_DIR}/web/wasm/serve.js)
+  set(entries ${CMAKE_SOURCE_DIR}/web/wasm/entries.mjs)
   foreach(program orvane random)
     if(program STREQUAL "orvane")
       set(name orvane)
@@ -31,13 +28,21 @@ function(orvane_web_programs)
     set(target ${name}-web)
     add_executable(${target} ${CMAKE_SOURCE_DIR}/src/web/worker.cpp ${CMAKE_SOURCE_DIR}/src/web/program_${program}.cpp)
     target_link_libraries(${target} PRIVATE orvane_core)
-    set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} SUFFIX .js LINK_DEPENDS ${glue})
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name}-core SUFFIX .js LINK_DEPENDS "${glue};${entries}")
     target_link_options(${target} PRIVATE
-      -sENVIRONMENT=worker
+      -sENVIRONMENT=web,worker
+      -sMODULARIZE=1
+      -sEXPORT_NAME=OrvaneModule
       -sALLOW_MEMORY_GROWTH=1
       -sTOTAL_STACK=8388608
       -sEXPORTED_FUNCTIONS=_main,_OrvaneCommand,_OrvaneLegal,_OrvaneRulesMove,_malloc,_free
-      -sEXPORTED_RUNTIME_METHODS=stringToUTF8,lengthBytesUTF8,UTF8ToString
-      --pre-js ${glue})
+      -sEXPORTED_RUNTIME_METHODS=stringToUTF8,lengthBytesUTF8,UTF8ToString)
+    # In a folder of their own: the programs built for the shell use the same names.
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory web
+      COMMAND node ${entries} ${name}-core.js ${glue} web ${name}
+      COMMAND ${CMAKE_COMMAND} -E copy ${name}-core.wasm web/${name}.wasm
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+      VERBATIM)
   endforeach()
 endfunction()

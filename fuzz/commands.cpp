@@ -22,6 +22,7 @@
 #include "checks.h"
 #include "chess/legal.h"
 #include "chess/notation.h"
+#include "chess/variants.h"
 #include "engine/commandkind.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -123,7 +124,7 @@ class TSession {
   void StartedGo() {
     Require(!GoPosition, "a go started while another was unsettled");
     GoPosition = CurrentPosition;
-    GoVariant = Variant;
+    GoVariant = PlayedVariant(Variant, Chess960Flag);
   }
 
   void AskedReady() { ++ReadyExpected; }
@@ -191,6 +192,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t count = 0;
   while (++count <= MaxLines && input.ReadLine(line)) {
     const std::string command = FoldBlanks(line);  // as the loop dispatches it
+    // After "xboard" the lines are XBoard's protocol, whose answers this
+    // session does not model: the UCI session ends there.
+    if (command == "xboard") break;
     // The loop waits for the think only before these lines; the state is
     // checked only then, as the think reads it without locks.
     if (!HandledWithoutWaiting(command)) {

@@ -31,3 +31,11 @@ const TVariant* FindVariant(std::string_view name);
 
 // The start FEN of a variant; the orthodox one for a name the engine does not know.
 std::string_view StartFEN(std::string_view variant);
+
+// The variant whose rules and castling notation a game follows, from the
+// UCI_Variant name and the Chess960 flag, which GUIs set in either order. The
+// flag keeps the setup and makes castling king onto rook: chess becomes
+// fischerandom, capablanca and gothic become caparandom (Gothic's setup is one
+// of its setups). Other names, the random variants included, are played as
+// they are, flag or not.
+std::string_view PlayedVariant(std::string_view variant, bool chess960);

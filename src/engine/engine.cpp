@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,10 +13,12 @@
 #include "engine/input.h"
 #include "engine/options.h"
 #include "engine/strength.h"
+#include "engine/xboard.h"
 #include "log/format.h"
 #include "log/log.h"
 #include "log/send.h"
 #include "parser/patterns.h"
+#include "platform/platform.h"
 #include "select/random.h"
 #include "version.h"
 
@@ -26,7 +27,7 @@ namespace {
 constexpr const char* EngineName = "Orvane";
 constexpr const char* EngineAuthor = "Ebrantis";
 
-// " ** Orvane <version> yyyy/mm/dd hh:mm:ss <toolchain> x86_64-Linux"
+// " ** Orvane <version> yyyy/mm/dd hh:mm:ss <toolchain> x86_64-Linux" (or -Windows)
 std::string Banner() {
   static constexpr const char* Months = "JanFebMarAprMayJunJulAugSepOctNovDec";
   const char* date = __DATE__;  // "Mmm dd yyyy"
@@ -37,8 +38,8 @@ std::string Banner() {
 #else
   const std::string toolchain = "GCC " __VERSION__;
 #endif
-  return Format(" ** %s %s %s/%02d/%02d %s %s x86_64-Linux", EngineName, OrvaneVersion.data(), date + 7, month, day,
-                __TIME__, toolchain.c_str());
+  return Format(" ** %s %s %s/%02d/%02d %s %s %s", EngineName, OrvaneVersion.data(), date + 7, month, day,
+                __TIME__, toolchain.c_str(), std::string(TargetName()).c_str());
 }
 
 void SendUciAnswer() {
@@ -60,7 +61,11 @@ void SendUciAnswer() {
 // Hands a command to its handler; "stop" and "quit" have done their work
 // (ending a think) before they get here.
 void DispatchCommand(std::string_view line) {
-  if (line == "uci") {
+  if (InXBoardMode()) {
+    HandleXBoardCommand(line);
+  } else if (line == "xboard") {
+    EnterXBoardMode();
+  } else if (line == "uci") {
     SendUciAnswer();
   } else if (line == "isready") {
     Send("readyok", TFlush::Now);
@@ -94,6 +99,8 @@ void StartEngine(const TProgram& program, bool waitMode, bool infoMode) {
   Generator.Seed(StartUpSeed());
   LogAppend(Banner(), TLogTag::Note);
   Variant = "chess";
+  Chess960Flag = false;
+  ResetXBoardMode();
   ThinkingThread.reset();
   ThinkEvent.Reset();
   WaitMode = waitMode;
@@ -138,7 +145,8 @@ void StopEngine() {
 
 int RunEngine(int argc, char** argv, const TProgram& program) {
   // A closed output is noticed by the failing write, which ends the program quietly.
-  std::signal(SIGPIPE, SIG_IGN);
+  IgnoreBrokenPipe();
+  UseBinaryStandardStreams();
   bool waitMode = false;
   bool infoMode = false;
   for (int i = 1; i < argc; ++i) {

@@ -68,7 +68,8 @@ bool HandleSetOption(std::string_view line) {
   // as it came.
   const std::string option = Lower(name);
   if (option == "uci_chess960") {
-    SetVariantOption("fischerandom", value);
+    // A flag beside the variant, not a variant: GUIs send it before or after UCI_Variant.
+    Chess960Flag = Lower(value) == "true";
   } else if (option == "uci_capablanca") {
     SetVariantOption("capablanca", value);
   } else if (option == "uci_caparandom") {
@@ -105,7 +106,7 @@ TStringArray PlayMoveList(TPosition& pos, std::string_view moves) {
   std::string_view word;
   std::size_t played = 0;
   while (NextMoveWord(moves, word)) {
-    if (!(word == "0000" ? PlayNullMove(pos) : PlayMove(pos, word, Variant))) {
+    if (!(word == "0000" ? PlayNullMove(pos) : PlayMove(pos, word, PlayedVariant(Variant, Chess960Flag)))) {
       LogAppend(Format(" ** Move %.*s after %zu moves cannot be played: it and the rest of the line are dropped",
                        static_cast<int>(std::min<std::size_t>(word.size(), 100)), word.data(), played),
                 TLogTag::Note);
@@ -145,11 +146,15 @@ std::uint32_t GoThinkCap(std::string_view line, bool blackToMove) { return MaxTh
 
 std::uint32_t GoMoveTime(std::string_view line, bool blackToMove) { return MoveBudget(ParseGo(line), blackToMove); }
 
-void HandleGo(std::string_view line) {
+void SetGoLimits(std::string_view line) {
   GoParams = ParseGo(line);
   MoveTime = MoveBudget(GoParams, CurrentPosition.BlackToMove);
   TraceThink = DebugMode;
   ThinkEvent.Reset();
+}
+
+void HandleGo(std::string_view line) {
+  SetGoLimits(line);
   if (!ThinkingThread) ThinkingThread = std::make_unique<TProcessus>();
   ThinkingThread->Start();
 }

@@ -19,6 +19,9 @@ void HandlePosition(std::string_view line);
 void ClearPosition(std::string_view reason);
 // Sets the move-time budget and starts a think on the thinking thread.
 void HandleGo(std::string_view line);
+// The budget, the cap and the clock fields of a go line, for the next think;
+// resets the think event.
+void SetGoLimits(std::string_view line);
 void HandleBoard();
 
 // "ucinewgame": with a Seed option above 0, reseeds the generator with it, so

@@ -1,10 +1,11 @@
 #include "engine/input.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <utility>
+
+#include "platform/platform.h"
 
 bool TLineReader::Fill() {
   if (Ended) return false;
@@ -23,14 +24,7 @@ bool TLineReader::Fill() {
 
 bool TLineReader::InputFirst(int wakeDescriptor) {
   if (wakeDescriptor < 0) return true;
-  pollfd watched[2] = {{Descriptor, POLLIN, 0}, {wakeDescriptor, POLLIN, 0}};
-  for (;;) {
-    const int n = poll(watched, 2, -1);
-    if (n < 0 && errno == EINTR) continue;
-    // A failing poll leaves the verdict to the read.
-    if (n < 0 || watched[0].revents != 0) return true;
-    if (watched[1].revents != 0) return false;
-  }
+  return WaitInputOrWake(Descriptor, wakeDescriptor);
 }
 
 bool TLineReader::TakeBufferedLine(std::string& line) {

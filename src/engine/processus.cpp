@@ -1,6 +1,5 @@
 #include "engine/processus.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +10,7 @@
 #include "chess/fen.h"
 #include "chess/legal.h"
 #include "chess/notation.h"
+#include "chess/variants.h"
 #include "engine/budget.h"
 #include "engine/errors.h"
 #include "engine/infoline.h"
@@ -19,6 +19,7 @@
 #include "log/format.h"
 #include "log/log.h"
 #include "log/send.h"
+#include "platform/platform.h"
 #include "select/choicetrace.h"
 #include "select/random.h"
 
@@ -34,11 +35,13 @@ std::int64_t TickMicroseconds() {
 // at a time, and the record is too large for a thread's stack.
 TChoiceTrace ThinkTrace;
 
-// What one think tells besides its answer.
+// What the last think tells besides its answer.
 struct TThinkReport {
   bool Traced = false;  // ThinkTrace holds this think's choice
   int Level = MaxSkillLevel;
+  std::int64_t Microseconds = 0;  // the choice's time, the wait of wait mode left out
 };
+TThinkReport LastThink;
 
 // The board, then what the choice found out, from its trace.
 void LogChoice(const TPosition& pos) {
@@ -59,7 +62,7 @@ std::optional<TMove> ChooseAnswer(std::int64_t startMs, TMoveList& legal, TThink
     GenLegalMoves(legal, CurrentPosition, true);
     if (legal.Empty()) return std::nullopt;
     const bool black = CurrentPosition.BlackToMove;
-    report.Level = PlayingLevel(SkillLevel, LimitStrength, EloOption, Variant);
+    report.Level = PlayingLevel(SkillLevel, LimitStrength, EloOption, PlayedVariant(Variant, Chess960Flag));
     const TChoiceInput input{.Position = CurrentPosition,
                              .Legal = legal.View(),
                              .History = GameHistory,
@@ -86,16 +89,16 @@ std::optional<TMove> ChooseAnswer(std::int64_t startMs, TMoveList& legal, TThink
 }
 
 // The trace lines after "debug on" and the Info line, before "bestmove".
-void SendInfo(const TThinkReport& report, const std::string& answer, std::int64_t microseconds) {
+void SendInfo(const TThinkReport& report, const std::string& answer) {
   // A choice without a search (depth 0) has nothing to show.
   if (TraceThink && report.Traced && ThinkTrace.Depth > 0)
-    for (const std::string& line : DebugLines(ThinkTrace, report.Level, CurrentPosition, Variant))
+    for (const std::string& line : DebugLines(ThinkTrace, report.Level, CurrentPosition, PlayedVariant(Variant, Chess960Flag)))
       Send(line, TFlush::Later);
   if (!InfoOption) return;
   if (report.Traced) {
-    Send(InfoLineText(InfoFromTrace(ThinkTrace, microseconds, answer)), TFlush::Now);
+    Send(InfoLineText(InfoFromTrace(ThinkTrace, report.Microseconds, answer)), TFlush::Now);
   } else if (answer == "0000") {
-    Send(InfoLineText(InfoWithoutMove(InCheck(CurrentPosition), microseconds)), TFlush::Now);
+    Send(InfoLineText(InfoWithoutMove(InCheck(CurrentPosition), report.Microseconds)), TFlush::Now);
   }
 }
 
@@ -117,25 +120,9 @@ std::string FormatElapsed(std::int64_t milliseconds) {
 }
 
 void TProcessus::Execute() {
-  const std::int64_t start = TickMicroseconds();
-  std::string answer = "0000";
-  // Every step after the choice is guarded too: whatever fails there, the
-  // answer reached so far is still written.
-  TMoveList legal;
-  TThinkReport report;
+  const std::string answer = Think();
   try {
-    if (const std::optional<TMove> move = ChooseAnswer(start / 1000, legal, report))
-      answer = OutputMove(CurrentPosition, *move, Variant);
-  } catch (...) {
-    report.Traced = false;
-    LogAppend(CaughtErrorText(), TLogTag::Note);
-  }
-  try {
-    const std::int64_t micro = TickMicroseconds() - start;
-    SendInfo(report, answer, micro);
-    const std::int64_t elapsed = micro / 1000;
-    LogAppend("REM Time elapsed " + FormatElapsed(elapsed), TLogTag::Trace);
-    WaitForBudget(elapsed);
+    SendInfo(LastThink, answer);
   } catch (...) {
     LogAppend(CaughtErrorText(), TLogTag::Note);
   }
@@ -147,6 +134,34 @@ void TProcessus::Execute() {
     } catch (...) {
     }
   }
+}
+
+std::string TProcessus::Think() {
+  const std::int64_t start = TickMicroseconds();
+  std::string answer = "0000";
+  LastThink = {};
+  // Every step after the choice is guarded too: whatever fails there, the
+  // answer reached so far is still given.
+  TMoveList legal;
+  try {
+    if (const std::optional<TMove> move = ChooseAnswer(start / 1000, legal, LastThink))
+      answer = OutputMove(CurrentPosition, *move, PlayedVariant(Variant, Chess960Flag));
+  } catch (...) {
+    LastThink.Traced = false;
+    LogAppend(CaughtErrorText(), TLogTag::Note);
+  }
+  try {
+    LastThink.Microseconds = TickMicroseconds() - start;
+    const std::int64_t elapsed = LastThink.Microseconds / 1000;
+    LogAppend("REM Time elapsed " + FormatElapsed(elapsed), TLogTag::Trace);
+    WaitForBudget(elapsed);
+  } catch (...) {
+    try {
+      LogAppend(CaughtErrorText(), TLogTag::Note);
+    } catch (...) {
+    }
+  }
+  return answer;
 }
 
 void* TProcessus::Entry(void* self) {
@@ -172,7 +187,7 @@ void TProcessus::Serve() {
 
 void TProcessus::Start(std::size_t stackSize) {
   if (!Joinable) {
-    if (Finished[0] < 0 && pipe2(Finished, O_CLOEXEC | O_NONBLOCK) != 0) Finished[0] = Finished[1] = -1;
+    if (Finished[0] < 0 && !MakeNonBlockingPipe(Finished)) Finished[0] = Finished[1] = -1;
     pthread_attr_t attributes;
     int rc = pthread_attr_init(&attributes);
     if (rc == 0) {

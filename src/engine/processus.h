@@ -39,8 +39,12 @@ class TProcessus {
   int FinishedDescriptor() const { return Finished[0]; }
   void ClearFinished();
 
-  // One think; never raises.
+  // One think and its "bestmove" line; never raises.
   static void Execute();
+  // One think on the caller's thread: the move for the current position in
+  // the interface's notation, or "0000" without a legal move, held back in
+  // wait mode. Never raises.
+  static std::string Think();
 
  private:
   static void* Entry(void* self);

@@ -9,6 +9,7 @@ TPosition CurrentPosition = NoPosition();
 TStringArray GameHistory;
 TRandom Generator;
 std::string Variant = "chess";
+bool Chess960Flag = false;
 std::uint32_t MoveTime = 0;
 TGoParams GoParams;
 bool WaitMode = false;

@@ -31,7 +31,8 @@ extern TStringArray GameHistory;
 // The random source of every move choice; seeded at start-up, by the Seed
 // option and at a new game.
 extern TRandom Generator;
-extern std::string Variant;
+extern std::string Variant;     // the UCI_Variant name, or the last check option's
+extern bool Chess960Flag;       // UCI_Chess960: with Variant, PlayedVariant tells the rules
 extern std::uint32_t MoveTime;  // milliseconds, from the last "go"
 extern TGoParams GoParams;      // the clock fields of the last "go"
 extern bool WaitMode;

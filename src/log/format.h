@@ -3,4 +3,6 @@
 
 #include <string>
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+#include "platform/platform.h"
+
+std::string Format(const char* format, ...) __attribute__((format(OrvanePrintfFormat, 1, 2)));

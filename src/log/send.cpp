@@ -1,6 +1,5 @@
 #include "log/send.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "log/log.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -27,8 +27,7 @@ void WritePending() {
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd wait{Descriptor, POLLOUT, 0};
-      poll(&wait, 1, -1);
+      WaitWritable(Descriptor);
     } else {
       _exit(0);
     }

@@ -3,9 +3,7 @@
 #include <atomic>
 #include <cstring>
 
-#if __has_include(<sys/mman.h>)
-#include <sys/mman.h>
-#endif
+#include "platform/platform.h"
 
 namespace {
 
@@ -24,12 +22,8 @@ TExchangeEntry* TExchangeCache::AllocateZeroedTable(std::size_t bytes) {
   // The size of a large page on the usual targets; the table is a multiple of it.
   constexpr std::size_t LargePage = std::size_t{2} << 20;
   static_assert(Bytes % LargePage == 0);
-  void* memory = std::aligned_alloc(LargePage, bytes);
+  void* memory = AllocateAligned(LargePage, bytes);
   if (!memory) return nullptr;
-#ifdef MADV_HUGEPAGE
-  // Only advice: where large pages are off or short, 4 KiB pages serve.
-  madvise(memory, bytes, MADV_HUGEPAGE);
-#endif
   std::memset(memory, 0, bytes);
   return static_cast<TExchangeEntry*>(memory);
 }

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/platform.h"
+
 enum class TBound : std::uint8_t { None, Exact, Lower, Upper };
 
 struct TExchangeEntry {
@@ -35,7 +37,7 @@ class TExchangeCache {
 
  private:
   struct TFree {
-    void operator()(TExchangeEntry* p) const { std::free(p); }
+    void operator()(TExchangeEntry* p) const { FreeAligned(p); }
   };
   std::unique_ptr<TExchangeEntry[], TFree> Entries;
 

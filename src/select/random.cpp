@@ -1,15 +1,14 @@
 #include "select/random.h"
 
-#include <unistd.h>
-
 #include <chrono>
 
 #include "chess/mix.h"
+#include "platform/platform.h"
 
 std::uint64_t StartUpSeed() {
   const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
   std::uint64_t seed = Mix64(static_cast<std::uint64_t>(ticks));
-  seed = Mix64(seed ^ static_cast<std::uint64_t>(getpid()));
+  seed = Mix64(seed ^ static_cast<std::uint64_t>(ProcessId()));
   try {
     std::random_device device;
     const std::uint64_t drawn = (std::uint64_t{device()} << 32) | device();

@@ -265,7 +265,8 @@ class Case:
 
 class Reference:
     """A second engine that shows the board of ordinary positions: one process
-    for the whole table, put back to the default variant before each use."""
+    for the whole table, put back to the default variant (and the Chess960
+    flag off) before each use."""
 
     def __init__(self, engine, slow):
         self.engine, self.slow, self.session = engine, slow, None
@@ -273,7 +274,7 @@ class Reference:
     def board(self, lines):
         if self.session is None:
             self.session = Session(self.engine, [], self.slow)
-        self.session.send(["setoption name UCI_Variant value chess"] + lines)
+        self.session.send(["setoption name UCI_Variant value chess", "setoption name UCI_Chess960 value false"] + lines)
         return self.session.board()
 
     def close(self):

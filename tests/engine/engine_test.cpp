@@ -219,9 +219,9 @@ TEST(SetVariantOption, TrueSelectsAndOtherValuesOnlyLeaveTheirOwnVariant) {
     const char* After;
   };
   const TCase cases[] = {
-      {"chess", "fischerandom", "TRUE", "fischerandom"},
-      {"chess", "fischerandom", "True", "fischerandom"},
-      {"fischerandom", "fischerandom", "false", "chess"},
+      {"chess", "gothic", "TRUE", "gothic"},
+      {"chess", "capablanca", "True", "capablanca"},
+      {"capablanca", "capablanca", "false", "chess"},
       {"capablanca", "gothic", "false", "capablanca"},
       {"gothic", "gothic", "no", "chess"},
       {"Gothic", "gothic", "false", "Gothic"},
@@ -233,6 +233,23 @@ TEST(SetVariantOption, TrueSelectsAndOtherValuesOnlyLeaveTheirOwnVariant) {
     EXPECT_EQ(Variant, c.After) << c.Before << " " << c.Name << " " << c.Value;
   }
   Variant = "chess";
+}
+
+TEST(PlayedVariant, TheFlagKeepsTheSetupAndCastlesKingOntoRook) {
+  struct TCase {
+    const char* Name;
+    bool Chess960;
+    const char* Played;
+  };
+  const TCase cases[] = {
+      {"chess", false, "chess"},           {"chess", true, "fischerandom"},
+      {"capablanca", false, "capablanca"}, {"capablanca", true, "caparandom"},
+      {"gothic", false, "gothic"},         {"gothic", true, "caparandom"},
+      {"fischerandom", false, "fischerandom"}, {"fischerandom", true, "fischerandom"},
+      {"caparandom", false, "caparandom"}, {"caparandom", true, "caparandom"},
+      {"Gothic", true, "Gothic"},          {"chess960", false, "chess960"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(PlayedVariant(c.Name, c.Chess960), c.Played) << c.Name << " " << c.Chess960;
 }
 
 TEST(StartFEN, TenFilesOnlyForCapablancaAndGothic) {

@@ -465,7 +465,7 @@ TEST_P(BothPrograms, SetOptionSelectsTheVariantOfTheStartPosition) {
       {"setoption name UCI_Capablanca value true\nsetoption name UCI_CapaRandom value true\n", ChessStartBoard},
       {"setoption name Uci_Variant value gothic\n", GothicStartBoard},
       {"setoption name UCI_VARIANT value GOTHIC\n", ChessStartBoard},
-      {"setoption name UCI_Gothic value true\nsetoption name UCI_CHESS960 value TRUE\n", ChessStartBoard},
+      {"setoption name UCI_Gothic value true\nsetoption name UCI_CHESS960 value TRUE\n", GothicStartBoard},
       {"setoption  name \tUCI_Gothic  value  true \n", GothicStartBoard},
   };
   for (const TCase& c : cases) {
@@ -516,6 +516,71 @@ TEST(Castling, PositionLinesUseTheVariantsNotation) {
   }
 }
 
+// UCI_Chess960 is a flag beside the variant, set before or after UCI_Variant
+// (python-chess and fairy-stockfish describe Capablanca random as capablanca
+// with the flag). Each row runs its two option lines in both orders and checks
+// the start position and how a castling move string is read: "castle" when
+// the king step castles (e1g1, f1i1), "step" when only king onto rook does
+// (the king step is then refused: no such move).
+TEST(Chess960Flag, TheVariantDoesNotDependOnTheOrderOfTheOptions) {
+  struct TCase {
+    const char* First;
+    const char* Second;
+    const std::string& StartBoard;
+    bool TenFiles;  // the castling position's width
+    bool KingStepCastles;
+  };
+  const std::string flagOn = "setoption name UCI_Chess960 value true";
+  const std::string flagOff = "setoption name UCI_Chess960 value false";
+  auto variant = [](const char* name) { return std::string("setoption name UCI_Variant value ") + name; };
+  const std::string chess = variant("chess"), capablanca = variant("capablanca"), gothic = variant("gothic"),
+                    fischerandom = variant("fischerandom"), caparandom = variant("caparandom");
+  const std::string capablancaCheck = "setoption name UCI_Capablanca value true";
+  const std::string gothicCheck = "setoption name UCI_Gothic value true";
+  const TCase cases[] = {
+      {chess.c_str(), flagOn.c_str(), ChessStartBoard, false, false},
+      {capablanca.c_str(), flagOn.c_str(), CapablancaStartBoard, true, false},
+      {gothic.c_str(), flagOn.c_str(), GothicStartBoard, true, false},
+      {capablancaCheck.c_str(), flagOn.c_str(), CapablancaStartBoard, true, false},
+      {gothicCheck.c_str(), flagOn.c_str(), GothicStartBoard, true, false},
+      {chess.c_str(), flagOff.c_str(), ChessStartBoard, false, true},
+      {capablanca.c_str(), flagOff.c_str(), CapablancaStartBoard, true, true},
+      {gothic.c_str(), flagOff.c_str(), GothicStartBoard, true, true},
+      // The random variants by name play as they always did, flag or not.
+      {fischerandom.c_str(), flagOn.c_str(), ChessStartBoard, false, false},
+      {fischerandom.c_str(), flagOff.c_str(), ChessStartBoard, false, false},
+      {caparandom.c_str(), flagOn.c_str(), ChessStartBoard, true, false},
+      {caparandom.c_str(), flagOff.c_str(), ChessStartBoard, true, false},
+  };
+  for (const TCase& c : cases) {
+    const std::string castling = c.TenFiles ? "position fen r4k3r/10/10/10/10/10/10/R4K3R w KQkq - 0 1 moves f1i1"
+                                            : "position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1g1";
+    const std::string castled = c.TenFiles ? "R . . . . . . R K ." : "R . . . . R K . # #";
+    // King onto rook: a two-square king step is no move at all, refused.
+    const std::string stepped = c.TenFiles ? "R . . . . K . . . R <-" : "R . . . K . . R # # <-";
+    for (const bool swapped : {false, true}) {
+      const std::string options = swapped ? std::string(c.Second) + "\n" + c.First : std::string(c.First) + "\n" + c.Second;
+      const TRun run =
+          RunSession("orvane-random", options + "\nposition startpos\nboard\n" + castling + "\nboard\n");
+      const std::vector<std::string> lines = Lines(run.Output);
+      ASSERT_EQ(lines.size(), 30u) << options << "\n" << run.Output;
+      EXPECT_EQ(run.Output.substr(0, c.StartBoard.size()), c.StartBoard) << options;
+      EXPECT_EQ(lines[25], "  1   " + (c.KingStepCastles ? castled : stepped)) << options << "\n" << run.Output;
+    }
+  }
+}
+
+// The flag off again returns to the variant without it.
+TEST(Chess960Flag, OffReturnsToThePlainVariant) {
+  const std::string run =
+      RunSession("orvane-random",
+                 "setoption name UCI_Variant value capablanca\nsetoption name UCI_Chess960 value true\n"
+                 "setoption name UCI_Chess960 value false\n"
+                 "position fen r4k3r/10/10/10/10/10/10/R4K3R w KQkq - 0 1 moves f1i1\nboard\n")
+          .Output;
+  EXPECT_NE(run.find("  1   R . . . . . . R K .\n"), std::string::npos) << run;
+}
+
 // Castling is the only legal move: both programs must play it, king onto rook.
 TEST_P(BothPrograms, PlaysTheOnlyMoveCastlingInRandomVariants) {
   struct TCase {
@@ -555,6 +620,10 @@ TEST(Castling, BestmoveUsesTheVariantsNotation) {
       {"setoption name UCI_Capablanca value true", fen10, {"f1g1", "j1i1", "j1h1", "j1g1", "f1i1"}},
       {"setoption name UCI_Gothic value true", fen10, {"f1g1", "j1i1", "j1h1", "j1g1", "f1i1"}},
       {"setoption name UCI_Caparandom value true", fen10, {"f1g1", "j1i1", "j1h1", "j1g1", "f1j1"}},
+      {"setoption name UCI_Chess960 value true\nsetoption name UCI_Variant value capablanca", fen10,
+       {"f1g1", "j1i1", "j1h1", "j1g1", "f1j1"}},
+      {"setoption name UCI_Gothic value true\nsetoption name UCI_Chess960 value true", fen10,
+       {"f1g1", "j1i1", "j1h1", "j1g1", "f1j1"}},
   };
   for (const TCase& c : cases) {
     std::string input = std::string(c.Setup) + "\nposition fen " + c.Fen + "\n";
@@ -758,6 +827,56 @@ TEST_P(BothPrograms, ThousandAlternatingLinesKeepEveryLineWhole) {
   EXPECT_EQ(best, 500);
   EXPECT_EQ(run.Output.back(), '\n');
   EXPECT_TRUE(EndedCleanly(run.Status));
+}
+
+}  // namespace
+
+namespace {
+
+// The features of orvane-random.
+const std::string XBoardFeatures =
+    "feature done=0\n"
+    "feature myname=\"Orvane " + std::string(OrvaneVersion) +
+    " Random\" variants=\"normal,fischerandom,capablanca,caparandom,gothic\" setboard=1 usermove=1 ping=1 time=1 draw=0 "
+    "sigint=0 sigterm=0 reuse=1 analyze=0 colors=0 san=0 playother=1\n"
+    "feature done=1\n";
+
+// After "xboard" the lines are XBoard commands: bad ones are answered in
+// XBoard's words and change nothing.
+TEST(XBoard, BadCommandsAreAnsweredAndChangeNothing) {
+  const TRun run = RunSession("orvane-random",
+                              "xboard\nprotover 2\nnew\nvariant gothic\nforce\nusermove e2e5\nusermove zz\n"
+                              "usermove\nsetboard nonsense\nfoo bar\nvariant xiangqi\nundo\nping 7\nboard\n");
+  EXPECT_EQ(run.Output, XBoardFeatures +
+                            "Illegal move: e2e5\nIllegal move: zz\nIllegal move: \ntellusererror Illegal position\n"
+                            "Error (unknown command): foo bar\nError (unsupported variant): xiangqi\npong 7\n" +
+                            GothicStartBoard);
+  EXPECT_TRUE(EndedCleanly(run.Status));
+}
+
+// "new" is normal chess again, whatever variant the last game had: the
+// variant switch that uci2wb does not pass on. Castling as XBoard sends it.
+TEST(XBoard, NewReturnsToChessAndCastlingIsRead) {
+  struct TCase {
+    const char* Input;
+    const char* Rank1;
+  };
+  const char* fen8 = "setboard r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1\n";
+  const TCase cases[] = {
+      {"variant gothic\nnew\n", "R N B Q K B N R # #"},
+      {"variant fischerandom\nnew\nforce\n{fen}usermove e1g1\n", "R . . . . R K . # #"},
+      {"variant fischerandom\nforce\n{fen}usermove e1h1\n", "R . . . . R K . # #"},
+      {"variant fischerandom\nforce\n{fen}usermove O-O-O\n", ". . K R . . . R # #"},
+      {"force\n{fen}usermove O-O\n", "R . . . . R K . # #"},
+  };
+  for (const TCase& c : cases) {
+    std::string input = c.Input;
+    if (const std::size_t at = input.find("{fen}"); at != std::string::npos) input.replace(at, 5, fen8);
+    const TRun run = RunSession("orvane-random", "xboard\nnew\n" + input + "board\n");
+    const std::vector<std::string> lines = Lines(run.Output);
+    ASSERT_EQ(lines.size(), 15u) << c.Input << run.Output;
+    EXPECT_EQ(lines[10].substr(0, 6 + std::string(c.Rank1).size()), std::string("  1   ") + c.Rank1) << c.Input;
+  }
 }
 
 }  // namespace

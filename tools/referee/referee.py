@@ -152,21 +152,24 @@ def parse_args(argv):
 
 def variant_options(variant, rng):
     """setoption lines a GUI might send for the variant; every form names the
-    variant outright, whatever the previous game selected."""
+    variant outright, whatever the previous game selected. UCI_Chess960 is a
+    flag beside the variant (capablanca with it is Capablanca random), so the
+    forms of the plain variants turn it off, before or after the variant."""
     def opt(name, value):
         return f"setoption name {name} value {value}"
+    def either_order(first, second):
+        return [[first, second], [second, first]]
+    flag_on, flag_off = opt("UCI_Chess960", "true"), opt("UCI_Chess960", "false")
     forms = {
-        "chess": [[opt("UCI_Variant", "chess")],
-                  [opt("UCI_Chess960", "false"), opt("UCI_Variant", "chess")]],
-        "fischerandom": [[opt("UCI_Chess960", "true")],
-                         [opt("UCI_Variant", "chess960")],
+        "chess": either_order(opt("UCI_Variant", "chess"), flag_off),
+        "fischerandom": [[opt("UCI_Variant", "chess960")],
                          [opt("UCI_Variant", "fischerandom")],
-                         [opt("UCI_Variant", "chess"), opt("UCI_Chess960", "true")]],
-        "capablanca": [[opt("UCI_Variant", "capablanca")],
-                       [opt("UCI_Chess960", "false"), opt("UCI_Variant", "capablanca")],
-                       [opt("UCI_Capablanca", "true")]],
-        "gothic": [[opt("UCI_Variant", "gothic")], [opt("UCI_Gothic", "true")]],
-        "caparandom": [[opt("UCI_Variant", "caparandom")], [opt("UCI_Caparandom", "true")]],
+                         *either_order(opt("UCI_Variant", "chess"), flag_on)],
+        "capablanca": [*either_order(opt("UCI_Variant", "capablanca"), flag_off),
+                       [flag_off, opt("UCI_Capablanca", "true")]],
+        "gothic": [*either_order(opt("UCI_Variant", "gothic"), flag_off), [opt("UCI_Gothic", "true"), flag_off]],
+        "caparandom": [[opt("UCI_Variant", "caparandom")], [opt("UCI_Caparandom", "true")],
+                       *either_order(opt("UCI_Variant", "capablanca"), flag_on)],
     }
     return rng.choice(forms[variant])
 

@@ -1,12 +1,20 @@
-// Types of the messages of Orvane's Web Workers.
+// Types of the orvane package: createEngine (browser and Node) and the
+// messages of its Workers.
 //
-//   const engine = new Worker(new URL('orvane/orvane.js', import.meta.url));  // or 'orvane-random.js'
-//   engine.onmessage = (event: MessageEvent<OrvaneMessage>) => console.log(event.data);
-//   engine.postMessage('uci');
+//   import {createEngine} from 'orvane';
+//   const engine = await createEngine('orvane');        // or 'orvane-random'
+//   engine.on('line', (line) => console.log(line));
+//   engine.send('uci');
 //
-// Both scripts are classic (not module) workers; each loads the .wasm of the
-// same name beside it. Messages posted before the WebAssembly module is ready
-// are queued and handled in order.
+// Or a Worker of your own, from one of the entries:
+//   new Worker(new URL('orvane/orvane.worker.mjs', import.meta.url), {type: 'module'})
+//   new Worker('orvane.js')                             // classic, copied to your site
+// Each loads the .wasm of the same name beside it, or the URL in the "wasm"
+// parameter of its own URL (orvane.js?wasm=/assets/orvane.wasm). Messages
+// posted before the WebAssembly module is ready are queued and handled in order.
+
+/** The two programs of the package. */
+export type OrvaneName = 'orvane' | 'orvane-random';
 
 /** The variants the engine plays, as UCI_Variant names them. */
 export type OrvaneVariant = 'chess' | 'fischerandom' | 'capablanca' | 'caparandom' | 'gothic';
@@ -79,14 +87,75 @@ export interface OrvaneLegalRefusal {
   error: string;
 }
 
-/** What the page posts: one UCI command line (or several separated by line breaks), or a rules query. */
-export type OrvaneInput = string | OrvaneLegalQuery;
+/** Answered with an OrvaneReady of the same id once the engine runs. */
+export interface OrvaneReadyQuery {
+  type: 'ready';
+  id?: unknown;
+}
 
-/** What the Worker posts: one line of the engine's output (text exactly as the native program writes it), or a rules answer. */
-export type OrvaneMessage = string | OrvaneLegalAnswer | OrvaneLegalRefusal;
+export interface OrvaneReady {
+  type: 'ready';
+  id?: unknown;
+}
+
+/** Posted once when the .wasm cannot be fetched or is no WebAssembly module; later messages are dropped. */
+export interface OrvaneLoadError {
+  type: 'error';
+  /** For a person, naming the location tried. */
+  error: string;
+}
+
+/** What a page posts: one UCI command line (or several separated by line breaks), or a query. */
+export type OrvaneInput = string | OrvaneLegalQuery | OrvaneReadyQuery;
+
+/** What the Worker posts: one line of the engine's output (text exactly as the native program writes it), or an answer. */
+export type OrvaneMessage = string | OrvaneLegalAnswer | OrvaneLegalRefusal | OrvaneReady | OrvaneLoadError;
 
 /** A Worker running orvane or orvane-random. */
 export interface OrvaneWorker extends Worker {
   postMessage(message: OrvaneInput): void;
   onmessage: ((this: Worker, event: MessageEvent<OrvaneMessage>) => unknown) | null;
 }
+
+export interface OrvaneEngineOptions {
+  /**
+   * Where the .wasm is: a URL in the browser (resolved against the page), a
+   * path or file: URL in Node. By default the package's own file.
+   */
+  wasm?: string | URL;
+  /**
+   * Browser only: a Worker made from one of the package's entries, for
+   * bundlers that do not follow `new URL(..., import.meta.url)`. Its .wasm is
+   * then named by the Worker's own URL (`?wasm=`), not by `wasm`.
+   */
+  worker?: Worker;
+}
+
+/** One running engine. */
+export interface OrvaneEngine {
+  /** One UCI line, or several separated by line breaks. */
+  send(text: string): void;
+  /** Every line the engine writes, as the native program writes it. */
+  on(event: 'line', listener: (line: string) => void): this;
+  /** The engine could not start, or failed. */
+  on(event: 'error', listener: (error: Error) => void): this;
+  /** The engine has ended (after "quit" in Node, or terminate()). */
+  on(event: 'exit', listener: () => void): this;
+  off(event: 'line' | 'error' | 'exit', listener: (...args: any[]) => void): this;
+  /** The engine's own rules: the position after the moves and its legal moves. */
+  legal(query: {variant: OrvaneVariant; fen: string; moves?: string[]}): Promise<OrvaneLegalAnswer | OrvaneLegalRefusal>;
+  /** Resolves once the WebAssembly module runs. */
+  ready(): Promise<this>;
+  /** Sends "quit": a running think is answered first, then the engine ends. */
+  quit(): void;
+  /** Ends the engine at once. */
+  terminate(): void;
+}
+
+/**
+ * Starts a program and resolves once it runs; rejects when its .wasm cannot
+ * be loaded. In Node it runs on a worker thread and reads the .wasm with fs;
+ * in the browser it runs in a module Worker. No threads in the module, so no
+ * COOP/COEP headers are needed.
+ */
+export function createEngine(name?: OrvaneName, options?: OrvaneEngineOptions): Promise<OrvaneEngine>;

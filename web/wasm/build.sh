@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the WebAssembly edition of orvane and orvane-random with Debian's
 # emscripten and writes orvane.js, orvane.wasm, orvane-random.js and
-# orvane-random.wasm into OUTDIR (default web/dist). Installs what is missing
+# orvane-random.wasm (and the ES modules orvane.mjs, orvane-random.mjs) into
+# OUTDIR (default web/dist). Installs what is missing
 # with apt; downloads nothing else.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -18,6 +19,6 @@ build=$root/build/wasm
   emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORVANE_TESTS=OFF
 cmake --build "$build" -j"$(nproc)" --target orvane-web orvane-random-web
 for name in orvane orvane-random; do
-  cp "$build/$name.js" "$build/$name.wasm" "$out/"
+  cp "$build/web/$name.js" "$build/web/$name.mjs" "$build/web/$name.wasm" "$out/"
 done
 echo "WebAssembly engines written to $out"
