@@ -23,6 +23,7 @@ blunder gives away 300 or more.
 """
 
 import argparse
+import json
 import math
 import os
 import re
@@ -81,6 +82,7 @@ def parse_args(argv):
     p.add_argument("--report-only", action="store_true")
     p.add_argument("--markdown", help="write the levels report here")
     p.add_argument("--svg", help="write the chart here")
+    p.add_argument("--json", help="write the Elo per level for the web page here (page_elos)")
     p.add_argument("--note", action="append", default=[])
     p.add_argument("--quiet", action="store_true")
     p.add_argument("--shift", action="append", default=[],
@@ -207,6 +209,10 @@ def main(argv, play, load, measured):
             f.write(report_text(table, args, measured, records, time.monotonic() - started))
     if args.svg:
         chart(table, args.svg)
+    if args.json:
+        with open(args.json, "w") as f:
+            json.dump(page_elos(table, args), f, indent=1)
+            f.write("\n")
     return 0
 
 
@@ -286,6 +292,29 @@ def elo_table(table, args):
     return "\n".join(lines)
 
 
+def page_elos(table, args):
+    """Per variant, the Elo of every level 0..20 on the ladder's scale
+    (orvane-random = 0), for the web page. The key levels, which played the
+    full --games, keep their ratings (made to rise by the weighted monotone
+    fit where two of them fall out of order); a level between two key levels
+    rests on --level-games only and is interpolated linearly between them."""
+    out = {}
+    for v in table["variants"]:
+        keys = [n for n in sorted(args.key_levels) if table["ratings"][(v, n)].fitted]
+        if not keys or keys[0] != 0 or keys[-1] != 20:
+            continue
+        rated = [table["ratings"][(v, n)] for n in keys]
+        fitted = dict(zip(keys, monotone([r.value for r in rated], [1.0 / max(r.se, 1.0) ** 2 for r in rated])))
+        elos = {}
+        for n in range(21):
+            low = max(k for k in keys if k <= n)
+            high = min(k for k in keys if k >= n)
+            share = 0.0 if high == low else (n - low) / (high - low)
+            elos[str(n)] = round(fitted[low] + share * (fitted[high] - fitted[low]))
+        out[v] = elos
+    return out
+
+
 def report_text(table, args, measured, records, seconds):
     faults = sum(len(r["faults"]) for r in records)
     head = [
@@ -334,6 +363,13 @@ METHOD = """
 - **Blunder rate.** `orvane-deficits` scores every position a level moved in: the exact
   three-ply score of the best legal move less that of the move played (a mate counts
   far beyond any material). A move that gives away 300 or more is a blunder.
+- **For the web page.** `--json` writes `doc/levels.json`: per variant, the Elo of every
+  level 0 to 20 on this ladder's scale (orvane-random = 0; not the `UCI_Elo` scale of
+  the README, which moves chess and Chess960 onto stockfish's). The key levels (0, 5,
+  10, 15, 20) keep their ratings above, made to rise by the weighted monotone fit where
+  two of them fall out of order. The levels between rest on 20 or 30 games each, too
+  few to order them, so they are **interpolated** linearly between the two key levels
+  around them; their own ratings stay in the table above.
 """
 
 
