@@ -18,6 +18,15 @@ namespace fuzzcheck {
   std::abort();
 }
 
+// The text of rest up to its first LF (all of it when there is none); rest
+// then starts after that LF. Inputs whose lines are fields split this way.
+inline std::string_view NextLine(std::string_view& rest) {
+  const std::size_t end = rest.find('\n');
+  const std::string_view line = rest.substr(0, end);
+  rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+  return line;
+}
+
 inline void Require(bool ok, const char* what, const std::string& detail = {}) {
   if (!ok) Fail(what, detail);
 }

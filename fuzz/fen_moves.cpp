@@ -21,18 +21,12 @@
 #include "chess/variants.h"
 
 using fuzzcheck::CheckPosition;
+using fuzzcheck::NextLine;
 using fuzzcheck::Require;
 
 namespace {
 
 constexpr std::size_t MaxMovesPlayed = 64;  // keeps one input fast; longer games add no new paths
-
-std::string_view NextLine(std::string_view& rest) {
-  const std::size_t end = rest.find('\n');
-  const std::string_view line = rest.substr(0, end);
-  rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-  return line;
-}
 
 std::vector<std::string_view> Words(std::string_view text) {
   std::vector<std::string_view> words;

@@ -15,18 +15,12 @@
 #include "chess/fen.h"
 #include "engine/rulesquery.h"
 
+using fuzzcheck::NextLine;
 using fuzzcheck::Require;
 
 namespace {
 
 constexpr std::size_t MaxMovesAsked = 64;  // keeps one input fast; longer games add no new paths
-
-std::string_view NextLine(std::string_view& rest) {
-  const std::size_t end = rest.find('\n');
-  const std::string_view line = rest.substr(0, end);
-  rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-  return line;
-}
 
 void CheckGame(const TRulesAnswer& answer, std::size_t moves, const std::string& input) {
   Require(!answer.Fen.empty() && answer.Error.empty(), "a game answer has a FEN and no error", input);

@@ -11,6 +11,7 @@
 #include "chess/makemove.h"
 #include "chess/movegen.h"
 #include "chess/notation.h"
+#include "chess/randomsetup.h"
 #include "chess/setupfen.h"
 #include "chess/variants.h"
 #include "parser/patterns.h"
@@ -125,13 +126,17 @@ bool AcceptFEN(std::string_view fen, TPosition& pos, std::string& error) {
   return true;
 }
 
-TRulesAnswer AnswerRulesQuery(std::string_view variantName, std::string_view fen, std::span<const std::string> moves) {
+TRulesAnswer AnswerRulesQuery(std::string_view variantName, std::string_view fen, std::span<const std::string> moves,
+                              std::uint64_t seed) {
   try {
     const TVariant* variant = FindVariant(variantName);
     if (variant == nullptr) return Refused("unknown variant: " + QuotedText(variantName, 40));
     TPosition pos{};
     if (fen == "startpos") {
       pos = PositionFromFEN(variant->StartFEN);
+    } else if (fen == "random") {
+      if (!variant->RandomSetup) return Refused(std::string(variant->Name) + " has one start position, not random ones");
+      pos = PositionFromFEN(RandomSetupFEN(RandomBackRank(variant->Files, seed)));
     } else if (std::string reason = ReadSetUpFEN(fen, *variant, pos); !reason.empty()) {
       return Refused("FEN not taken: " + reason);
     }

@@ -5,6 +5,7 @@
 // notation; the page that asks knows no rule. The engine's state is not touched.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,10 +48,12 @@ struct TRulesAnswer {
 // strict ReadSetUpFEN.
 bool AcceptFEN(std::string_view fen, TPosition& pos, std::string& error);
 
-// Sets up fen (the variant's start position for exactly "startpos"; otherwise
-// the strict ReadSetUpFEN) and plays moves one by one; each must be one of the
+// Sets up fen (the variant's start position for exactly "startpos"; in the
+// random variants for exactly "random" the setup that seed draws, with
+// RandomBackRank; otherwise the strict ReadSetUpFEN) and plays moves one by one; each must be one of the
 // legal moves of its position as the engine writes them for that variant
 // (upper-case letters are read as lower case). Unknown variants, FENs that may
 // not be set up and moves that are not legal give an answer with Ok false and
 // the reason, which quotes the text received. Never raises.
-TRulesAnswer AnswerRulesQuery(std::string_view variant, std::string_view fen, std::span<const std::string> moves);
+TRulesAnswer AnswerRulesQuery(std::string_view variant, std::string_view fen, std::span<const std::string> moves,
+                              std::uint64_t seed = 0);

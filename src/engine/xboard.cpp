@@ -6,6 +6,7 @@
 
 #include "chess/attack.h"
 #include "chess/legal.h"
+#include "chess/movelist.h"
 #include "chess/movetype.h"
 #include "chess/notation.h"
 #include "chess/variants.h"
@@ -86,7 +87,7 @@ std::optional<std::string> LegalMove(std::string_view text) {
   const std::string_view played = PlayedVariant(Variant, Chess960Flag);
   TMoveList legal;
   GenLegalMoves(legal, CurrentPosition, true);
-  for (const TMove move : legal) {
+  for (const TMove move : legal.View()) {
     const std::string written = OutputMove(CurrentPosition, move, played);
     if (written == wanted) return written;
     if ((kingSide || queenSide) && IsCastlingMove(CurrentPosition, move) &&

@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@ namespace {
 bool Quitted = false;
 std::string LegalReply;               // the last rules answer, kept until the next query
 std::vector<std::string> QueryMoves;  // the moves of the next rules query
+std::uint64_t QuerySeed = 0;          // the seed of its "random" set-up
 
 // text as a JSON string literal.
 std::string JsonString(std::string_view text) {
@@ -91,10 +93,16 @@ EMSCRIPTEN_KEEPALIVE void OrvaneRulesMove(const char* move, int length) {
   QueryMoves.emplace_back(move, static_cast<std::size_t>(length));
 }
 
+// The seed of the next query's "random" set-up, in two 32-bit halves.
+EMSCRIPTEN_KEEPALIVE void OrvaneRulesSeed(unsigned high, unsigned low) {
+  QuerySeed = (std::uint64_t{high} << 32) | low;
+}
+
 EMSCRIPTEN_KEEPALIVE const char* OrvaneLegal(const char* variant, int variantLength, const char* fen, int fenLength) {
   LegalReply = Json(AnswerRulesQuery(std::string_view(variant, static_cast<std::size_t>(variantLength)),
-                                     std::string_view(fen, static_cast<std::size_t>(fenLength)), QueryMoves));
+                                     std::string_view(fen, static_cast<std::size_t>(fenLength)), QueryMoves, QuerySeed));
   QueryMoves.clear();
+  QuerySeed = 0;
   return LegalReply.c_str();
 }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,9 @@
 
 namespace {
 
-TRulesAnswer Query(std::string_view variant, std::string_view fen, std::vector<std::string> moves = {}) {
-  return AnswerRulesQuery(variant, fen, moves);
+TRulesAnswer Query(std::string_view variant, std::string_view fen, std::vector<std::string> moves = {},
+                   std::uint64_t seed = 0) {
+  return AnswerRulesQuery(variant, fen, moves, seed);
 }
 
 bool Has(const TStrArray& moves, const std::string& move) {
@@ -279,6 +281,26 @@ TEST(RulesQuery, WhoCanStillMateAfterAFlag) {
     ASSERT_TRUE(answer.Ok) << answer.Error;
     EXPECT_EQ(answer.WhiteCanMate, c.white) << c.fen;
     EXPECT_EQ(answer.BlackCanMate, c.black) << c.fen;
+  }
+}
+
+// The random variants' starts come from the engine too: a seed draws one,
+// the same seed the same one, and the start plays like any set-up.
+TEST(RulesQuery, ARandomStartDrawnBySeed) {
+  for (const char* variant : {"fischerandom", "caparandom"}) {
+    const TRulesAnswer first = Query(variant, "random", {}, 12345);
+    ASSERT_TRUE(first.Ok) << first.Error;
+    EXPECT_EQ(first.Fens.front(), first.Fen);
+    EXPECT_EQ(Query(variant, "random", {}, 12345).Fen, first.Fen);
+    EXPECT_NE(Query(variant, "random", {}, 54321).Fen, first.Fen);
+    EXPECT_GE(first.Moves.size(), 20u) << first.Fen;  // at least every pawn's one and two steps
+    const TRulesAnswer again = Query(variant, first.Fen, {first.Moves.front()});
+    EXPECT_TRUE(again.Ok) << again.Error;
+  }
+  for (const char* variant : {"chess", "capablanca", "gothic"}) {
+    const TRulesAnswer refused = Query(variant, "random", {}, 1);
+    EXPECT_FALSE(refused.Ok);
+    EXPECT_NE(refused.Error.find("one start position"), std::string::npos) << refused.Error;
   }
 }
 

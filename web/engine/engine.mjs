@@ -43,10 +43,12 @@ export class OrvaneEngine {
   }
 
   // The position after the moves and its legal moves, from the engine's own
-  // rules: resolves to {ok: true, fen, moves, check, checkmate, stalemate} or
-  // {ok: false, error}. The engine's UCI state does not change.
-  legal({variant, fen, moves = []}) {
-    return this.request({type: 'legal', variant, fen, moves});
+  // rules: resolves to {ok: true, fen, moves, legal, check, checkmate,
+  // stalemate, outcome, canMate, fens, sans, startXfen} or {ok: false, error}.
+  // fen "random" with an optional seed draws a random variant's start. The
+  // engine's UCI state does not change.
+  legal({variant, fen, moves = [], seed}) {
+    return this.request(seed === undefined ? {type: 'legal', variant, fen, moves} : {type: 'legal', variant, fen, moves, seed});
   }
 
   // Resolves once the WebAssembly module runs; rejects when it cannot load.

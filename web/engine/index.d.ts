@@ -32,11 +32,15 @@ export interface OrvaneLegalQuery {
    * "startpos" for the variant's start position, or a FEN a game of the
    * variant may be set up from (castling as KQkq or rook files; the two
    * counters may be left out). The check is stricter than "position fen":
-   * the refusal says why.
+   * the refusal says why. In fischerandom and caparandom, "random" sets up a
+   * random start (bishops on opposite colours, the king between its rooks):
+   * the answer's `fens[0]` is its FEN.
    */
   fen: string;
   /** Moves in UCI notation with the variant's castling form, as the engine writes its bestmove. */
   moves?: string[];
+  /** For fen "random": the same seed (a whole number, 0 to 2^53 - 1) draws the same start; none draws a fresh one. */
+  seed?: number;
 }
 
 export interface OrvaneLegalAnswer {
@@ -143,7 +147,7 @@ export interface OrvaneEngine {
   on(event: 'exit', listener: () => void): this;
   off(event: 'line' | 'error' | 'exit', listener: (...args: any[]) => void): this;
   /** The engine's own rules: the position after the moves and its legal moves. */
-  legal(query: {variant: OrvaneVariant; fen: string; moves?: string[]}): Promise<OrvaneLegalAnswer | OrvaneLegalRefusal>;
+  legal(query: {variant: OrvaneVariant; fen: string; moves?: string[]; seed?: number}): Promise<OrvaneLegalAnswer | OrvaneLegalRefusal>;
   /** Resolves once the WebAssembly module runs. */
   ready(): Promise<this>;
   /** Sends "quit": a running think is answered first, then the engine ends. */

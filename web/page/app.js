@@ -8,7 +8,7 @@ import {Rules, UciEngine} from './engine.js';
 import {GameClock} from './clock.js';
 import {
   VARIANTS, PIECE_NAMES, TIME_CONTROLS, dropTargets, formatClock, gameAddress, levelElo, moveNumbers, pgn,
-  randomBackRank, readAddress, readScore, setupFen, sideOf,
+  readAddress, readScore, sideOf,
 } from './game.js';
 
 // Without a clock the engine gets a short think: it answers well within it.
@@ -421,7 +421,7 @@ async function newGame(taken = null) {
   let reply = taken;
   if (!reply) {
     setState('busy', 'Setting up…');
-    const start = VARIANTS[settings.variant].random ? setupFen(randomBackRank(VARIANTS[settings.variant].files)) : 'startpos';
+    const start = VARIANTS[settings.variant].random ? 'random' : 'startpos';
     reply = await ask(settings.variant, start, [], token);
     if (!reply) return;
   }

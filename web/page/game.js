@@ -1,11 +1,12 @@
-// The game record of the page: random start setups, where a piece may be
-// dropped, the PGN, the address and the stored copy of a game. Every rule
-// comes from the engine's rules query: legal moves and what they do, their
-// SAN, every position of the game, its end and why, whether a FEN may be set
-// up. Nothing here reads a board.
+// The game record of the page: where a piece may be dropped, the PGN, the
+// address and the stored copy of a game. Every rule comes from the engine's
+// rules query: legal moves and what they do, their SAN, every position of the
+// game, its end and why, whether a FEN may be set up, the random starts.
+// Nothing here reads a board.
 
-// The variants of the engine by UCI name: board width, random start, and the
-// name that PGN readers know (none for orthodox chess).
+// The variants of the engine by UCI name: board width, whether the start is
+// random (the engine draws it), and the name that PGN readers know (none for
+// orthodox chess).
 export const VARIANTS = {
   chess: {files: 8, random: false, pgn: null, title: 'Chess'},
   fischerandom: {files: 8, random: true, pgn: 'Chess960', title: 'Chess960'},
@@ -18,41 +19,9 @@ export const PIECE_NAMES = {
   p: 'pawn', n: 'knight', b: 'bishop', r: 'rook', a: 'archbishop', c: 'chancellor', q: 'queen', k: 'king',
 };
 
-const FILES = 'abcdefghij';
-
 // The side to move of a FEN, as the page names sides.
 export function sideOf(fen) {
   return fen.trim().split(/\s+/)[1] === 'b' ? 'black' : 'white';
-}
-
-// White's back rank of a random start: bishops on opposite colours, the king
-// between the rooks; on ten files the archbishop and chancellor as well.
-// random() returns a number in [0, 1), as Math.random does. The engine's
-// set-up check still has the last word on the FEN made from it.
-export function randomBackRank(files, random = Math.random) {
-  const pick = (n) => Math.floor(random() * n);
-  const rank = new Array(files).fill(null);
-  rank[2 * pick(files / 2)] = 'B';
-  rank[2 * pick(files / 2) + 1] = 'B';
-  const pieces = ['Q', 'N', 'N'].concat(files === 10 ? ['A', 'C'] : []);
-  for (const piece of pieces) {
-    const free = [...rank.keys()].filter((f) => rank[f] === null);
-    rank[free[pick(free.length)]] = piece;
-  }
-  const rest = [...rank.keys()].filter((f) => rank[f] === null);
-  'RKR'.split('').forEach((piece, i) => { rank[rest[i]] = piece; });
-  return rank.join('');
-}
-
-// The start FEN of a back rank, mirrored for black, castling written as the
-// rook files, king side first.
-export function setupFen(backRank) {
-  const files = backRank.length;
-  const rooks = [...backRank].flatMap((p, f) => (p === 'R' ? [f] : []));
-  const castling = FILES[rooks[1]].toUpperCase() + FILES[rooks[0]].toUpperCase() + FILES[rooks[1]] + FILES[rooks[0]];
-  const empty = String(files);
-  return `${backRank.toLowerCase()}/${'p'.repeat(files)}/${empty}/${empty}/${empty}/${empty}/` +
-      `${'P'.repeat(files)}/${backRank} w ${castling} - 0 1`;
 }
 
 // Where a person may drop a piece for each legal move of a rules answer: the

@@ -6,30 +6,20 @@ import assert from 'node:assert/strict';
 import {existsSync, mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {after, before, test} from 'node:test';
+import {before, test} from 'node:test';
 
-import {launchBrowser} from './support/browser.mjs';
 import {positionsOf, readWithChessJs, readWithChessops} from './support/pgn.mjs';
 import {
-  checkSite, clickMove, clickSquare, dragSquares, newGame, openPage, perftMoves, setFen, SITE, SITE_URL, squareCenter,
+  clickMove, clickSquare, dragSquares, newGame, openPage, perftMoves, servedSiteAndBrowser, setFen, squareCenter,
   state, WAIT_MS, waitReady,
 } from './support/page.mjs';
-import {startServer} from './support/server.mjs';
 
-let site;
-let chromium;
+const site = servedSiteAndBrowser();
 let page;
 
 before(async () => {
-  checkSite();
-  site = SITE_URL ? {url: SITE_URL, close: async () => {}} : await startServer(SITE);
-  chromium = await launchBrowser();
-  page = await openPage(chromium.browser, site.url, {engine: 'orvane-random'});
-});
-
-after(async () => {
-  if (chromium) await chromium.close();
-  if (site) await site.close();
+  await site.ready;
+  page = await openPage(site.browser, site.url, {engine: 'orvane-random'});
 });
 
 const placementOf = (fen) => fen.split(' ')[0];
@@ -206,7 +196,7 @@ test('download PGN saves the game with its tags; copy FEN puts the FEN on the cl
   await waitMoves(2);
   const folder = mkdtempSync(join(tmpdir(), 'orvane-pgn-'));
   try {
-    const session = await chromium.browser.target().createCDPSession();
+    const session = await site.browser.target().createCDPSession();
     await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
     await page.click('#download-pgn');
     const file = join(folder, 'orvane-caparandom.pgn');
@@ -222,7 +212,7 @@ test('download PGN saves the game with its tags; copy FEN puts the FEN on the cl
     rmSync(folder, {recursive: true, force: true});
   }
 
-  await chromium.browser.defaultBrowserContext().overridePermissions(site.url.replace(/\/$/, ''),
+  await site.browser.defaultBrowserContext().overridePermissions(site.url.replace(/\/$/, ''),
     ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   await page.$eval('#message', (m) => { m.textContent = ''; });
   await page.click('#copy-fen');

@@ -6,12 +6,10 @@
 // end of the game is checked against the final position, and its PGN is read
 // back by chess.js and chessops where they know the variant.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {launchBrowser} from './support/browser.mjs';
 import {positionsOf, readWithChessJs, readWithChessops} from './support/pgn.mjs';
-import {checkSite, clickMove, openPage, perftMoves, SITE, SITE_URL, state, waitReady} from './support/page.mjs';
-import {startServer} from './support/server.mjs';
+import {clickMove, openPage, perftMoves, servedSiteAndBrowser, state, waitReady} from './support/page.mjs';
 
 const MAX_PLIES = 80;
 
@@ -41,23 +39,11 @@ function choose(legal, pick) {
   return legal[pick(legal.length)];
 }
 
-let site;
-let chromium;
-
-before(async () => {
-  checkSite();
-  site = SITE_URL ? {url: SITE_URL, close: async () => {}} : await startServer(SITE);
-  chromium = await launchBrowser();
-});
-
-after(async () => {
-  if (chromium) await chromium.close();
-  if (site) await site.close();
-});
+const site = servedSiteAndBrowser();
 
 for (const game of GAMES) {
   test(`a ${game.variant} game against ${game.engine}, player ${game.color}`, async (t) => {
-    const page = await openPage(chromium.browser, site.url, {variant: game.variant, engine: game.engine, color: game.color});
+    const page = await openPage(site.browser, site.url, {variant: game.variant, engine: game.engine, color: game.color});
     const startFen = await page.evaluate(() => window.orvane.startFen());
     const pick = seeded(game.seed);
     let now = await state(page);

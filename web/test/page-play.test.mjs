@@ -4,34 +4,20 @@
 // level picker, and what a screen reader and a keyboard reach. Every game is
 // replayed by the native orvane-perft.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {launchBrowser} from './support/browser.mjs';
 import {
-  checkSite, clickMove, clickSquare, perftMoves, setFen, SITE, SITE_URL, squareCenter, state, WAIT_MS, waitReady,
+  clickMove, clickSquare, perftMoves, servedSiteAndBrowser, setFen, squareCenter, state, WAIT_MS, waitReady,
 } from './support/page.mjs';
-import {startServer} from './support/server.mjs';
 
-let site;
-let chromium;
-
-before(async () => {
-  checkSite();
-  site = SITE_URL ? {url: SITE_URL, close: async () => {}} : await startServer(SITE);
-  chromium = await launchBrowser();
-});
-
-after(async () => {
-  if (chromium) await chromium.close();
-  if (site) await site.close();
-});
+const site = servedSiteAndBrowser();
 
 // A page in a browser context of its own (own storage, own service
 // worker). speed > 1 runs the page's clock that many times faster than real
 // time, so that a minute's flag falls in seconds; the page reads its clock
 // from performance.now, like any other timing.
 async function freshPage(params = {}, {speed = 1, viewport = {width: 1200, height: 900}} = {}) {
-  const context = await chromium.browser.createBrowserContext();
+  const context = await site.browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(viewport);
   page.errors = [];
@@ -305,7 +291,8 @@ test('a phone: the 10x8 board fits 360 pixels without sideways scrolling, and mo
   assert.ok(widths.board <= 360, `the board reaches ${widths.board} px`);
   assert.ok(widths.controls <= 360, `a control reaches ${widths.controls} px`);
   const startFen = await page.evaluate(() => window.orvane.startFen());
-  for (let turn = 0; turn < 3; turn++) {
+  // More moves than the list shows at once: it must scroll down, not sideways.
+  for (let turn = 0; turn < 6 && (await state(page)).state !== 'over'; turn++) {
     const {legal} = perftMoves('capablanca', startFen, (await state(page)).moves);
     const move = legal.filter((m) => m.length === 4)[turn * 5 % legal.length];
     if (turn === 1) await touchDrag(page, move);
@@ -315,6 +302,13 @@ test('a phone: the 10x8 board fits 360 pixels without sideways scrolling, and mo
   const now = await state(page);
   assert.ok(now.moves.length >= 6);
   assertLegalGame('capablanca', startFen, now.moves);
+  const list = await page.$eval('#moves', (moves) => ({
+    scrollWidth: moves.scrollWidth,
+    clientWidth: moves.clientWidth,
+    right: moves.getBoundingClientRect().right,
+    itemsRight: Math.max(...[...moves.querySelectorAll('li')].map((li) => li.getBoundingClientRect().right)),
+  }));
+  assert.ok(list.scrollWidth <= list.clientWidth && list.itemsRight <= list.right, JSON.stringify(list));
   assert.deepEqual(page.errors, []);
   await page.context.close();
 });

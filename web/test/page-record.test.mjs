@@ -1,4 +1,4 @@
-// The page's game record without a browser: random setups, drop targets
+// The page's game record without a browser: drop targets
 // from the rules query's facts about each move, PGN, clocks, scores and the
 // address of a game. The rules answers are written by hand the way the
 // rules query returns them.
@@ -7,41 +7,8 @@ import {test} from 'node:test';
 
 import {GameClock} from '../page/clock.js';
 import {
-  dropTargets, formatClock, gameAddress, levelElo, moveNumbers, pgn, randomBackRank, readAddress, readScore, setupFen,
+  dropTargets, formatClock, gameAddress, levelElo, moveNumbers, pgn, readAddress, readScore,
 } from '../page/game.js';
-
-// A seeded generator, so that a failure can be replayed.
-function seeded(seed) {
-  let state = seed >>> 0;
-  return () => {
-    state = (state * 1664525 + 1013904223) >>> 0;
-    return state / 2 ** 32;
-  };
-}
-
-test('random back ranks: bishops on opposite colours, king between the rooks, every piece once', () => {
-  for (const files of [8, 10]) {
-    const random = seeded(files);
-    const seen = new Set();
-    for (let i = 0; i < 2000; i++) {
-      const rank = randomBackRank(files, random);
-      seen.add(rank);
-      const expected = files === 8 ? 'BBKNNQRR' : 'ABBCKNNQRR';
-      assert.equal([...rank].sort().join(''), expected, rank);
-      const bishops = [...rank].flatMap((p, f) => (p === 'B' ? [f % 2] : []));
-      assert.notEqual(bishops[0], bishops[1], `bishops on one colour: ${rank}`);
-      assert.match(rank, /R.*K.*R/, rank);
-    }
-    // 960 setups on 8 files; the draw must reach many of them.
-    assert.ok(seen.size > (files === 8 ? 700 : 1500), `only ${seen.size} setups`);
-  }
-});
-
-test('a setup FEN writes the rook files, king side first, and mirrors black', () => {
-  assert.equal(setupFen('BQNBRKRN'), 'bqnbrkrn/pppppppp/8/8/8/8/PPPPPPPP/BQNBRKRN w GEge - 0 1');
-  assert.equal(setupFen('RNABQKBCNR'),
-    'rnabqkbcnr/pppppppppp/10/10/10/10/PPPPPPPPPP/RNABQKBCNR w JAja - 0 1');
-});
 
 const plain = (move) => ({move, san: '?'});
 

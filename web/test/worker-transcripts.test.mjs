@@ -210,4 +210,27 @@ describe('rules query', () => {
     assert.deepEqual(castle.legal.find((m) => m.move === 'b1a1'),
       {move: 'b1a1', san: 'O-O-O', castling: 'queen', kingTo: 'c1', rookFrom: 'a1'});
   });
+
+  // The page draws no set-up itself: a seed gives the same start again, no
+  // seed a fresh one, and a seed that is no whole number is refused.
+  test('random starts: drawn by the engine from a seed', async () => {
+    for (const variant of ['fischerandom', 'caparandom']) {
+      const seeded = await legal({type: 'legal', id: 1, variant, fen: 'random', seed: 2 ** 40 + 7});
+      assert.equal(seeded.ok, true, seeded.error);
+      const again = await legal({type: 'legal', id: 2, variant, fen: 'random', seed: 2 ** 40 + 7});
+      assert.equal(again.fens[0], seeded.fens[0]);
+      const fresh = new Set();
+      for (let i = 0; i < 5; i++) fresh.add((await legal({type: 'legal', id: 3, variant, fen: 'random'})).fens[0]);
+      assert.ok(fresh.size > 1, `five fresh draws gave ${[...fresh]}`);
+      const native = await nativeLegalMoves(variant, seeded.fens[0], []);
+      assert.deepEqual([...seeded.moves].sort(), [...native].sort());
+    }
+    for (const seed of [-1, 1.5, 2 ** 53, '7']) {
+      const refused = await legal({type: 'legal', id: 4, variant: 'fischerandom', fen: 'random', seed});
+      assert.equal(refused.ok, false, String(seed));
+      assert.match(refused.error, /seed/);
+    }
+    const chess = await legal({type: 'legal', id: 5, variant: 'chess', fen: 'random'});
+    assert.match(chess.error, /one start position/);
+  });
 });

@@ -4,10 +4,12 @@
 //
 // A string message is UCI input (one line, or several separated by line
 // breaks); every line the engine writes goes back as one string message. An
-// object {type: "legal", id, variant, fen, moves} is a rules query, answered
-// by one object message; {type: "ready", id} is answered {type: "ready", id} once the
-// engine runs. Messages that arrive while the WebAssembly module loads wait in
-// a queue and are handled in order. When the module cannot be loaded, one
+// object {type: "legal", id, variant, fen, moves, seed} is a rules query,
+// answered by one object message (fen "random" sets up a random start in
+// fischerandom and caparandom: the one that seed, a whole number, draws, or a
+// fresh one without it); {type: "ready", id} is answered {type: "ready", id}
+// once the engine runs. Messages that arrive while the WebAssembly module
+// loads wait in a queue and are handled in order. When the module cannot be loaded, one
 // {type: "error", error} message says why, and later messages are dropped.
 
 // createModule: the emscripten factory. host: {post(data), close(), load(),
@@ -62,7 +64,16 @@ function orvaneServe(createModule, host) {
     if (!Array.isArray(moves)) return 'the moves of a rules query must be an array of strings, not ' + typeof moves;
     for (var i = 0; i < moves.length; i++)
       if (typeof moves[i] !== 'string') return 'move ' + (i + 1) + ' of a rules query is a ' + typeof moves[i] + ', not a string';
+    if (query.seed !== undefined && !(Number.isSafeInteger(query.seed) && query.seed >= 0))
+      return 'the seed of a rules query must be a whole number from 0 to 2^53 - 1';
     return '';
+  }
+
+  // The seed of a "random" set-up: the query's own, so that a set-up can be
+  // drawn again, else a fresh one.
+  function setupSeed(query) {
+    if (query.seed !== undefined) return query.seed;
+    return Math.floor(Math.random() * 2 ** 32) * 2 ** 21 + Math.floor(Math.random() * 2 ** 21);
   }
 
   function legal(query) {
@@ -78,6 +89,8 @@ function orvaneServe(createModule, host) {
     moves.forEach(function (move) {
       withHeapString(move, engine._OrvaneRulesMove);
     });
+    var seed = setupSeed(query);
+    engine._OrvaneRulesSeed(Math.floor(seed / 2 ** 32) >>> 0, seed >>> 0);
     var answer = withHeapString(query.variant, function (variant, variantLength) {
       return withHeapString(query.fen, function (fen, fenLength) {
         return JSON.parse(engine.UTF8ToString(engine._OrvaneLegal(variant, variantLength, fen, fenLength)));

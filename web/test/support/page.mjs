@@ -6,6 +6,10 @@ import {spawnSync} from 'node:child_process';
 import {existsSync} from 'node:fs';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
+import {after, before} from 'node:test';
+
+import {launchBrowser} from './browser.mjs';
+import {startServer} from './server.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const REPO = resolve(here, '../../..');
@@ -131,4 +135,36 @@ export function perftMoves(variant, fen, moves) {
   const legal = run.stdout.split('\n').filter((line) => /^[a-j]\d[a-j]\d[a-z]?: \d+$/.test(line))
     .map((line) => line.split(':')[0]);
   return {legal};
+}
+
+// Registers a test file's hooks: before its tests, the site is served (or
+// ORVANE_WEB_URL is used) and chromium launched; after them both are closed.
+// The returned object's url and browser are set once its ready promise has
+// settled; a hook of the file's own awaits ready first, since top-level
+// hooks start as they are registered rather than one after the other.
+export function servedSiteAndBrowser() {
+  const shared = {url: '', browser: null};
+  let site;
+  let chromium;
+  shared.ready = new Promise((resolve, reject) => {
+    before(async () => {
+      try {
+        checkSite();
+        site = SITE_URL ? {url: SITE_URL, close: async () => {}} : await startServer(SITE);
+        chromium = await launchBrowser();
+        shared.url = site.url;
+        shared.browser = chromium.browser;
+        resolve();
+      } catch (error) {
+        reject(error);
+        throw error;
+      }
+    });
+  });
+  shared.ready.catch(() => {});  // reported by the hook itself
+  after(async () => {
+    if (chromium) await chromium.close();
+    if (site) await site.close();
+  });
+  return shared;
 }
