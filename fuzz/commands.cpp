@@ -26,12 +26,11 @@
 #include "engine/commandkind.h"
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/programs.h"
 #include "engine/state.h"
 #include "log/send.h"
 #include "parser/patterns.h"
-#include "select/choice.h"
 #include "select/random.h"
-#include "select/randommove.h"
 #include "version.h"
 
 using fuzzcheck::Fail;
@@ -41,8 +40,8 @@ namespace {
 
 constexpr std::size_t MaxLines = 48;  // a longer session adds time, not new paths
 
-const TProgram Orvane{"", &ChooseMove};
-const TProgram OrvaneRandom{" Random", &RandomMove};
+const TProgram& Orvane = OrvaneProgram;
+const TProgram& OrvaneRandom = OrvaneRandomProgram;
 
 // The engine writes to a file in memory, read back after every command.
 int MemoryFile(const char* name) {
@@ -74,6 +73,11 @@ bool IsKnownLine(std::string_view line, const TProgram& program) {
   if (line == "id author Ebrantis" || line == "uciok" || line == "readyok") return true;
   if (line.starts_with("option name UCI_")) return true;
   if (line == "option name Seed type spin default 0 min 0 max 2147483647") return true;
+  if (line.starts_with("option name Skill Level ") || line.starts_with("option name Info ")) return true;
+  // The Info line and, after "debug on", the trace.
+  static const std::regex Info(
+      R"(info depth [03] score (cp -?[0-9]+|mate -?[01]) nodes [0-9]+ nps [0-9]+ time [0-9]+( pv [a-j][1-8][a-j][1-8][nbrqac]?)?|info string [ -~]+)");
+  if (std::regex_match(line.begin(), line.end(), Info)) return true;
   return std::regex_match(line.begin(), line.end(), Board);
 }
 

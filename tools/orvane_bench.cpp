@@ -16,6 +16,8 @@
 // The positional terms of every root move of the ordinary positions are
 // timed apart too: the choice spends them on the moves tied for the best.
 // The literal side is the staged reference choice of tests/reference/.
+// Each ordinary position is also timed through the choice of Skill Level 10,
+// which needs the exact score of every root move (column "level ms").
 // Last, every board under a 5 ms clock (--short-clock-only: that alone):
 // how long the answer takes when the search is cut and the fallback chooses.
 //
@@ -69,11 +71,13 @@ TSearchLimits CapFromNow() {
 
 // The choice of the programs as the thinking thread makes it: the legal
 // moves listed, then ChooseMove under limits, with an empty history.
-TMove ChooseFromScratch(const TPosition& pos, TRandom& random, const TSearchLimits& limits) {
+TMove ChooseFromScratch(const TPosition& pos, TRandom& random, const TSearchLimits& limits,
+                        int level = MaxSkillLevel) {
   TMoveList legal;
   GenLegalMoves(legal, pos, true);
   if (legal.Empty()) return 0;
-  return ChooseMove({.Position = pos, .Legal = legal.View(), .History = {}, .Limits = limits}, random);
+  return ChooseMove({.Position = pos, .Legal = legal.View(), .History = {}, .Limits = limits, .Level = level},
+                    random);
 }
 
 // The staged reference choice through the literal search.
@@ -85,23 +89,17 @@ void LiteralChoice(const TPosition& pos) {
 
 enum class TBenchPath { Fast, Literal };
 
-// Time of one choice. The fast path runs in 5 batches of at least 20 ms (3
-// calls at least) and the best batch mean counts, which drops
-// interruptions; the literal path, far slower, runs once.
-double TimeChoice(const TPosition& pos, TBenchPath path, TRandom& random) {
-  if (path == TBenchPath::Literal) {
-    const double start = ThreadMilliseconds();
-    LiteralChoice(pos);
-    return ThreadMilliseconds() - start;
-  }
-  ChooseFromScratch(pos, random, CapFromNow());  // warm up
+// The best mean time of call over 5 batches of at least minMs (3 calls at
+// least): the best batch drops interruptions.
+template <typename TCall>
+double BestBatchMean(TCall call, double minMs) {
   double best = 0;
   for (int batch = 0; batch < 5; ++batch) {
     int calls = 0;
     const double start = ThreadMilliseconds();
     double elapsed = 0;
-    while (calls < 3 || (elapsed < 20 && calls < 10000)) {
-      ChooseFromScratch(pos, random, CapFromNow());
+    while (calls < 3 || (elapsed < minMs && calls < 10000)) {
+      call();
       ++calls;
       elapsed = ThreadMilliseconds() - start;
     }
@@ -111,28 +109,40 @@ double TimeChoice(const TPosition& pos, TBenchPath path, TRandom& random) {
   return best;
 }
 
+// Time of one choice. The fast path runs in batches of at least 20 ms
+// (BestBatchMean); the literal path, far slower, runs once.
+double TimeChoice(const TPosition& pos, TBenchPath path, TRandom& random) {
+  if (path == TBenchPath::Literal) {
+    const double start = ThreadMilliseconds();
+    LiteralChoice(pos);
+    return ThreadMilliseconds() - start;
+  }
+  ChooseFromScratch(pos, random, CapFromNow());  // warm up
+  return BestBatchMean([&] { ChooseFromScratch(pos, random, CapFromNow()); }, 20);
+}
+
+// The choice at a level below 20 costs the exact score of every root move
+// where the full choice proves only the ties: the time of one such call,
+// by BestBatchMean.
+constexpr int TimedLevel = 10;
+double TimeLevelled(const TPosition& pos, TRandom& random) {
+  return BestBatchMean([&] { ChooseFromScratch(pos, random, CapFromNow(), TimedLevel); }, 20);
+}
+
 // Keeps the sums of the timed terms, so that no call can be left out.
 volatile std::int32_t PositionalSink = 0;
 
 // Time of the positional terms of every root move of pos (the stage that
-// the choice runs on the moves tied for the best score), best batch mean as in
-// TimeChoice; history empty as in the suite.
+// the choice runs on the moves tied for the best score), by BestBatchMean;
+// history empty as in the suite.
 double TimePositional(const TPosition& pos, const TMove* moves, int count) {
   std::int32_t sink = 0;
   TPositionalRoot root;
-  double best = 0;
-  for (int batch = 0; batch < 5; ++batch) {
-    int calls = 0;
-    const double start = ThreadMilliseconds();
-    double elapsed = 0;
-    while (calls < 3 || (elapsed < 5 && calls < 10000)) {
-      for (int i = 0; i < count; ++i) sink += PositionalTerms(pos, moves[i], {}, root).Sum();
-      ++calls;
-      elapsed = ThreadMilliseconds() - start;
-    }
-    const double mean = elapsed / calls;
-    if (batch == 0 || mean < best) best = mean;
-  }
+  const double best = BestBatchMean(
+      [&] {
+        for (int i = 0; i < count; ++i) sink += PositionalTerms(pos, moves[i], {}, root).Sum();
+      },
+      5);
   PositionalSink = PositionalSink + sink;
   return best;
 }
@@ -312,9 +322,9 @@ int main(int argc, char** argv) {
     ReportShortClock(entries, random);
     return 0;
   }
-  std::printf("%-28s %5s %12s %12s %9s%s\n", "position", "moves", "fast ms", "literal ms", "ratio",
+  std::printf("%-28s %5s %12s %12s %12s %9s%s\n", "position", "moves", "fast ms", "level ms", "literal ms", "ratio",
               check ? "  choice" : "");
-  std::vector<double> fastTimes, literalTimes, fastPlain, literalPlain;
+  std::vector<double> fastTimes, literalTimes, fastPlain, literalPlain, levelTimes;
   double positionalTime = 0;
   int positionalMoves = 0;
   int ordinary = 0, mismatches = 0, ordinaryCaps = 0;
@@ -334,7 +344,9 @@ int main(int argc, char** argv) {
     if (plain) fastPlain.push_back(fast);
     const bool cut = ReachesCap(pos);
     ordinaryCaps += cut;
-    std::printf("%-28s %5d %12.4f", entry.Name.c_str(), count, fast);
+    const double levelled = TimeLevelled(pos, random);
+    levelTimes.push_back(levelled);
+    std::printf("%-28s %5d %12.4f %12.4f", entry.Name.c_str(), count, fast, levelled);
     if (literal) {
       const double slow = TimeChoice(pos, TBenchPath::Literal, random);
       literalTimes.push_back(slow);
@@ -354,6 +366,11 @@ int main(int argc, char** argv) {
   std::printf("fast    choice: median %.4f ms, max %.4f ms, total %.3f ms  (targets: median <= 0.1 ms)\n",
               Median(fastTimes), *std::max_element(fastTimes.begin(), fastTimes.end()), Sum(fastTimes));
   std::printf("cap of 1 s reached on %d of them (target: none)\n", ordinaryCaps);
+  std::printf(
+      "Skill Level %d (exact score of every root move): median %.4f ms, max %.4f ms, total %.3f ms; "
+      "%.1f times the fast choice in total, %.1f of the medians\n",
+      TimedLevel, Median(levelTimes), *std::max_element(levelTimes.begin(), levelTimes.end()), Sum(levelTimes),
+      Sum(levelTimes) / Sum(fastTimes), Median(levelTimes) / Median(fastTimes));
   std::printf("positional terms of every root move: total %.3f ms over %d moves, %.3f us a move\n", positionalTime,
               positionalMoves, positionalTime * 1e3 / positionalMoves);
   if (literal) {

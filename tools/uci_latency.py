@@ -3,7 +3,7 @@
 orvane-random on a few ordinary positions per variant, as an engine tester's
 match runner sees it.
 
-    python3 tools/uci_latency.py [--build DIR]... [--goes N] [--variants chess,gothic]
+    python3 tools/uci_latency.py [--build DIR]... [--goes N] [--variants chess,gothic] [--levels 20,10]
 
 Each --build names a build directory holding both programs (default
 build/release); give two to compare builds. All programs of all builds run at
@@ -13,6 +13,8 @@ answered before the clock starts, so only "go" to "bestmove" is timed: wall
 time, median, 99th percentile and maximum over N goes per variant and program
 (2000 by default), then over all variants. Standard library only; the figures
 are only meaningful on a quiet machine (run it with nice and repeat it).
+With --levels, orvane runs once per Skill Level given ("orvane L10"), beside
+orvane-random, all taking turns alike.
 """
 import argparse
 import os
@@ -25,6 +27,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "pyl
 from orvane_uci import Process  # noqa: E402
 
 PROGRAMS = ("orvane-random", "orvane")
+RANDOM = "orvane-random"
 GO = "go wtime 60000 btime 60000"
 
 # (variant option value, position lines): openings and a quiet middle game,
@@ -60,9 +63,16 @@ def percentile(values, fraction):
     return ordered[min(len(ordered) - 1, max(0, int(round(fraction * len(ordered))) - 1))]
 
 
+def program_file(label):
+    """The program a label runs: "orvane L10" is orvane."""
+    return label.split()[0]
+
+
 class Timed(Process):
-    def __init__(self, path):
+    def __init__(self, path, label):
         super().__init__([path], stderr="inherit")
+        if " L" in label:
+            self.send(f"setoption name Skill Level value {label.split(' L')[1]}")
 
     def ready(self):
         self.send("isready")
@@ -84,9 +94,9 @@ class Timed(Process):
         self.wait_exit(10)
 
 
-def measure(variant, builds, goes):
+def measure(variant, builds, goes, programs):
     """{(build, program): [ms, ...]} over goes goes of each program on the variant's positions."""
-    engines = {(b, p): Timed(os.path.join(b, p)) for b in builds for p in PROGRAMS}
+    engines = {(b, p): Timed(os.path.join(b, program_file(p)), p) for b in builds for p in programs}
     for engine in engines.values():
         engine.send(f"setoption name UCI_Variant value {variant}")
     times = {key: [] for key in engines}
@@ -116,7 +126,9 @@ def main():
     parser.add_argument("--build", action="append", help="build directory with both programs (repeatable)")
     parser.add_argument("--goes", type=int, default=2000, help="goes per variant and program")
     parser.add_argument("--variants", default=",".join(POSITIONS))
+    parser.add_argument("--levels", help="Skill Levels of orvane to time, e.g. 20,10 (default: orvane as it starts)")
     args = parser.parse_args()
+    programs = [RANDOM] + ([f"orvane L{int(x)}" for x in args.levels.split(",") if x] if args.levels else ["orvane"])
     builds = args.build or ["build/release"]
     for b in builds:
         for p in PROGRAMS:
@@ -132,7 +144,7 @@ def main():
     started = time.monotonic()
     everything = {}
     for variant in variants:
-        times = measure(variant, builds, args.goes)
+        times = measure(variant, builds, args.goes, programs)
         for (b, p), values in times.items():
             everything.setdefault((b, p), []).extend(values)
             print(row(variant, b, p, values))
@@ -142,9 +154,11 @@ def main():
         print(row("all", b, p, values))
     print()
     for b in builds:
-        fast, slow = everything[(b, "orvane-random")], everything[(b, "orvane")]
-        print(f"{b}: orvane / orvane-random: median {statistics.median(slow) / statistics.median(fast):.2f}x "
-              f"(target <= 2), p99 {percentile(slow, 0.99) / percentile(fast, 0.99):.2f}x (target <= 3)")
+        fast = everything[(b, RANDOM)]
+        for p in programs[1:]:
+            slow = everything[(b, p)]
+            print(f"{b}: {p} / orvane-random: median {statistics.median(slow) / statistics.median(fast):.2f}x "
+                  f"(target <= 2), p99 {percentile(slow, 0.99) / percentile(fast, 0.99):.2f}x (target <= 3)")
     print(f"{len(variants)} variants, {args.goes} goes per variant and program, {time.monotonic() - started:.0f} s")
 
 

@@ -11,6 +11,8 @@
 #include "engine/errors.h"
 #include "engine/handlers.h"
 #include "engine/input.h"
+#include "engine/options.h"
+#include "engine/strength.h"
 #include "engine/xboard.h"
 #include "log/format.h"
 #include "log/log.h"
@@ -52,6 +54,7 @@ void SendUciAnswer() {
       "var gothic",
       TFlush::Later);
   Send(Format("option name Seed type spin default 0 min 0 max %u", MaxSeed), TFlush::Later);
+  SendMoreOptionLines(Program.HasLevels);
   Send("uciok", TFlush::Now);
 }
 
@@ -68,6 +71,8 @@ void DispatchCommand(std::string_view line) {
     Send("readyok", TFlush::Now);
   } else if (line == "stop") {
     LogAppend(" ** Stop: no think is running any more", TLogTag::Note);
+  } else if (line == "debug" || line.starts_with("debug ")) {
+    HandleDebug(line);
   } else if (HandleSetOption(line)) {
     // handled: a line holding the set-option pattern is one, whatever it begins with
   } else if (line == "ucinewgame") {
@@ -89,7 +94,7 @@ void StopThinking() {
   if (ThinkingThread) ThinkingThread->WaitFor();
 }
 
-void StartEngine(const TProgram& program, bool waitMode) {
+void StartEngine(const TProgram& program, bool waitMode, bool infoMode) {
   Program = program;
   Generator.Seed(StartUpSeed());
   LogAppend(Banner(), TLogTag::Note);
@@ -100,6 +105,12 @@ void StartEngine(const TProgram& program, bool waitMode) {
   ThinkEvent.Reset();
   WaitMode = waitMode;
   SeedOption = 0;
+  SkillLevel = MaxSkillLevel;
+  LimitStrength = false;
+  EloOption = MaxUciElo;
+  InfoOption = infoMode;
+  DebugMode = false;
+  TraceThink = false;
 }
 
 bool HandleCommand(std::string_view received) {
@@ -136,8 +147,13 @@ int RunEngine(int argc, char** argv, const TProgram& program) {
   // A closed output is noticed by the failing write, which ends the program quietly.
   IgnoreBrokenPipe();
   UseBinaryStandardStreams();
-  const bool waitMode = argc > 1 && (std::strcmp(argv[1], "-w") == 0 || std::strcmp(argv[1], "--wait") == 0);
-  StartEngine(program, waitMode);
+  bool waitMode = false;
+  bool infoMode = false;
+  for (int i = 1; i < argc; ++i) {
+    waitMode = waitMode || std::strcmp(argv[i], "-w") == 0 || std::strcmp(argv[i], "--wait") == 0;
+    infoMode = infoMode || std::strcmp(argv[i], "-i") == 0 || std::strcmp(argv[i], "--info") == 0;
+  }
+  StartEngine(program, waitMode, infoMode);
   TLineReader input(STDIN_FILENO);
   RunCommandLoop(input);
   return 0;

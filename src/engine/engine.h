@@ -6,11 +6,12 @@
 #include "engine/state.h"
 
 // Start-up, the command loop on standard input, and shutdown. Returns the
-// exit status (always 0).
+// exit status (always 0). Arguments: -w or --wait (wait mode), -i or --info
+// (the Info option on from the start), in any order; others are ignored.
 int RunEngine(int argc, char** argv, const TProgram& program);
 
 // The pieces of RunEngine, for tests that drive the loop in-process.
-void StartEngine(const TProgram& program, bool waitMode);
+void StartEngine(const TProgram& program, bool waitMode, bool infoMode = false);
 // Handles one command line, its blanks and tabs folded first; false when it
 // was "quit". While a think runs, a line that HandledWithoutWaiting accepts
 // is handled at once; any other line waits for the think's answer ("stop" and

@@ -8,6 +8,7 @@
 #include "chess/notation.h"
 #include "chess/variants.h"
 #include "engine/budget.h"
+#include "engine/options.h"
 #include "engine/state.h"
 #include "log/format.h"
 #include "log/log.h"
@@ -80,6 +81,8 @@ bool HandleSetOption(std::string_view line) {
   } else if (option == "seed") {
     // A number only when the whole value is one: "77 78" or "5.0" is none.
     SetSeedOption(SetOptionValueText(line));
+  } else {
+    SetMoreOption(option, SetOptionValueText(line), Program.HasLevels);
   }
   return true;
 }
@@ -146,6 +149,7 @@ std::uint32_t GoMoveTime(std::string_view line, bool blackToMove) { return MoveB
 void SetGoLimits(std::string_view line) {
   GoParams = ParseGo(line);
   MoveTime = MoveBudget(GoParams, CurrentPosition.BlackToMove);
+  TraceThink = DebugMode;
   ThinkEvent.Reset();
 }
 

@@ -1,5 +1,6 @@
-// orvane: tactical search, then positional score, then a random pick among equals.
+// orvane: tactical search, then positional score, then a random pick among
+// equals; weaker on request (Skill Level, UCI_Elo).
 #include "engine/engine.h"
-#include "select/choice.h"
+#include "engine/programs.h"
 
-int main(int argc, char** argv) { return RunEngine(argc, argv, {"", &ChooseMove}); }
+int main(int argc, char** argv) { return RunEngine(argc, argv, OrvaneProgram); }

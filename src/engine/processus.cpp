@@ -6,13 +6,16 @@
 #include <cstring>
 #include <optional>
 
+#include "chess/attack.h"
 #include "chess/fen.h"
 #include "chess/legal.h"
 #include "chess/notation.h"
 #include "chess/variants.h"
 #include "engine/budget.h"
 #include "engine/errors.h"
+#include "engine/infoline.h"
 #include "engine/state.h"
+#include "engine/strength.h"
 #include "log/format.h"
 #include "log/log.h"
 #include "log/send.h"
@@ -22,14 +25,23 @@
 
 namespace {
 
-std::int64_t TickMilliseconds() {
+std::int64_t TickMicroseconds() {
   using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// What the last think found out; filled only while a log is installed. One
-// think runs at a time, and the record is too large for a thread's stack.
+// What the last think found out; filled only while a log, the Info option or
+// "debug on" reads it, which changes nothing in the choice. One think runs
+// at a time, and the record is too large for a thread's stack.
 TChoiceTrace ThinkTrace;
+
+// What the last think tells besides its answer.
+struct TThinkReport {
+  bool Traced = false;  // ThinkTrace holds this think's choice
+  int Level = MaxSkillLevel;
+  std::int64_t Microseconds = 0;  // the choice's time, the wait of wait mode left out
+};
+TThinkReport LastThink;
 
 // The board, then what the choice found out, from its trace.
 void LogChoice(const TPosition& pos) {
@@ -44,19 +56,23 @@ void LogChoice(const TPosition& pos) {
 // legal move. The choice ends by the cap of the last "go", or on "stop" or
 // "quit", once the search's grace is spent; never past what the own clock
 // allows, unless that was spent already at "go" (ThinkLimits).
-std::optional<TMove> ChooseAnswer(std::int64_t start, TMoveList& legal) {
+std::optional<TMove> ChooseAnswer(std::int64_t startMs, TMoveList& legal, TThinkReport& report) {
   legal.Clear();
   try {
     GenLegalMoves(legal, CurrentPosition, true);
     if (legal.Empty()) return std::nullopt;
     const bool black = CurrentPosition.BlackToMove;
+    report.Level = PlayingLevel(SkillLevel, LimitStrength, EloOption, PlayedVariant(Variant, Chess960Flag));
     const TChoiceInput input{.Position = CurrentPosition,
                              .Legal = legal.View(),
                              .History = GameHistory,
-                             .Limits = ThinkLimits(GoParams, black, start, &ThinkEvent.SignalledFlag())};
-    const bool traced = LogEnabled();
+                             .Limits = ThinkLimits(GoParams, black, startMs, &ThinkEvent.SignalledFlag()),
+                             .Level = report.Level};
+    const bool logged = LogEnabled();
+    const bool traced = logged || InfoOption || TraceThink;
     const TMove move = Program.ChooseMove(input, Generator, traced ? &ThinkTrace : nullptr);
-    if (traced) LogChoice(CurrentPosition);
+    report.Traced = traced;
+    if (logged) LogChoice(CurrentPosition);
     return move;
   } catch (...) {
     LogAppend(CaughtErrorText(), TLogTag::Note);
@@ -70,6 +86,20 @@ std::optional<TMove> ChooseAnswer(std::int64_t start, TMoveList& legal) {
   }
   if (legal.Empty()) return std::nullopt;
   return legal[Generator.Draw(legal.Count)];
+}
+
+// The trace lines after "debug on" and the Info line, before "bestmove".
+void SendInfo(const TThinkReport& report, const std::string& answer) {
+  // A choice without a search (depth 0) has nothing to show.
+  if (TraceThink && report.Traced && ThinkTrace.Depth > 0)
+    for (const std::string& line : DebugLines(ThinkTrace, report.Level, CurrentPosition, PlayedVariant(Variant, Chess960Flag)))
+      Send(line, TFlush::Later);
+  if (!InfoOption) return;
+  if (report.Traced) {
+    Send(InfoLineText(InfoFromTrace(ThinkTrace, report.Microseconds, answer)), TFlush::Now);
+  } else if (answer == "0000") {
+    Send(InfoLineText(InfoWithoutMove(InCheck(CurrentPosition), report.Microseconds)), TFlush::Now);
+  }
 }
 
 // Holds the answer back until about 100 ms before the budget is used up (and
@@ -92,6 +122,11 @@ std::string FormatElapsed(std::int64_t milliseconds) {
 void TProcessus::Execute() {
   const std::string answer = Think();
   try {
+    SendInfo(LastThink, answer);
+  } catch (...) {
+    LogAppend(CaughtErrorText(), TLogTag::Note);
+  }
+  try {
     Send("bestmove " + answer, TFlush::Now);
   } catch (...) {
     try {
@@ -102,19 +137,22 @@ void TProcessus::Execute() {
 }
 
 std::string TProcessus::Think() {
-  const std::int64_t start = TickMilliseconds();
+  const std::int64_t start = TickMicroseconds();
   std::string answer = "0000";
+  LastThink = {};
   // Every step after the choice is guarded too: whatever fails there, the
   // answer reached so far is still given.
   TMoveList legal;
   try {
-    if (const std::optional<TMove> move = ChooseAnswer(start, legal))
+    if (const std::optional<TMove> move = ChooseAnswer(start / 1000, legal, LastThink))
       answer = OutputMove(CurrentPosition, *move, PlayedVariant(Variant, Chess960Flag));
   } catch (...) {
+    LastThink.Traced = false;
     LogAppend(CaughtErrorText(), TLogTag::Note);
   }
   try {
-    const std::int64_t elapsed = TickMilliseconds() - start;
+    LastThink.Microseconds = TickMicroseconds() - start;
+    const std::int64_t elapsed = LastThink.Microseconds / 1000;
     LogAppend("REM Time elapsed " + FormatElapsed(elapsed), TLogTag::Trace);
     WaitForBudget(elapsed);
   } catch (...) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-TProgram Program{"", nullptr};
+#include "engine/strength.h"
+
+TProgram Program{"", nullptr, false};
 TPosition CurrentPosition = NoPosition();
 TStringArray GameHistory;
 TRandom Generator;
@@ -12,6 +14,12 @@ std::uint32_t MoveTime = 0;
 TGoParams GoParams;
 bool WaitMode = false;
 std::uint32_t SeedOption = 0;
+int SkillLevel = MaxSkillLevel;
+bool LimitStrength = false;
+int EloOption = MaxUciElo;
+bool InfoOption = false;
+bool DebugMode = false;
+bool TraceThink = false;
 TEvent ThinkEvent;
 std::unique_ptr<TProcessus> ThinkingThread;
 

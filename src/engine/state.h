@@ -18,6 +18,7 @@
 struct TProgram {
   const char* NameSuffix;  // after the version in "id name"
   TMoveChoice ChooseMove;  // called with a position that has a legal move
+  bool HasLevels;          // offers Skill Level, UCI_LimitStrength and UCI_Elo
 };
 
 extern TProgram Program;
@@ -37,7 +38,14 @@ extern TGoParams GoParams;      // the clock fields of the last "go"
 extern bool WaitMode;
 constexpr std::uint32_t MaxSeed = 2147483647;
 extern std::uint32_t SeedOption;  // the Seed option: 0 for a fresh seed per process, else the seed of every game
-extern TEvent ThinkEvent;         // signalled by "stop" and "quit", reset before each search
+// The strength options: Skill Level, and UCI_Elo when UCI_LimitStrength is on.
+extern int SkillLevel;
+extern bool LimitStrength;
+extern int EloOption;
+extern bool InfoOption;    // the Info option: one "info" line before each "bestmove"
+extern bool DebugMode;     // "debug on": the choice's trace goes out too (main thread only)
+extern bool TraceThink;    // DebugMode as the last "go" found it: the think then sends its trace
+extern TEvent ThinkEvent;  // signalled by "stop" and "quit", reset before each search
 extern std::unique_ptr<TProcessus> ThinkingThread;  // made at the first "go", kept until shutdown
 
 // The position before any "position" command: a board without squares, so

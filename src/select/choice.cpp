@@ -4,11 +4,13 @@
 #include <array>
 #include <cassert>
 #include <chrono>
+#include <optional>
 #include <span>
 
 #include "chess/legal.h"
 #include "select/fallback.h"
 #include "select/fastchoice.h"
+#include "select/level.h"
 #include "select/positionalbreak.h"
 #include "select/positionalroot.h"
 
@@ -60,18 +62,17 @@ void NoteChoice(TChoiceTrace* trace, TMove move, std::int32_t score, int tied) {
   trace->Tied = tied;
 }
 
-}  // namespace
-
-TMove ChooseMove(const TChoiceInput& input, TRandom& random, TChoiceTrace* trace) {
-  assert(!input.Legal.empty());
-  if (trace != nullptr) trace->Clear();
+// The full choice (level 20): the fast search with the positional terms as
+// its tie-break, then a draw among the moves tied for the best of both;
+// nothing when the limits cut it before a legal move was decided.
+std::optional<TMove> FullChoice(const TChoiceInput& input, const TSearchLimits& limits, TRandom& random,
+                                TChoiceTrace* trace) {
   // What the terms derive from the root board, kept for all the moves of this choice.
   TPositionalRoot root;
   TPositionalTieBreak tieBreak(input.Position, input.History, root, trace);
   std::array<TMove, MaxMoves> chosen;
   TChoice choice;
-  const bool complete =
-      FastChoice(input.Position, input.Legal, tieBreak, TacticalLimits(input.Limits), chosen.data(), choice, trace);
+  const bool complete = FastChoice(input.Position, input.Legal, tieBreak, limits, chosen.data(), choice, trace);
   if (!complete) {
     if (const TMove mate = MatingMove(input.Position, input.Legal)) {
       NoteChoice(trace, mate, ScoreMax, 1);
@@ -79,10 +80,24 @@ TMove ChooseMove(const TChoiceInput& input, TRandom& random, TChoiceTrace* trace
     }
     // Cut before any move was decided (or with only moves that leave a king
     // capturable, which the legal list should have ruled out).
-    if (choice.Count == 0 || choice.Score == ScoreMin)
-      return ExchangeFallback(input.Position, input.Legal, random, trace);
+    if (choice.Count == 0 || choice.Score == ScoreMin) return std::nullopt;
   }
   const TMove move = chosen[random.Draw(choice.Count)];
   NoteChoice(trace, move, choice.Score, choice.Count);
   return move;
+}
+
+}  // namespace
+
+TMove ChooseMove(const TChoiceInput& input, TRandom& random, TChoiceTrace* trace) {
+  assert(!input.Legal.empty());
+  if (trace != nullptr) {
+    trace->Clear();
+    trace->Depth = SearchDepth;
+  }
+  const TSearchLimits limits = TacticalLimits(input.Limits);
+  const std::optional<TMove> move = input.Level < MaxSkillLevel ? LevelledChoice(input, limits, random, trace)
+                                                                : FullChoice(input, limits, random, trace);
+  if (move) return *move;
+  return ExchangeFallback(input.Position, input.Legal, random, trace);
 }

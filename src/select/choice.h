@@ -8,12 +8,14 @@
 #include "select/choicetrace.h"
 #include "select/random.h"
 
-// One of input.Legal. The search gets its grace, then ends at the cap less a
-// small share kept for the positional stage, or at a stop request, or at the
-// clock's hard limit (select/searchlimits.h). When they cut it, a legal
-// move that mates at once is played if there is one; else the choice is made
-// among the root moves decided so far; when no legal move was, it is the
-// legal move that keeps the most material once the exchange on its target
-// cell is played out. Draws from random exactly once. With a trace,
-// fills it (cleared first).
+// One of input.Legal. The search gets its grace, then ends at the cap less
+// a small share kept for the positional stage, or at a stop request, or at
+// the clock's hard limit (select/searchlimits.h). When they cut it, a legal
+// move that mates at once is played if there is one; else the choice is
+// made among the root moves decided so far; when no legal move was, it is
+// the legal move that keeps the most material once the exchange on its
+// target cell is played out. Draws from random exactly once. Below
+// MaxSkillLevel the levelled choice (select/level.h) takes the search's
+// place, under the same limits and with the same fallback, and draws twice.
+// With a trace, fills it (cleared first).
 TMove ChooseMove(const TChoiceInput& input, TRandom& random, TChoiceTrace* trace = nullptr);

@@ -1,5 +1,5 @@
 // What a move choice reads, all of it passed in: the position, its legal
-// moves, the game's history and the limits. The random source and the trace
+// moves, the game's history, the limits and the skill level. The random source and the trace
 // come beside it. Both programs' choices have this shape.
 #pragma once
 
@@ -12,6 +12,10 @@
 class TRandom;
 struct TChoiceTrace;
 
+// Skill levels: 20 is the full choice, 0 a uniformly drawn legal move.
+constexpr int MinSkillLevel = 0;
+constexpr int MaxSkillLevel = 20;
+
 struct TChoiceInput {
   const TPosition& Position;
   // The legal moves of Position, castling included (as king onto rook), in
@@ -19,6 +23,9 @@ struct TChoiceInput {
   std::span<const TMove> Legal;
   TMoveHistory History;
   TSearchLimits Limits;
+  // Below MaxSkillLevel orvane draws among the legal moves weighted by their
+  // exact scores (select/level.h); orvane-random ignores it.
+  int Level = MaxSkillLevel;
 };
 
 // A program's move choice: one of input.Legal, drawn with random. Fills

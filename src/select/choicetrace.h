@@ -33,6 +33,10 @@ struct TCandidateTerms {
   TPositionalTerms Terms;
 };
 
+// The plies orvane's scores look ahead: the root move, the reply and the
+// mover's follow-up.
+constexpr int SearchDepth = 3;
+
 struct TChoiceTrace {
   // One entry per root move (the legal moves handed to the choice), in their
   // order; after the fallback, best first.
@@ -48,11 +52,13 @@ struct TChoiceTrace {
   bool Fallback = false;  // nothing was scored: the exchange-weighed fallback chose
   std::uint64_t Nodes = 0;  // nodes the search (and the fallback) visited
 
+  int Depth = 0;  // plies the scores look ahead: SearchDepth, or 0 for a choice without a search
   TMove Chosen = 0;
   // The chosen move's tactical score for the side to move, in centipawns
   // (material after the three plies, a pawn 100; the fallback's material
   // after the exchange); ScoreMax when it mates, ScoreMin + 1 when every
-  // move allows a mate.
+  // move allows a mate. A choice without a search notes the material
+  // balance for the side to move.
   std::int32_t Score = ScoreMin;
   int Tied = 0;  // moves the random pick drew among
 
@@ -60,7 +66,7 @@ struct TChoiceTrace {
   bool Mated() const { return Score == ScoreMin + 1; }
   // Empties the record for the next choice.
   void Clear() {
-    RootCount = CandidateCount = Decided = Tied = 0;
+    RootCount = CandidateCount = Decided = Tied = Depth = 0;
     Cut = Fallback = false;
     CutAt = Chosen = 0;
     Nodes = 0;

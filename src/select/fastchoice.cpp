@@ -171,3 +171,36 @@ bool FastChoice(const TPosition& pos, std::span<const TMove> moves, TTieBreak& t
   }
   return complete;
 }
+
+bool ExactRootScores(const TPosition& pos, std::span<const TMove> moves, const TSearchLimits& limits,
+                     std::int32_t* scores, TChoiceTrace* trace) {
+  const int count = static_cast<int>(moves.size());
+  TRootSearch search(pos, moves, limits);
+  TSearchContext& context = search.Context;
+  TReplyPicker picker;
+  std::fill(scores, scores + count, ScoreMin);
+  if (trace != nullptr) {
+    trace->RootCount = count;
+    for (int i = 0; i < count; ++i) trace->Root[i] = {moves[i], ScoreMin, TScoreBound::Unsearched};
+  }
+  int decided = 0;
+  bool complete = true;
+  for (; decided < count; ++decided) {
+    const int index = search.Order[decided];
+    // Against ScoreMin no reply is cut short: the score is exact.
+    const std::int32_t score = CheckLimits(context) ? 0 : search.Score(moves[index], ScoreMin, picker);
+    complete = !context.Stopped;
+    if (!complete) {
+      if (trace != nullptr) trace->CutAt = moves[index];
+      break;
+    }
+    scores[index] = score;
+    if (trace != nullptr) trace->Root[index] = {moves[index], score, TScoreBound::Exact};
+  }
+  if (trace != nullptr) {
+    trace->Cut = !complete;
+    trace->Decided = decided;
+    trace->Nodes = context.Nodes;
+  }
+  return complete;
+}

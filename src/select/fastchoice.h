@@ -42,3 +42,12 @@ struct TChoice {
 // bound proved), the cut and the nodes.
 bool FastChoice(const TPosition& pos, std::span<const TMove> moves, TTieBreak& tieBreak, const TSearchLimits& limits,
                 TMove* out, TChoice& choice, TChoiceTrace* trace = nullptr);
+
+// The exact score of every move of moves (root moves of pos), searched in the
+// root search's order under limits, into scores (one per move, in the order
+// of moves); a move the limits left unscored gets ScoreMin. Costs more than
+// FastChoice, whose moves below the best need only a bound. Returns false
+// when the limits cut the search. With a trace, fills its root scores (all
+// exact), the cut and the nodes.
+bool ExactRootScores(const TPosition& pos, std::span<const TMove> moves, const TSearchLimits& limits,
+                     std::int32_t* scores, TChoiceTrace* trace = nullptr);

@@ -5,6 +5,7 @@
 #include "chess/movegen.h"
 #include "log/format.h"
 #include "log/log.h"
+#include "select/score.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ TMove RandomMove(const TChoiceInput& input, TRandom& random, TChoiceTrace* trace
   const TMove move = input.Legal[random.Draw(static_cast<int>(input.Legal.size()))];
   if (trace != nullptr) {
     trace->Clear();
+    // No search: what it knows is the material, and the moves it drew from.
+    trace->Score = MaterialBalance(input.Position);
+    trace->Nodes = input.Legal.size();
     trace->Chosen = move;
     trace->Tied = static_cast<int>(input.Legal.size());
   }

@@ -1,5 +1,5 @@
 // orvane in the browser: tactical search, then positional score, then a random pick among equals.
-#include "select/choice.h"
+#include "engine/programs.h"
 #include "web/worker.h"
 
-const TProgram WebProgram{"", &ChooseMove};
+const TProgram WebProgram = OrvaneProgram;

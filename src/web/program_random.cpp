@@ -1,5 +1,5 @@
-// orvane-random in the browser: plays a legal move drawn at random.
-#include "select/randommove.h"
+// orvane-random in the browser: a legal move drawn at random.
+#include "engine/programs.h"
 #include "web/worker.h"
 
-const TProgram WebProgram{" Random", &RandomMove};
+const TProgram WebProgram = OrvaneRandomProgram;

@@ -151,7 +151,8 @@ class Session:
     def answers(self, bestmoves=0, readyoks=0, timeout=15, handshakes=0):
         """Sends "isready" and collects lines until every expected answer is in:
         exactly bestmoves "bestmove" lines, readyoks earlier "readyok" lines
-        plus the one asked for here, handshakes answers to "uci", and nothing else."""
+        plus the one asked for here, handshakes answers to "uci", and nothing else
+        but the "info string" lines of "debug on"."""
         self.send(["isready"])
         moves, ready, ucioks, other = [], 0, 0, []
         while ready < readyoks + 1 or len(moves) < bestmoves or ucioks < handshakes:
@@ -160,7 +161,10 @@ class Session:
                 ready += 1
             elif line.startswith("bestmove ") and len(moves) < bestmoves:
                 moves.append(line[len("bestmove "):])
-            elif ucioks < handshakes and (line == "uciok" or line.startswith(("id ", "option name UCI_", "option name Seed "))):
+            elif line.startswith("info string "):
+                pass  # the trace of a think after "debug on", which GUIs show or drop
+            elif ucioks < handshakes and (line == "uciok" or line.startswith(("id ", "option name UCI_", "option name Seed ", "option name Skill Level ",
+                                                                   "option name Info "))):
                 ucioks += line == "uciok"
             else:
                 other.append(line)
@@ -394,7 +398,7 @@ def table():
         same_as=["position startpos moves e2e4"])
     add("commands in capitals", ["UCI", "ISREADY", "IsReady", "BOARD", "STOP", "GO", "Go movetime 10", "QUIT",
                                  "POSITION STARTPOS MOVES E2E4", "Position startpos", "SETOPTION NAME UCI_Variant VALUE gothic",
-                                 "setoption NAME UCI_Variant VALUE gothic", "UCINEWGAME", "ucinewgame", "debug on",
+                                 "setoption NAME UCI_Variant VALUE gothic", "UCINEWGAME", "ucinewgame", "DEBUG ON",
                                  "ponderhit", "register later"])
     add("commands in capitals leave the variant", ["SetOption name UCI_Variant value gothic", "position startpos"],
         same_as=["position startpos"])

@@ -324,7 +324,7 @@ class EngineLoop : public testing::Test {
     ASSERT_EQ(pipe2(Fds, O_CLOEXEC), 0);
     fcntl(Fds[0], F_SETFL, O_NONBLOCK);
     SetSendDescriptor(Fds[1]);
-    StartEngine({"", &RandomMove}, false);
+    StartEngine({"", &RandomMove, false}, false);
     CurrentPosition = NoPosition();
     GameHistory.clear();
   }
@@ -361,7 +361,7 @@ class EngineLoop : public testing::Test {
 
 TEST_F(EngineLoop, LogsEveryLineReadAndWhatItIgnores) {
   LogCapture log;
-  StartEngine({"", &RandomMove}, false);
+  StartEngine({"", &RandomMove, false}, false);
   ASSERT_FALSE(log.Texts().empty());
   const std::string banner = log.Texts()[0];  // " ** Orvane <version> yyyy/mm/dd hh:mm:ss <toolchain> x86_64-Linux"
   const std::string name = " ** Orvane " + std::string(OrvaneVersion) + " ";

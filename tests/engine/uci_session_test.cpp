@@ -35,7 +35,12 @@ std::string UciAnswer(const std::string& suffix) {
          "option name UCI_Gothic type check default false\n"
          "option name UCI_Variant type combo default chess var capablanca var caparandom var chess var fischerandom "
          "var gothic\n"
-         "option name Seed type spin default 0 min 0 max 2147483647\n"
+         "option name Seed type spin default 0 min 0 max 2147483647\n" +
+         (suffix.empty() ? "option name Skill Level type spin default 20 min 0 max 20\n"
+                           "option name UCI_LimitStrength type check default false\n"
+                           "option name UCI_Elo type spin default 1626 min 0 max 1626\n"
+                         : "") +
+         "option name Info type check default false\n"
          "uciok\n";
 }
 
@@ -406,12 +411,13 @@ TEST(Seeding, AFixedSeedReplaysTheGame) {
   EXPECT_NE(PlayGame(*seeded("orvane", "7"), *seeded("orvane-random", "7")), game);
 }
 
-TEST(GoBudget, WaitModeComesFromTheFirstArgumentOnly) {
+// The switches may stand in any order, among other arguments, which are ignored.
+TEST(GoBudget, WaitModeComesFromItsSwitch) {
   struct TCase {
     std::vector<std::string> Args;
     bool Waits;
   };
-  const TCase cases[] = {{{"-w"}, true},  {{"--wait"}, true},   {{"-w", "x"}, true}, {{"x", "-w"}, false},
+  const TCase cases[] = {{{"-w"}, true},  {{"--wait"}, true},   {{"-w", "x"}, true}, {{"x", "-w"}, true},
                          {{"-W"}, false}, {{"--wait="}, false}, {{}, false}};
   for (const TCase& c : cases) {
     TEngineProcess engine("orvane-random", c.Args);

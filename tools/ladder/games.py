@@ -23,20 +23,34 @@ OUR_GO = "go wtime 60000 btime 60000"
 @dataclass(frozen=True)
 class Player:
     name: str
-    kind: str                # "orvane", "random" or "fsf"
-    skill: int = 20          # fairy-stockfish's Skill Level
+    kind: str                # "orvane", "random", "fsf" or "stockfish"
+    skill: int = 20          # fairy-stockfish's Skill Level; orvane's Skill Level
     depth: int = 1           # fairy-stockfish's go depth
+    elo: int = 0             # stockfish's UCI_Elo (UCI_LimitStrength on)
+    overhead: int = 100      # stockfish's Move Overhead, ms
+    clock: tuple = None      # (base ms, increment ms): plays on a clock that is counted down
 
     @property
     def ours(self):
-        return self.kind != "fsf"
+        return self.kind in ("orvane", "random")
 
-    def go_line(self):
+    def go_line(self, clocks=None):
+        """The go line; clocks {"w": ms, "b": ms} for a player on a clock."""
+        if self.clock:
+            inc = self.clock[1]
+            return f"go wtime {clocks['w']} btime {clocks['b']} winc {inc} binc {inc}"
         return OUR_GO if self.ours else f"go depth {self.depth}"
 
 
 RANDOM = Player("orvane-random", "random")
 ORVANE = Player("orvane", "orvane")
+
+
+def level(n):
+    """orvane at Skill Level n."""
+    if not 0 <= n <= 20:
+        raise ValueError(f"bad level {n}: 0..20")
+    return Player(f"orvane L{n}", "orvane", skill=n)
 
 
 def rung(text):
@@ -122,8 +136,16 @@ class Worker:
         if e is None:
             e = Engine(player.name, shlex.split(self.paths[player.kind]), strict=player.ours)
             e.handshake()
-            if not player.ours:
+            if player.kind == "fsf":
                 e.send("setoption name Threads value 1")
+                e.send(f"setoption name Skill Level value {player.skill}")
+            elif player.kind == "stockfish":
+                e.send("setoption name Threads value 1")
+                # Room for the pipe and a busy machine between its clock and ours.
+                e.send(f"setoption name Move Overhead value {player.overhead}")
+                e.send("setoption name UCI_LimitStrength value true")
+                e.send(f"setoption name UCI_Elo value {player.elo}")
+            elif player.kind == "orvane" and player.skill != 20:
                 e.send(f"setoption name Skill Level value {player.skill}")
             self.pool[player.name] = e
         return e
@@ -133,6 +155,8 @@ class Worker:
         e.send("ucinewgame")
         if player.ours:
             e.send(f"setoption name UCI_Variant value {variant.name}")
+        elif player.kind == "stockfish":
+            e.send(f"setoption name UCI_Chess960 value {'true' if variant.random else 'false'}")
         else:
             # The orthodox variants in their own castling notation, as the referee.
             e.send(f"setoption name UCI_Variant value {variant.fsf_name}")
@@ -156,18 +180,27 @@ class Worker:
                 return self.finish(res, engines)
         pos = self.judge.position(cfg.start, [])
         repetitions = Repetitions(pos)
+        # Clocks of the players on one; a player without one is given a roomy clock that stays.
+        clocks = {c: (p.clock[0] if p.clock else 60000) for c, p in players.items()}
         while True:
             colour = pos.fen.split()[1]
             player, e = players[colour], engines[colour]
             line = f"position {cfg.start}" + (" moves " + " ".join(res.moves) if res.moves else "")
             loses = "0-1" if colour == "w" else "1-0"
+            go = player.go_line(clocks)
             try:
                 e.send(line)
-                move, _, _ = e.go(player.go_line(), timeout=self.move_timeout)
+                move, seconds, _ = e.go(go, timeout=self.move_timeout + (clocks[colour] / 1000 if player.clock else 0))
             except EngineFault as f:
-                res.faults.append((f.kind, player.name, f"{f.detail}\n  {line}\n  {player.go_line()}"))
+                res.faults.append((f.kind, player.name, f"{f.detail}\n  {line}\n  {go}"))
                 res.result, res.reason = loses, f.kind
                 break
+            if player.clock:
+                clocks[colour] -= round(1000 * seconds)
+                if clocks[colour] < 0:
+                    res.result, res.reason = loses, "time"
+                    break
+                clocks[colour] += player.clock[1]
             if move not in pos.legal:
                 res.faults.append(("illegal", player.name, f"illegal move {move}\n  {line}\n  FEN {pos.fen}"))
                 res.result, res.reason = loses, "illegal"

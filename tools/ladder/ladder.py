@@ -13,6 +13,11 @@ it and the rung against the next one up, and orvane against orvane-random,
 lines); with --resume the games already there are not played again, and
 --report-only writes the figures from that file alone.
 
+With --levels, orvane plays at each Skill Level given against the ladder's
+rated players instead (tools/ladder/levels.py tells how); with --anchor, one
+level plays Debian's stockfish at a fixed UCI_Elo on a clock
+(tools/ladder/anchor.py).
+
 Exit status 1 when a game saw an illegal move, a malformed line, a crash or a
 stall; 2 on a usage error.
 """
@@ -132,7 +137,8 @@ def play(args, configs, done, out, deadline):
             if (c.variant, c.pairing[0], c.pairing[1], c.index[3]) not in done]
     total = len(todo)
     records, faults = [], []
-    paths = {"orvane": args.orvane, "random": args.random, "fsf": args.fsf}
+    paths = {"orvane": args.orvane, "random": args.random, "fsf": args.fsf,
+             "stockfish": getattr(args, "stockfish", None)}
 
     def print_faults(found):
         for kind, who, text in found:
@@ -225,6 +231,13 @@ def fsf_version(path):
 
 def main(argv=None):
     argv = sys.argv[1:] if argv is None else argv
+    if "--anchor" in argv:
+        import anchor
+        return anchor.main([a for a in argv if a != "--anchor"], play, load)
+    if any(a == "--levels" or a.startswith("--levels=") for a in argv):
+        import levels
+        probe = argparse.Namespace(orvane=next((argv[i + 1] for i, a in enumerate(argv[:-1]) if a == "--orvane"), None))
+        return levels.main(argv, play, load, measured(probe))
     args = parse_args(argv)
     everyone = players(args.rungs)
     records = load(args.results) if (args.resume or args.report_only) else []

@@ -32,6 +32,10 @@ STRICT_HANDSHAKE = re.compile(
     r"id (name|author) \S.*|option name \S.*? type (check|spin|combo|button|string)( .*)?")
 STRICT_BESTMOVE = re.compile(r"bestmove ([a-j][1-8][a-j][1-8][nbrqac]?|0000)")
 LENIENT_BESTMOVE = re.compile(r"bestmove (\S+)( ponder \S+)?")
+# What our programs may write before "bestmove": the line of the Info option
+# and the trace that "debug on" asks for.
+STRICT_INFO = re.compile(r"info depth \d+ score (cp -?\d+|mate -?\d+) nodes \d+ nps \d+ time \d+"
+                         r"( pv [a-j][1-8][a-j][1-8][nbrqac]?)?|info string [ -~]+")
 # A divide line of a perft count: the move and the leaves below it.
 DIVIDE_LINE = re.compile(r"([a-j]\d+[a-j]\d+\S*): (\d+)")
 
@@ -202,7 +206,8 @@ class Engine(Process):
     Every line read carries the time it arrived, so move times run from the
     moment "go" left to the moment "bestmove" came, not from when the caller
     got round to looking. In strict mode (our own programs) every line must be
-    one the protocol allows at that point; fairy-stockfish is run lenient
+    one the protocol allows at that point (well-formed "info" lines of the
+    Info option and "debug on" among them); fairy-stockfish is run lenient
     because it chats in "info" lines."""
 
     def __init__(self, label, argv, strict, transcript_limit=400):
@@ -319,7 +324,7 @@ class Engine(Process):
                     raise EngineFault("malformed", f"{self.label}: bad bestmove line {text!r}")
                 move, elapsed, raw = m.group(1), stamp - sent, text
                 continue
-            if self.strict:
+            if self.strict and not STRICT_INFO.fullmatch(text):
                 self._bad(text, "unexpected line while thinking")
         return move, elapsed, raw
 

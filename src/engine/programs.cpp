@@ -1,0 +1,7 @@
+#include "engine/programs.h"
+
+#include "select/choice.h"
+#include "select/randommove.h"
+
+const TProgram OrvaneProgram{"", &ChooseMove, true};
+const TProgram OrvaneRandomProgram{" Random", &RandomMove, false};
