@@ -11,11 +11,17 @@ constexpr std::int64_t BudgetReserve = 100;
 constexpr std::int64_t AlmostNoTime = 100;
 constexpr std::int64_t ClockMargin = 50;
 
+// A search notices its limit only at its next poll, and the answer still has
+// to cross the pipe: on a clock of a few milliseconds a tenth keeps nothing.
+constexpr std::int64_t SmallestClockMargin = 2;
+
 // What is left of the own clock once the margin for the pipe and the
-// scheduler is kept.
+// scheduler is kept: a tenth of it, at most 50 ms, and at least 2 ms (or half
+// the clock, when that is less).
 std::int64_t ClockRoom(std::int64_t left) {
   left = std::max<std::int64_t>(left, 0);
-  return left - std::min(ClockMargin, left / 10);
+  const std::int64_t least = std::min(SmallestClockMargin, left / 2);
+  return left - std::min(ClockMargin, std::max(least, left / 10));
 }
 
 }  // namespace

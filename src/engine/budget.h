@@ -26,8 +26,8 @@ std::uint32_t MoveBudget(const TGoParams& go, bool blackToMove);
 
 // How long the move choice may think at most by the own clock, whatever else
 // the line says: the own remaining time less the margin wait mode keeps
-// (50 ms, or a tenth of that time when smaller), 0 when it is 0 or less;
-// empty when the line gives no own time.
+// (a tenth of that time, at most 50 ms and at least 2 ms or half the time),
+// 0 when it is 0 or less; empty when the line gives no own time.
 std::optional<std::int64_t> ClockLimit(const TGoParams& go, bool blackToMove);
 
 // The cap of the move choice: movetime when the line gives it, else the
@@ -37,8 +37,8 @@ std::uint32_t MaxThinkTime(const TGoParams& go, bool blackToMove);
 
 // Milliseconds from the start of the thinking thread until a held-back answer
 // goes out: about 100 ms before the budget is used up, but never later than
-// the own remaining time less a safety margin (50 ms, or a tenth of that time
-// when smaller), and at once with 100 ms or less on the clock. Never negative.
+// the own remaining time less the margin of ClockLimit, and at once with
+// 100 ms or less on the clock. Never negative.
 std::int64_t HoldBack(std::uint32_t budget, std::optional<std::int32_t> ownTime);
 std::int64_t HoldBack(const TGoParams& go, bool blackToMove);
 

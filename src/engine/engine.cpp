@@ -111,6 +111,10 @@ void StartEngine(const TProgram& program, bool waitMode, bool infoMode) {
   InfoOption = infoMode;
   DebugMode = false;
   TraceThink = false;
+  // Here rather than at the first "go": a fresh process's first answer on a
+  // 5 ms clock was late one time in ten while the exchange cache's page was
+  // faulted in.
+  if (Program.Prepare) Program.Prepare();
 }
 
 bool HandleCommand(std::string_view received) {

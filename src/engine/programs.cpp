@@ -3,5 +3,5 @@
 #include "select/choice.h"
 #include "select/randommove.h"
 
-const TProgram OrvaneProgram{"", &ChooseMove, true};
-const TProgram OrvaneRandomProgram{" Random", &RandomMove, false};
+const TProgram OrvaneProgram{"", &ChooseMove, true, &PrepareChoice};
+const TProgram OrvaneRandomProgram{" Random", &RandomMove, false, nullptr};

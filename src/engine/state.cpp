@@ -4,7 +4,7 @@
 
 #include "engine/strength.h"
 
-TProgram Program{"", nullptr, false};
+TProgram Program{"", nullptr, false, nullptr};
 TPosition CurrentPosition = NoPosition();
 TStringArray GameHistory;
 TRandom Generator;

@@ -19,6 +19,7 @@ struct TProgram {
   const char* NameSuffix;  // after the version in "id name"
   TMoveChoice ChooseMove;  // called with a position that has a legal move
   bool HasLevels;          // offers Skill Level, UCI_LimitStrength and UCI_Elo
+  void (*Prepare)();       // at start-up, so the first think pays nothing extra; may be null
 };
 
 extern TProgram Program;

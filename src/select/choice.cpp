@@ -8,6 +8,7 @@
 #include <span>
 
 #include "chess/legal.h"
+#include "select/exchangecache.h"
 #include "select/fallback.h"
 #include "select/fastchoice.h"
 #include "select/level.h"
@@ -101,3 +102,5 @@ TMove ChooseMove(const TChoiceInput& input, TRandom& random, TChoiceTrace* trace
   if (move) return *move;
   return ExchangeFallback(input.Position, input.Legal, random, trace);
 }
+
+void PrepareChoice() { const TExchangeCacheLease lease; }

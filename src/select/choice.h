@@ -19,3 +19,9 @@
 // place, under the same limits and with the same fallback, and draws twice.
 // With a trace, fills it (cleared first).
 TMove ChooseMove(const TChoiceInput& input, TRandom& random, TChoiceTrace* trace = nullptr);
+
+// Sets up what the first ChooseMove of the process would otherwise pay for on
+// the clock: the exchange cache's table, allocated and zeroed (a large-page
+// fault that can take milliseconds). Cheap once done; harmless while a search
+// runs (it then touches nothing).
+void PrepareChoice();

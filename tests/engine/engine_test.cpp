@@ -143,6 +143,12 @@ TEST(ClockLimit, TheOwnTimeLessItsMargin) {
       {"go wtime 2147483647", false, 2147483647 - 50},
       {"go wtime 0 winc 100", false, 90},
       {"go wtime 0 btime 0 binc 100", false, 0},
+      // A few milliseconds: the search still stops before the flag, which a
+      // tenth of the clock would not leave room for.
+      {"go wtime 15 btime 15", false, 13},
+      {"go wtime 5 btime 5", false, 3},
+      {"go wtime 3 btime 3", true, 2},
+      {"go wtime 1 btime 1", false, 1},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(ClockLimit(ParseGo(c.Line), c.Black), c.Limit) << c.Line << " black " << c.Black;
@@ -324,7 +330,7 @@ class EngineLoop : public testing::Test {
     ASSERT_EQ(pipe2(Fds, O_CLOEXEC), 0);
     fcntl(Fds[0], F_SETFL, O_NONBLOCK);
     SetSendDescriptor(Fds[1]);
-    StartEngine({"", &RandomMove, false}, false);
+    StartEngine({"", &RandomMove, false, nullptr}, false);
     CurrentPosition = NoPosition();
     GameHistory.clear();
   }
@@ -361,7 +367,7 @@ class EngineLoop : public testing::Test {
 
 TEST_F(EngineLoop, LogsEveryLineReadAndWhatItIgnores) {
   LogCapture log;
-  StartEngine({"", &RandomMove, false}, false);
+  StartEngine({"", &RandomMove, false, nullptr}, false);
   ASSERT_FALSE(log.Texts().empty());
   const std::string banner = log.Texts()[0];  // " ** Orvane <version> yyyy/mm/dd hh:mm:ss <toolchain> x86_64-Linux"
   const std::string name = " ** Orvane " + std::string(OrvaneVersion) + " ";
