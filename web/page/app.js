@@ -102,14 +102,16 @@ function useEngine(name) {
 
 // The level choices, each with the ladder's Elo for the chosen variant when
 // the site carries the figures (levels.json, written from the ladder's
-// --levels run); without them the level alone.
+// --levels run); without them the level alone. The ladder counts from the
+// random mover (0 Elo), so the figure is shown as a lead over it.
 function fillLevels() {
   const select = $('level');
   const chosen = select.value || '20';
   const variant = $('variant').value;
   select.replaceChildren(...Array.from({length: LEVELS}, (_, level) => {
     const elo = levelElo(levelFigures, variant, level);
-    return new Option(elo === null ? `Level ${level}` : `Level ${level} · ${elo} Elo`, String(level));
+    const lead = elo === null ? '' : ` · ${elo < 0 ? '−' : '+'}${Math.abs(elo)} vs random`;
+    return new Option(`Level ${level}${lead}`, String(level));
   }));
   select.value = chosen;
 }

@@ -4,10 +4,12 @@
 // level picker, and what a screen reader and a keyboard reach. Every game is
 // replayed by the native orvane-perft.
 import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import {join} from 'node:path';
 import {test} from 'node:test';
 
 import {
-  clickMove, clickSquare, perftMoves, servedSiteAndBrowser, setFen, squareCenter, state, WAIT_MS, waitReady,
+  clickMove, clickSquare, perftMoves, servedSiteAndBrowser, SITE, setFen, squareCenter, state, WAIT_MS, waitReady,
 } from './support/page.mjs';
 
 const site = servedSiteAndBrowser();
@@ -318,6 +320,14 @@ test('the level picker: 0 to 20, sent as Skill Level before the engine thinks', 
   const values = await page.$$eval('#level option', (options) => options.map((o) => o.value));
   assert.deepEqual(values, Array.from({length: 21}, (_, i) => String(i)));
   assert.equal(await page.$eval('#level', (s) => s.value), '20');
+  // Each level with the ladder's figure for the variant, as a lead over the random mover.
+  const figures = JSON.parse(readFileSync(join(SITE, 'levels.json'), 'utf8'));
+  await page.waitForFunction(() => document.querySelector('#level option').textContent.includes('vs random'));
+  const labels = await page.$$eval('#level option', (options) => options.map((o) => o.textContent));
+  for (const level of [0, 10, 20]) {
+    const elo = figures.chess[String(level)];
+    assert.equal(labels[level], `Level ${level} · ${elo < 0 ? '−' : '+'}${Math.abs(elo)} vs random`);
+  }
   await page.select('#level', '5');
   await page.select('#color', 'black');
   await page.click('#new-game');
