@@ -151,11 +151,11 @@ double TimePositional(const TPosition& pos, const TMove* moves, int count) {
 bool ReachesCap(const TPosition& pos) {
   TMoveList legal;
   GenLegalMoves(legal, pos, true);
-  std::array<TMove, MaxMoves> chosen;
+  TMoveList tied;
   TChoice choice;
   TPositionalRoot root;
   TPositionalTieBreak tieBreak(pos, {}, root, nullptr);
-  return !FastChoice(pos, legal.View(), tieBreak, CapFromNow(), chosen.data(), choice);
+  return !FastChoice(pos, legal.View(), tieBreak, CapFromNow(), tied, choice);
 }
 
 // Whether both searches choose among the same moves with the same score:

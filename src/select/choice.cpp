@@ -71,9 +71,9 @@ std::optional<TMove> FullChoice(const TChoiceInput& input, const TSearchLimits& 
   // What the terms derive from the root board, kept for all the moves of this choice.
   TPositionalRoot root;
   TPositionalTieBreak tieBreak(input.Position, input.History, root, trace);
-  std::array<TMove, MaxMoves> chosen;
+  TMoveList tied;
   TChoice choice;
-  const bool complete = FastChoice(input.Position, input.Legal, tieBreak, limits, chosen.data(), choice, trace);
+  const bool complete = FastChoice(input.Position, input.Legal, tieBreak, limits, tied, choice, trace);
   if (!complete) {
     if (const TMove mate = MatingMove(input.Position, input.Legal)) {
       NoteChoice(trace, mate, ScoreMax, 1);
@@ -81,10 +81,10 @@ std::optional<TMove> FullChoice(const TChoiceInput& input, const TSearchLimits& 
     }
     // Cut before any move was decided (or with only moves that leave a king
     // capturable, which the legal list should have ruled out).
-    if (choice.Count == 0 || choice.Score == ScoreMin) return std::nullopt;
+    if (tied.Empty() || choice.Score == ScoreMin) return std::nullopt;
   }
-  const TMove move = chosen[random.Draw(choice.Count)];
-  NoteChoice(trace, move, choice.Score, choice.Count);
+  const TMove move = tied[random.Draw(tied.Size())];
+  NoteChoice(trace, move, choice.Score, tied.Size());
   return move;
 }
 

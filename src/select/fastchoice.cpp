@@ -49,7 +49,7 @@ class TFastChoice {
   // Both passes; false when the limits cut them.
   bool Run(TChoice& choice);
   // Writes the tied moves with the best tie-break score in the order of moves.
-  void Write(TMove* out, TChoice& choice) const;
+  void Write(TMoveList& tied, TChoice& choice) const;
 
  private:
   // First pass: the best score, the moves that set it, and the moves that
@@ -147,23 +147,23 @@ bool TFastChoice::Run(TChoice& choice) {
   return complete;
 }
 
-void TFastChoice::Write(TMove* out, TChoice& choice) const {
+void TFastChoice::Write(TMoveList& tied, TChoice& choice) const {
   std::array<bool, MaxMoves> chosen{};
   for (int i = 0; i < Ties.Count; ++i)
     if (Ties.Break[i] == Ties.BestBreak) chosen[Ties.Index[i]] = true;
-  choice.Count = 0;
+  tied.Clear();
   choice.Score = Ties.Score;
   for (size_t i = 0; i < Moves.size(); ++i)
-    if (chosen[i]) out[choice.Count++] = Moves[i];
+    if (chosen[i]) tied.Add(Moves[i]);
 }
 
 }  // namespace
 
 bool FastChoice(const TPosition& pos, std::span<const TMove> moves, TTieBreak& tieBreak, const TSearchLimits& limits,
-                TMove* out, TChoice& choice, TChoiceTrace* trace) {
+                TMoveList& tied, TChoice& choice, TChoiceTrace* trace) {
   TFastChoice search(pos, moves, tieBreak, limits, trace);
   const bool complete = search.Run(choice);
-  search.Write(out, choice);
+  search.Write(tied, choice);
   if (trace != nullptr) {
     trace->Cut = !complete;
     trace->Decided = choice.Decided;

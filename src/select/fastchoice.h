@@ -6,6 +6,7 @@
 #include <span>
 
 #include "chess/board.h"
+#include "chess/movelist.h"
 #include "select/choicetrace.h"
 #include "select/score.h"
 #include "select/searchlimits.h"
@@ -21,12 +22,10 @@ class TTieBreak {
   ~TTieBreak() = default;
 };
 
-// What the choice draws from: Count moves (written to the caller's buffer)
-// tied for the best tactical score Score and, among them, for the best
-// tie-break score, in the order of the root moves. Count 0 when nothing was
-// scored; Score ScoreMin when every move scored leaves the own king capturable.
+// What the search found beside the moves the choice draws from (the caller's
+// list): their tactical score Score, ScoreMin when every move scored leaves the
+// own king capturable (or nothing was scored).
 struct TChoice {
-  int Count = 0;
   std::int32_t Score = ScoreMin;
   int Decided = 0;          // root moves searched to the end
   std::uint64_t Nodes = 0;  // nodes visited
@@ -36,12 +35,13 @@ struct TChoice {
 // them, but cheaper than scoring every move: a move whose tie-break score
 // falls below the best one among the moves tied so far is searched only far
 // enough to show that it does not beat the best tactical score. tieBreak is
-// called for some moves only. Fills out (moves.size() entries) and returns
-// false when the limits cut the search: the choice is then made among the
-// moves decided so far. With a trace, fills its root scores (exact, or the
+// called for some moves only. Fills tied with the moves tied for the best
+// tactical score and, among them, for the best tie-break score, in the order
+// of moves (empty when nothing was scored), and returns false when the limits
+// cut the search: the choice is then made among the moves decided so far. With a trace, fills its root scores (exact, or the
 // bound proved), the cut and the nodes.
 bool FastChoice(const TPosition& pos, std::span<const TMove> moves, TTieBreak& tieBreak, const TSearchLimits& limits,
-                TMove* out, TChoice& choice, TChoiceTrace* trace = nullptr);
+                TMoveList& tied, TChoice& choice, TChoiceTrace* trace = nullptr);
 
 // The exact score of every move of moves (root moves of pos), searched in the
 // root search's order under limits, into scores (one per move, in the order

@@ -222,12 +222,12 @@ void CompareChoice(const TPosition& pos, std::span<const TMove> legal, std::span
   const TReferenceBreak positional = [&](TMove move) { return PositionalTerms(pos, move, {}, root).Sum(); };
   for (const TReferenceBreak& score : {positional, TReferenceBreak(&CellsTieBreak)}) {
     const TStagedChoice staged = StagedChoice(legal, literal, score);
-    std::vector<TMove> chosen(legal.size());
+    TMoveList tied;
     TChoice choice;
     TBreakFunction tieBreak(score);
     const auto trace = std::make_unique<TChoiceTrace>();
-    const bool complete = FastChoice(pos, legal, tieBreak, TSearchLimits{}, chosen.data(), choice, trace.get());
-    chosen.resize(choice.Count);
+    const bool complete = FastChoice(pos, legal, tieBreak, TSearchLimits{}, tied, choice, trace.get());
+    const std::vector<TMove> chosen(tied.begin(), tied.end());
     CompareTrace(pos, *trace, literal, stats);
     if (complete && choice.Score == staged.Score && chosen == staged.Candidates) continue;
     ++stats.Mismatches;

@@ -61,11 +61,10 @@ class TNoTieBreak final : public TTieBreak {
 // The moves tied for the best tactical score as the search of the choice
 // finds them among moves, in their order, and that score.
 inline std::vector<TMove> TiedMoves(const TPosition& pos, std::span<const TMove> moves, std::int32_t& best) {
-  std::vector<TMove> tied(moves.size());
+  TMoveList tied;
   TNoTieBreak tieBreak;
   TChoice choice;
-  FastChoice(pos, moves, tieBreak, TSearchLimits{}, tied.data(), choice);
-  tied.resize(static_cast<std::size_t>(choice.Count));
+  FastChoice(pos, moves, tieBreak, TSearchLimits{}, tied, choice);
   best = choice.Score;
-  return tied;
+  return {tied.begin(), tied.end()};
 }
