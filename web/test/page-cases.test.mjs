@@ -31,6 +31,25 @@ async function waitMoves(count) {
   await waitReady(page);
 }
 
+// Clicks take back and waits until the move list has shrunk to plies moves
+// (the page asks the rules first, so the list changes a while after the
+// click, and the engine may move again at once after it).
+async function takeBackTo(plies) {
+  await page.evaluate((n) => {
+    const list = document.getElementById('moves');
+    window.tookBack = new Promise((done) => {
+      const observer = new MutationObserver(() => {
+        if (list.dataset.uci.split(' ').filter(Boolean).length !== n) return;
+        observer.disconnect();
+        done();
+      });
+      observer.observe(list, {attributes: true, attributeFilter: ['data-uci']});
+    });
+  }, plies);
+  await page.click('#take-back');
+  await page.evaluate(() => window.tookBack);
+}
+
 test('promotion on 10x8 offers all six pieces and takes the archbishop', async () => {
   await page.select('#color', 'white');
   await setFen(page, 'capablanca', '4k5/1P8/10/10/10/10/10/4K5 w - - 0 1');
@@ -85,12 +104,12 @@ test('take back returns to the player\'s move before, and a finished game may go
   await waitMoves(2);
   await clickMove(page, 'd2d4');
   await waitMoves(4);
-  await page.click('#take-back');
+  await takeBackTo(2);
   await waitReady(page);
   let now = await state(page);
   assert.equal(now.moves.length, 2);
   assert.equal(now.moves[0], 'e2e4');
-  await page.click('#take-back');
+  await takeBackTo(0);
   await waitReady(page);
   now = await state(page);
   assert.deepEqual(now.moves, []);
@@ -115,7 +134,7 @@ test('the player as black against the other engine: it opens, and take back lets
   assert.equal(now.orientation, 'white', 'white at the bottom until flipped, whatever the colour');
   assert.equal(now.moves.length, 1);
   assert.equal(perftMoves('gothic', 'startpos', now.moves).error, undefined);
-  await page.click('#take-back');
+  await takeBackTo(0);
   await waitMoves(1);
   now = await state(page);
   assert.equal(now.moves.length, 1, 'the engine moved again');

@@ -393,7 +393,13 @@ test('the evaluation: the engine\'s last score from White\'s side, when the engi
   // Unticked, the page neither shows a score nor asks for one.
   await page.click('#show-eval');
   assert.equal(await page.$eval('.eval', (e) => getComputedStyle(e).visibility), 'hidden');
+  // Taken back, the engine opens again, now without the score: wait for its
+  // next go (the list may look the same before and after).
+  const goes = (lines) => lines.filter((m) => typeof m === 'string' && m.startsWith('go ')).length;
+  const before = goes(await page.evaluate(() => window.posted));
   await page.click('#take-back');
+  await page.waitForFunction((n) => window.posted.filter((m) => typeof m === 'string' && m.startsWith('go ')).length > n,
+    {timeout: WAIT_MS}, before);
   await waitPlies(page, 1);
   const after = await page.evaluate(() => window.posted.filter((m) => typeof m === 'string'));
   assert.equal(after.slice(posted.length).filter((m) => m === 'setoption name Info value false').length, 1);
