@@ -89,8 +89,10 @@ function orvaneServe(createModule, host) {
     moves.forEach(function (move) {
       withHeapString(move, engine._OrvaneRulesMove);
     });
-    var seed = setupSeed(query);
-    engine._OrvaneRulesSeed(Math.floor(seed / 2 ** 32) >>> 0, seed >>> 0);
+    if (query.fen === 'random') {
+      var seed = setupSeed(query);
+      engine._OrvaneRulesSeed(Math.floor(seed / 2 ** 32) >>> 0, seed >>> 0);
+    }
     var answer = withHeapString(query.variant, function (variant, variantLength) {
       return withHeapString(query.fen, function (fen, fenLength) {
         return JSON.parse(engine.UTF8ToString(engine._OrvaneLegal(variant, variantLength, fen, fenLength)));
