@@ -29,6 +29,7 @@ import os
 import re
 import subprocess
 
+import neighbours
 import report
 from games import ORVANE, RANDOM, level, rung, schedule
 from rating import Match, Rating, Z95, elo
@@ -72,6 +73,8 @@ def parse_args(argv):
     p.add_argument("--games", type=int, default=100, help="games of a key level against each opponent (even)")
     p.add_argument("--level-games", type=int, default=10, help="games of another level against each opponent")
     p.add_argument("--probe", type=int, default=10, help="first games against each expected opponent (even)")
+    p.add_argument("--neighbours", type=int, default=0,
+                   help="play only this many games of each level against the next lower one (even)")
     p.add_argument("--max-plies", type=int, default=400)
     p.add_argument("--jobs", type=int, default=2)
     p.add_argument("--seed", default="1")
@@ -96,6 +99,8 @@ def parse_args(argv):
     for n in (args.games, args.level_games, args.probe):
         if n < 2 or n % 2:
             p.error("--games, --level-games and --probe must be even and at least 2")
+    if args.neighbours < 0 or args.neighbours % 2:
+        p.error("--neighbours must be even")
     return args
 
 
@@ -168,7 +173,13 @@ def main(argv, play, load, measured):
     records = load(args.results) if (args.resume or args.report_only) else []
     started = time.monotonic()
     deadline = started + 60 * args.max_minutes if args.max_minutes else None
-    if not args.report_only:
+    if args.neighbours and not args.report_only:
+        done = {(r["variant"], r["first"], r["second"], r["index"][3]) for r in records}
+        with open(args.results, "a" if args.resume else "w") as out:
+            configs = neighbours.configs(args.variants, args.levels, args.neighbours, args.seed, records)
+            new, _, _ = play(args, configs, done, out, deadline)
+            records += new
+    elif not args.report_only:
         done = {(r["variant"], r["first"], r["second"], r["index"][3]) for r in records}
         with open(args.results, "a" if args.resume else "w") as out:
             # Round 1: the probes, against the opponents an even spread expects.
@@ -199,10 +210,15 @@ def main(argv, play, load, measured):
             records += new
     deficits = args.deficits or os.path.join(os.path.dirname(args.orvane or "build/release/orvane"),
                                              "tools", "orvane-deficits")
-    rates = blunder_rates(records, deficits)
-    table = levels_table(records, args, fixed_all, rates)
+    ladder_games = [r for r in records if not neighbours.is_neighbour_game(r)]
+    rates = blunder_rates(ladder_games, deficits)
+    table = levels_table(ladder_games, args, fixed_all, rates)
+    table["neighbours"] = neighbours.table(records, args.variants, args.levels)
     print(table["markdown"])
     print()
+    if table["neighbours"]:
+        print(table["neighbours"])
+        print()
     print(elo_table(table, args))
     if args.markdown:
         with open(args.markdown, "w") as f:
@@ -339,6 +355,10 @@ def report_text(table, args, measured, records, seconds):
     ]
     if args.svg:
         head += [f"![Levels chart]({os.path.basename(args.svg)})", ""]
+    if table["neighbours"]:
+        head += ["## Neighbouring levels", "",
+                 "Each level against the next lower one, directly: the higher level's score, its Elo "
+                 "over the lower one ± 95% interval (games).", "", table["neighbours"], ""]
     head += ["## Matches", "", report.match_table(report.matches_by_variant(records)), "",
              "## Game endings", "", report.ending_table(records), "", "## Method", ""]
     head += [line[4:] if line.startswith("    ") else line for line in METHOD.strip("\n").splitlines()]
