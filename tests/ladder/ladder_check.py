@@ -89,6 +89,22 @@ def neighbour_steps():
           and "gothic" not in text, f"neighbour table from the higher level's side, ladder games left out:\n{text}")
     check(neighbours.table(records[4:], ["chess"], [0, 10]) is None, "no neighbour table without neighbour games")
 
+    # The joint fit: level 0 tied to the rated player, level 10 only through
+    # level 0 and level 20 through both; levels 5 and 15 meet only each other.
+    def games(first, second, wins, draws, losses):
+        out = []
+        for result, n in (("1-0", wins), ("1/2-1/2", draws), ("0-1", losses)):
+            out += [game(first, second, True, result)] * n
+        return out
+    records = (games("orvane L0", "orvane-random", 50, 0, 50) + games("orvane L10", "orvane L0", 150, 0, 50)
+               + games("orvane L20", "orvane L10", 150, 0, 50) + games("orvane L20", "orvane-random", 260, 0, 40)
+               + games("orvane L15", "orvane L5", 10, 0, 10))
+    joint = neighbours.joint_ratings(records, "chess", [0, 5, 10, 15, 20], {"orvane-random": 0.0})
+    check(near(joint[0].value, 0.0, 25) and near(joint[10].value, 191, 40) and near(joint[20].value, 320, 25)
+          and joint[0].value < joint[10].value < joint[20].value and joint[10].se > joint[20].se,
+          f"joint fit through the neighbours: {[(n, r.text()) for n, r in joint.items()]}")
+    check(not joint[5].fitted and not joint[15].fitted, "levels tied to no rated player stay unrated")
+
 
 def dead_positions():
     cases = [

@@ -217,7 +217,10 @@ def main(argv, play, load, measured):
     print(table["markdown"])
     print()
     if table["neighbours"]:
+        add_joint(table, records, args, fixed_all)
         print(table["neighbours"])
+        print()
+        print(table["joint_markdown"])
         print()
     print(elo_table(table, args))
     if args.markdown:
@@ -261,6 +264,28 @@ def levels_table(records, args, fixed_all, rates):
             "games": games}
 
 
+def add_joint(table, records, args, fixed_all):
+    """The levels fitted on all their games (the ladder's and each other's):
+    table["joint"] {(variant, level): Rating}, and its Markdown, whose last row
+    names the steps where a level stands below the one under it. The UCI_Elo
+    table and the page's Elos then come from these ratings."""
+    joint = {}
+    for v in table["variants"]:
+        for n, r in neighbours.joint_ratings(records, v, args.levels, fixed_all[v]).items():
+            joint[(v, n)] = r
+    lines = ["| level | " + " | ".join(table["variants"]) + " |", "|---|" + "---|" * len(table["variants"])]
+    for n in args.levels:
+        lines.append(f"| {n} | " + " | ".join(joint[(v, n)].text() for v in table["variants"]) + " |")
+    falls = []
+    for v in table["variants"]:
+        rated = [(n, joint[(v, n)].value) for n in args.levels if joint[(v, n)].fitted]
+        down = [f"{a}→{b}" for (a, x), (b, y) in zip(rated, rated[1:]) if y <= x]
+        falls.append(", ".join(down) if down else "none")
+    lines.append("| steps that fall | " + " | ".join(falls) + " |")
+    table["joint"] = joint
+    table["joint_markdown"] = "\n".join(lines)
+
+
 def monotone(values, weights):
     """The weighted least-squares non-decreasing fit of values (pool adjacent violators)."""
     blocks = []
@@ -288,7 +313,7 @@ def elo_table(table, args):
         # the error their distance gives.
         values, weights = [], []
         for n in args.levels:
-            r = table["ratings"][(v, n)]
+            r = table.get("joint", table["ratings"])[(v, n)]
             if r.fitted:
                 values.append(r.value)
                 weights.append(1.0 / max(r.se, 1.0) ** 2)
@@ -315,11 +340,14 @@ def page_elos(table, args):
     fit where two of them fall out of order); a level between two key levels
     rests on --level-games only and is interpolated linearly between them."""
     out = {}
+    ratings = table.get("joint", table["ratings"])
+    # Fitted on all games together, every level is measured in its own right.
+    key_levels = set(range(21)) if "joint" in table else args.key_levels
     for v in table["variants"]:
-        keys = [n for n in sorted(args.key_levels) if table["ratings"][(v, n)].fitted]
+        keys = [n for n in sorted(key_levels) if ratings[(v, n)].fitted]
         if not keys or keys[0] != 0 or keys[-1] != 20:
             continue
-        rated = [table["ratings"][(v, n)] for n in keys]
+        rated = [ratings[(v, n)] for n in keys]
         fitted = dict(zip(keys, monotone([r.value for r in rated], [1.0 / max(r.se, 1.0) ** 2 for r in rated])))
         elos = {}
         for n in range(21):
@@ -358,7 +386,11 @@ def report_text(table, args, measured, records, seconds):
     if table["neighbours"]:
         head += ["## Neighbouring levels", "",
                  "Each level against the next lower one, directly: the higher level's score, its Elo "
-                 "over the lower one ± 95% interval (games).", "", table["neighbours"], ""]
+                 "over the lower one ± 95% interval (games).", "", table["neighbours"], "",
+                 "## Levels on all their games", "",
+                 "Each level fitted on its games against the ladder and against its neighbours together "
+                 "(weighted least squares, the ladder's ratings held fixed): Elo ± 95% interval. The "
+                 "`UCI_Elo` table and `doc/levels.json` come from these.", "", table["joint_markdown"], ""]
     head += ["## Matches", "", report.match_table(report.matches_by_variant(records)), "",
              "## Game endings", "", report.ending_table(records), "", "## Method", ""]
     head += [line[4:] if line.startswith("    ") else line for line in METHOD.strip("\n").splitlines()]
@@ -389,7 +421,16 @@ METHOD = """
   10, 15, 20) keep their ratings above, made to rise by the weighted monotone fit where
   two of them fall out of order. The levels between rest on 20 or 30 games each, too
   few to order them, so they are **interpolated** linearly between the two key levels
-  around them; their own ratings stay in the table above.
+  around them; their own ratings stay in the table above. When the results hold games
+  between neighbouring levels (`--neighbours`), every level is rated on all its games
+  instead (*Levels on all their games*), and the page and the `UCI_Elo` table take
+  those ratings, made to rise by the same fit, with nothing interpolated.
+- **Neighbouring levels.** `--neighbours N` plays N games of each level against the
+  next lower one, as colour-swapped pairs like the rest. Their order so rests on their
+  own games, not on the ladder's ratings, whose errors move a level but not its
+  neighbour when the two meet different opponents. The joint fit ties a level to the
+  ladder's players through its own games and to its neighbours through theirs
+  (weighted least squares, as the ladder fits its players).
 """
 
 

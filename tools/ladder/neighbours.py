@@ -9,8 +9,10 @@ A run with --neighbours plays only these games (the ladder games are a run
 without it); the report shows them whenever the results hold some.
 """
 
+import math
+
 from games import level, schedule
-from rating import Match, Z95
+from rating import Match, Rating, Z95, solve
 
 
 def pairings(levels):
@@ -79,3 +81,57 @@ def table(records, variants, levels):
     lines.append("| higher level ahead (beyond 95%) | "
                  + " | ".join(f"{a} of {n} ({b})" for a, b, n in (ahead[v] for v in variants)) + " |")
     return "\n".join(lines)
+
+
+def joint_ratings(records, variant, levels, fixed):
+    """{level: Rating} from all the levels' games in variant, fitted together by
+    weighted least squares as the ladder fits its players: a game against a
+    rated player ties the level to that player's fixed rating, a game against
+    another level ties the two levels' difference (weights 1/error^2). A
+    level's interval so rests on its neighbours' games too. Sweeps, which give
+    only a bound, are left out; a level with no estimate is unrated."""
+    names = {level(n).name: n for n in levels}
+    counts = {}
+    for r in records:
+        if r["variant"] != variant or r["first"] not in names:
+            continue
+        if r["second"] not in names and r["second"] not in fixed:
+            continue
+        white = {"1-0": 1.0, "0-1": 0.0, "1/2-1/2": 0.5}[r["result"]]
+        s = white if r["white"] == r["first"] else 1.0 - white
+        c = counts.setdefault((r["first"], r["second"]), [0, 0, 0])
+        c[{1.0: 0, 0.5: 1, 0.0: 2}[s]] += 1
+    rows = []
+    for (first, second), c in counts.items():
+        est = Match(*c).estimate()
+        if est is None:
+            continue
+        w = 1.0 / (est[1] * est[1])
+        if second in names:
+            rows.append(({first: 1.0, second: -1.0}, est[0], w))
+        else:
+            rows.append(({first: 1.0}, est[0] + fixed[second], w))
+    # Only levels a chain of estimates ties to a rated player have a rating.
+    tied, grown = {name for x, _, _ in rows if len(x) == 1 for name in x}, True
+    while grown:
+        grown = False
+        for x, _, _ in rows:
+            if len(x) == 2 and len(tied & x.keys()) == 1:
+                tied |= x.keys()
+                grown = True
+    rows = [row for row in rows if row[0].keys() <= tied]
+    index = {name: i for i, name in enumerate(sorted(tied))}
+    size = len(index)
+    normal = [[0.0] * size for _ in range(size)]
+    rhs = [0.0] * size
+    for x, y, w in rows:
+        for a, xa in x.items():
+            rhs[index[a]] += w * xa * y
+            for b, xb in x.items():
+                normal[index[a]][index[b]] += w * xa * xb
+    out = {n: Rating() for n in levels}
+    if size:
+        values, cov = solve(normal, rhs)
+        for name, i in index.items():
+            out[names[name]] = Rating(values[i], math.sqrt(max(cov[i][i], 0.0)))
+    return out
