@@ -18,6 +18,7 @@ sys.path[:0] = [LADDER, os.path.join(LADDER, "..", "referee"), os.path.join(LADD
 
 from orvane_games import insufficient  # noqa: E402
 from rating import Match, fit        # noqa: E402
+import neighbours                    # noqa: E402
 
 failures = []
 
@@ -68,6 +69,41 @@ def ladder_fit():
     b_high = r["b"].interval()[0]
     check(not r["d"].fitted and r["d"].upper is None and near(r["d"].lower, b_high + Match(40, 0, 0).bound()[1]),
           f"a player who only sweeps gets the bound over its opponent's interval end, got {r['d']}")
+
+
+def neighbour_steps():
+    # Levels given out of order still pair each with the next lower one; a
+    # step is counted ahead from the higher level's side whatever its colour.
+    check([(h.name, l.name) for h, l in neighbours.pairings([20, 0, 10, 10])]
+          == [("orvane L10", "orvane L0"), ("orvane L20", "orvane L10")], "neighbour pairings sorted, no repeats")
+
+    def game(first, second, white_first, result):
+        white, black = (first, second) if white_first else (second, first)
+        return {"variant": "chess", "first": first, "second": second, "white": white, "black": black,
+                "result": result}
+    records = [game("orvane L10", "orvane L0", True, "1-0"), game("orvane L10", "orvane L0", False, "1-0"),
+               game("orvane L10", "orvane L0", False, "0-1"), game("orvane L10", "orvane L0", True, "1/2-1/2"),
+               game("orvane L0", "orvane-random", True, "1-0")]
+    text = neighbours.table(records, ["chess", "gothic"], [0, 10])
+    check(text is not None and "| 0 → 10 | 62%, " in text and "(4) |" in text and "| 1 of 1 (0) |" in text
+          and "gothic" not in text, f"neighbour table from the higher level's side, ladder games left out:\n{text}")
+    check(neighbours.table(records[4:], ["chess"], [0, 10]) is None, "no neighbour table without neighbour games")
+
+    # The joint fit: level 0 tied to the rated player, level 10 only through
+    # level 0 and level 20 through both; levels 5 and 15 meet only each other.
+    def games(first, second, wins, draws, losses):
+        out = []
+        for result, n in (("1-0", wins), ("1/2-1/2", draws), ("0-1", losses)):
+            out += [game(first, second, True, result)] * n
+        return out
+    records = (games("orvane L0", "orvane-random", 50, 0, 50) + games("orvane L10", "orvane L0", 150, 0, 50)
+               + games("orvane L20", "orvane L10", 150, 0, 50) + games("orvane L20", "orvane-random", 260, 0, 40)
+               + games("orvane L15", "orvane L5", 10, 0, 10))
+    joint = neighbours.joint_ratings(records, "chess", [0, 5, 10, 15, 20], {"orvane-random": 0.0})
+    check(near(joint[0].value, 0.0, 25) and near(joint[10].value, 191, 40) and near(joint[20].value, 320, 25)
+          and joint[0].value < joint[10].value < joint[20].value and joint[10].se > joint[20].se,
+          f"joint fit through the neighbours: {[(n, r.text()) for n, r in joint.items()]}")
+    check(not joint[5].fitted and not joint[15].fitted, "levels tied to no rated player stay unrated")
 
 
 def dead_positions():
@@ -125,6 +161,7 @@ def main():
         return 2
     match_figures()
     ladder_fit()
+    neighbour_steps()
     dead_positions()
     tiny_ladder(*sys.argv[1:])
     print(f"\n{len(failures)} failure(s)")

@@ -29,6 +29,7 @@ import os
 import re
 import subprocess
 
+import neighbours
 import report
 from games import ORVANE, RANDOM, level, rung, schedule
 from rating import Match, Rating, Z95, elo
@@ -72,6 +73,8 @@ def parse_args(argv):
     p.add_argument("--games", type=int, default=100, help="games of a key level against each opponent (even)")
     p.add_argument("--level-games", type=int, default=10, help="games of another level against each opponent")
     p.add_argument("--probe", type=int, default=10, help="first games against each expected opponent (even)")
+    p.add_argument("--neighbours", type=int, default=0,
+                   help="play only this many games of each level against the next lower one (even)")
     p.add_argument("--max-plies", type=int, default=400)
     p.add_argument("--jobs", type=int, default=2)
     p.add_argument("--seed", default="1")
@@ -96,6 +99,8 @@ def parse_args(argv):
     for n in (args.games, args.level_games, args.probe):
         if n < 2 or n % 2:
             p.error("--games, --level-games and --probe must be even and at least 2")
+    if args.neighbours < 0 or args.neighbours % 2:
+        p.error("--neighbours must be even")
     return args
 
 
@@ -168,7 +173,13 @@ def main(argv, play, load, measured):
     records = load(args.results) if (args.resume or args.report_only) else []
     started = time.monotonic()
     deadline = started + 60 * args.max_minutes if args.max_minutes else None
-    if not args.report_only:
+    if args.neighbours and not args.report_only:
+        done = {(r["variant"], r["first"], r["second"], r["index"][3]) for r in records}
+        with open(args.results, "a" if args.resume else "w") as out:
+            configs = neighbours.configs(args.variants, args.levels, args.neighbours, args.seed, records)
+            new, _, _ = play(args, configs, done, out, deadline)
+            records += new
+    elif not args.report_only:
         done = {(r["variant"], r["first"], r["second"], r["index"][3]) for r in records}
         with open(args.results, "a" if args.resume else "w") as out:
             # Round 1: the probes, against the opponents an even spread expects.
@@ -199,10 +210,18 @@ def main(argv, play, load, measured):
             records += new
     deficits = args.deficits or os.path.join(os.path.dirname(args.orvane or "build/release/orvane"),
                                              "tools", "orvane-deficits")
-    rates = blunder_rates(records, deficits)
-    table = levels_table(records, args, fixed_all, rates)
+    ladder_games = [r for r in records if not neighbours.is_neighbour_game(r)]
+    rates = blunder_rates(ladder_games, deficits)
+    table = levels_table(ladder_games, args, fixed_all, rates)
+    table["neighbours"] = neighbours.table(records, args.variants, args.levels)
     print(table["markdown"])
     print()
+    if table["neighbours"]:
+        add_joint(table, records, args, fixed_all)
+        print(table["neighbours"])
+        print()
+        print(table["joint_markdown"])
+        print()
     print(elo_table(table, args))
     if args.markdown:
         with open(args.markdown, "w") as f:
@@ -245,6 +264,28 @@ def levels_table(records, args, fixed_all, rates):
             "games": games}
 
 
+def add_joint(table, records, args, fixed_all):
+    """The levels fitted on all their games (the ladder's and each other's):
+    table["joint"] {(variant, level): Rating}, and its Markdown, whose last row
+    names the steps where a level stands below the one under it. The UCI_Elo
+    table and the page's Elos then come from these ratings."""
+    joint = {}
+    for v in table["variants"]:
+        for n, r in neighbours.joint_ratings(records, v, args.levels, fixed_all[v]).items():
+            joint[(v, n)] = r
+    lines = ["| level | " + " | ".join(table["variants"]) + " |", "|---|" + "---|" * len(table["variants"])]
+    for n in args.levels:
+        lines.append(f"| {n} | " + " | ".join(joint[(v, n)].text() for v in table["variants"]) + " |")
+    falls = []
+    for v in table["variants"]:
+        rated = [(n, joint[(v, n)].value) for n in args.levels if joint[(v, n)].fitted]
+        down = [f"{a}→{b}" for (a, x), (b, y) in zip(rated, rated[1:]) if y <= x]
+        falls.append(", ".join(down) if down else "none")
+    lines.append("| steps that fall | " + " | ".join(falls) + " |")
+    table["joint"] = joint
+    table["joint_markdown"] = "\n".join(lines)
+
+
 def monotone(values, weights):
     """The weighted least-squares non-decreasing fit of values (pool adjacent violators)."""
     blocks = []
@@ -272,7 +313,7 @@ def elo_table(table, args):
         # the error their distance gives.
         values, weights = [], []
         for n in args.levels:
-            r = table["ratings"][(v, n)]
+            r = table.get("joint", table["ratings"])[(v, n)]
             if r.fitted:
                 values.append(r.value)
                 weights.append(1.0 / max(r.se, 1.0) ** 2)
@@ -299,11 +340,14 @@ def page_elos(table, args):
     fit where two of them fall out of order); a level between two key levels
     rests on --level-games only and is interpolated linearly between them."""
     out = {}
+    ratings = table.get("joint", table["ratings"])
+    # Fitted on all games together, every level is measured in its own right.
+    key_levels = set(range(21)) if "joint" in table else args.key_levels
     for v in table["variants"]:
-        keys = [n for n in sorted(args.key_levels) if table["ratings"][(v, n)].fitted]
+        keys = [n for n in sorted(key_levels) if ratings[(v, n)].fitted]
         if not keys or keys[0] != 0 or keys[-1] != 20:
             continue
-        rated = [table["ratings"][(v, n)] for n in keys]
+        rated = [ratings[(v, n)] for n in keys]
         fitted = dict(zip(keys, monotone([r.value for r in rated], [1.0 / max(r.se, 1.0) ** 2 for r in rated])))
         elos = {}
         for n in range(21):
@@ -339,6 +383,14 @@ def report_text(table, args, measured, records, seconds):
     ]
     if args.svg:
         head += [f"![Levels chart]({os.path.basename(args.svg)})", ""]
+    if table["neighbours"]:
+        head += ["## Neighbouring levels", "",
+                 "Each level against the next lower one, directly: the higher level's score, its Elo "
+                 "over the lower one ± 95% interval (games).", "", table["neighbours"], "",
+                 "## Levels on all their games", "",
+                 "Each level fitted on its games against the ladder and against its neighbours together "
+                 "(weighted least squares, the ladder's ratings held fixed): Elo ± 95% interval. The "
+                 "`UCI_Elo` table and `doc/levels.json` come from these.", "", table["joint_markdown"], ""]
     head += ["## Matches", "", report.match_table(report.matches_by_variant(records)), "",
              "## Game endings", "", report.ending_table(records), "", "## Method", ""]
     head += [line[4:] if line.startswith("    ") else line for line in METHOD.strip("\n").splitlines()]
@@ -369,7 +421,16 @@ METHOD = """
   10, 15, 20) keep their ratings above, made to rise by the weighted monotone fit where
   two of them fall out of order. The levels between rest on 20 or 30 games each, too
   few to order them, so they are **interpolated** linearly between the two key levels
-  around them; their own ratings stay in the table above.
+  around them; their own ratings stay in the table above. When the results hold games
+  between neighbouring levels (`--neighbours`), every level is rated on all its games
+  instead (*Levels on all their games*), and the page and the `UCI_Elo` table take
+  those ratings, made to rise by the same fit, with nothing interpolated.
+- **Neighbouring levels.** `--neighbours N` plays N games of each level against the
+  next lower one, as colour-swapped pairs like the rest. Their order so rests on their
+  own games, not on the ladder's ratings, whose errors move a level but not its
+  neighbour when the two meet different opponents. The joint fit ties a level to the
+  ladder's players through its own games and to its neighbours through theirs
+  (weighted least squares, as the ladder fits its players).
 """
 
 
