@@ -21,7 +21,7 @@ const now = () => performance.now();
 const $ = (id) => document.getElementById(id);
 
 // Load times for the page benchmark, in ms since navigation start.
-const timings = {uciok: null, firstBestmove: null};
+const timings = {uciok: null, firstGo: null, firstBestmove: null, boardDrawn: null};
 window.orvaneTimings = timings;
 
 let engine = null;        // {name, worker, uci: UciEngine, idName}
@@ -144,6 +144,7 @@ function makeBoard(files, fen, after = null) {
       draggable: {enabled: true, showGhost: true},
       drawable: {enabled: false},
     });
+    if (timings.boardDrawn === null) timings.boardDrawn = now();
   });
 }
 
@@ -294,7 +295,12 @@ function engineOptions(settings) {
 function thinkFromStart(settings) {
   const control = TIME_CONTROLS[settings.timeControl];
   lastScore = null;
-  return engine.uci.think(engineOptions(settings), 'startpos', [], goLimits(control ? new GameClock(control, now) : null));
+  return askMove(engineOptions(settings), 'startpos', [], goLimits(control ? new GameClock(control, now) : null));
+}
+
+function askMove(options, startFen, moves, limits) {
+  if (timings.firstGo === null) timings.firstGo = now();
+  return engine.uci.think(options, startFen, moves, limits);
 }
 
 async function think() {
@@ -307,7 +313,7 @@ async function think() {
   if (!asked) lastScore = null;
   let move;
   try {
-    move = await (asked || engine.uci.think(engineOptions(game), game.startFen, game.moves, goLimits(game.clock)));
+    move = await (asked || askMove(engineOptions(game), game.startFen, game.moves, goLimits(game.clock)));
   } catch (error) {
     if (token === generation) setState('over', `The engine stopped: ${error.message}`);
     return;
