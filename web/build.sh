@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the static web site into DIR (default web/dist): index.html, the
-# page's modules, style and pieces, chessgroundx (bundled into one module), the engines' Worker
-# entries orvane.js and orvane-random.js with their .wasm (built by
+# page's modules, style and pieces, chessgroundx (bundled into one module),
+# the engines' Worker entries orvane.js and orvane-random.js with their .wasm (built by
 # web/wasm/build.sh), the web app manifest with its icons, and the service
 # worker that keeps the site for offline play. The ladder's Elo per level
 # (doc/levels.json, {variant: {level: elo}}) goes along when it exists. Installs what is missing (Debian packages with apt, the

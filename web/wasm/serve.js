@@ -14,8 +14,9 @@
 
 // createModule: the emscripten factory. host: {post(data), close(), load(),
 // where, console}, where load() resolves to the bytes of the .wasm, to a
-// fetch Response of it or to its compiled WebAssembly.Module, where names it in errors, and console tells whether a
-// failure to load is also written to the console (for Workers used directly).
+// fetch Response of it or to its compiled WebAssembly.Module, where names it
+// in errors, and console tells whether a failure to load is also written to
+// the console (for Workers used directly).
 // Returns the function that takes each message.
 function orvaneServe(createModule, host) {
   var queue = [];
