@@ -273,9 +273,18 @@ def add_joint(table, records, args, fixed_all):
     for v in table["variants"]:
         for n, r in neighbours.joint_ratings(records, v, args.levels, fixed_all[v]).items():
             joint[(v, n)] = r
+    played = {}
+    for r in records:
+        for name in {r["first"], r["second"]}:
+            played[(r["variant"], name)] = played.get((r["variant"], name), 0) + 1
     lines = ["| level | " + " | ".join(table["variants"]) + " |", "|---|" + "---|" * len(table["variants"])]
     for n in args.levels:
-        lines.append(f"| {n} | " + " | ".join(joint[(v, n)].text() for v in table["variants"]) + " |")
+        cells = []
+        for v in table["variants"]:
+            b, moves = table["rates"].get((v, level(n).name), (0, 0))
+            rate = f"{100 * b / moves:.1f}%" if moves else "-"
+            cells.append(f"{joint[(v, n)].text()} / {rate} ({played.get((v, level(n).name), 0)})")
+        lines.append(f"| {n} | " + " | ".join(cells) + " |")
     falls = []
     for v in table["variants"]:
         rated = [(n, joint[(v, n)].value) for n in args.levels if joint[(v, n)].fitted]
@@ -389,8 +398,9 @@ def report_text(table, args, measured, records, seconds):
                  "over the lower one ± 95% interval (games).", "", table["neighbours"], "",
                  "## Levels on all their games", "",
                  "Each level fitted on its games against the ladder and against its neighbours together "
-                 "(weighted least squares, the ladder's ratings held fixed): Elo ± 95% interval. The "
-                 "`UCI_Elo` table and `doc/levels.json` come from these.", "", table["joint_markdown"], ""]
+                 "(weighted least squares, the ladder's ratings held fixed). Each cell: Elo ± 95% interval / "
+                 "blunder rate (all its games). The `UCI_Elo` table and `doc/levels.json` come from these.", "",
+                 table["joint_markdown"], ""]
     head += ["## Matches", "", report.match_table(report.matches_by_variant(records)), "",
              "## Game endings", "", report.ending_table(records), "", "## Method", ""]
     head += [line[4:] if line.startswith("    ") else line for line in METHOD.strip("\n").splitlines()]
@@ -441,7 +451,7 @@ def chart(table, path):
     fig, (ax1, ax2) = plt.subplots(1, 2, figsize=(11, 4.5))
     for v in table["variants"]:
         xs, ys, es, bs, rs = [], [], [], [], []
-        for (vv, n), r in sorted(table["ratings"].items(), key=lambda x: x[0][1]):
+        for (vv, n), r in sorted(table.get("joint", table["ratings"]).items(), key=lambda x: x[0][1]):
             if vv != v:
                 continue
             b, moves = table["rates"].get((v, level(n).name), (0, 0))
