@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the static web site into DIR (default web/dist): index.html, the
-# page's modules, style and pieces, chessgroundx, the engines' Worker
-# entries orvane.js and orvane-random.js with their .wasm (built by
+# page's modules, style and pieces, chessgroundx (bundled into one module),
+# the engines' Worker entries orvane.js and orvane-random.js with their .wasm (built by
 # web/wasm/build.sh), the web app manifest with its icons, and the service
 # worker that keeps the site for offline play. The ladder's Elo per level
 # (doc/levels.json, {variant: {level: elo}}) goes along when it exists. Installs what is missing (Debian packages with apt, the
@@ -37,10 +37,17 @@ out=${1:-$web/dist}
   node "$web/page/offline/icons.mjs" "$out"
   if [ -f "$root/doc/levels.json" ]; then cp "$root/doc/levels.json" "$out/levels.json"; else rm -f "$out/levels.json"; fi
   node "$web/page/pieces/draw.mjs" "$out/pieces"
+  # chessgroundx's modules as one (readable, not minified): a page load
+  # fetches one file instead of a waterfall of seventeen, and the main thread
+  # is free sooner to take the engine's first answer.
   vendor=$out/vendor/chessgroundx
   rm -rf "$vendor"
   mkdir -p "$vendor/assets"
-  cp "$web"/node_modules/chessgroundx/*.js "$web"/node_modules/chessgroundx/LICENSE "$vendor/"
+  "$web/node_modules/.bin/esbuild" "$web/node_modules/chessgroundx/chessground.js" --bundle --format=esm \
+    --log-level=warning --legal-comments=inline \
+    --banner:js="// chessgroundx $(node -p "require('$web/node_modules/chessgroundx/package.json').version"), GPL-3.0 (see LICENSE): its ES modules bundled into one by esbuild." \
+    --outfile="$vendor/chessground.js"
+  cp "$web"/node_modules/chessgroundx/LICENSE "$vendor/"
   cp "$web"/node_modules/chessgroundx/assets/chessground.base.css "$vendor/assets/"
   node "$web/page/offline/stamp.mjs" "$out"
   touch "$out/.built"

@@ -3,8 +3,8 @@
 // runs in a fresh browser context (empty cache, no service worker: the .wasm
 // is fetched and compiled anew) and then, once the service worker has
 // cached the site, once more (warm cache: a later visit). Prints the times
-// of DOMContentLoaded, of 'uciok' and of the first 'bestmove', median and
-// max.
+// of DOMContentLoaded, of 'uciok', of the first 'go' sent, of the first
+// 'bestmove' and of the board's first drawing, median and max.
 //
 //   node web/bench/page-load.mjs [DIST] [LOADS]     (web/dist, 10 loads)
 import {join, dirname, resolve} from 'node:path';
@@ -20,8 +20,8 @@ const variants = ['chess', 'gothic'];
 
 async function measure(page, url) {
   await page.goto(url, {waitUntil: 'load'});
-  await page.waitForFunction(() => window.orvaneTimings && window.orvaneTimings.firstBestmove !== null,
-    {timeout: 120_000});
+  await page.waitForFunction(() => window.orvaneTimings && window.orvaneTimings.firstBestmove !== null &&
+    window.orvaneTimings.boardDrawn !== null, {timeout: 120_000});
   return page.evaluate(() => ({
     ...window.orvaneTimings,
     ready: performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd,
@@ -51,10 +51,12 @@ try {
       await context.close();
     }
     console.log(`${variant}, ${loads} loads:`);
-    console.log(`  cold cache: DOMContentLoaded ${stats(cold.map((t) => t.ready))}`);
-    console.log(`  cold cache: uciok ${stats(cold.map((t) => t.uciok))}; first bestmove ${stats(cold.map((t) => t.firstBestmove))}`);
-    console.log(`  warm cache: DOMContentLoaded ${stats(warm.map((t) => t.ready))}`);
-    console.log(`  warm cache: uciok ${stats(warm.map((t) => t.uciok))}; first bestmove ${stats(warm.map((t) => t.firstBestmove))}`);
+    for (const [cache, times] of [['cold', cold], ['warm', warm]]) {
+      const line = (name, key) => `${name} ${stats(times.map((t) => t[key]))}`;
+      console.log(`  ${cache} cache: ${line('DOMContentLoaded', 'ready')}; ${line('first go sent', 'firstGo')}`);
+      console.log(`  ${cache} cache: ${line('uciok', 'uciok')}; ${line('first bestmove', 'firstBestmove')}`);
+      console.log(`  ${cache} cache: ${line('board drawn', 'boardDrawn')}`);
+    }
   }
 } finally {
   await chromium.close();

@@ -109,8 +109,17 @@ export interface OrvaneLoadError {
   error: string;
 }
 
-/** What a page posts: one UCI command line (or several separated by line breaks), or a query. */
-export type OrvaneInput = string | OrvaneLegalQuery | OrvaneReadyQuery;
+/**
+ * The Worker's own .wasm, compiled by the page while the Worker starts: used in place of
+ * the Worker's fetch when it comes before that fetch has answered, ignored afterwards.
+ */
+export interface OrvaneWasmModule {
+  type: 'wasm';
+  module: WebAssembly.Module;
+}
+
+/** What a page posts: one UCI command line (or several separated by line breaks), a query, or the compiled .wasm. */
+export type OrvaneInput = string | OrvaneLegalQuery | OrvaneReadyQuery | OrvaneWasmModule;
 
 /** What the Worker posts: one line of the engine's output (text exactly as the native program writes it), or an answer. */
 export type OrvaneMessage = string | OrvaneLegalAnswer | OrvaneLegalRefusal | OrvaneReady | OrvaneLoadError;

@@ -21,7 +21,7 @@ const now = () => performance.now();
 const $ = (id) => document.getElementById(id);
 
 // Load times for the page benchmark, in ms since navigation start.
-const timings = {uciok: null, firstBestmove: null};
+const timings = {uciok: null, firstGo: null, firstBestmove: null, boardDrawn: null};
 window.orvaneTimings = timings;
 
 let engine = null;        // {name, worker, uci: UciEngine, idName}
@@ -34,6 +34,7 @@ let orientation = 'white';
 let levelFigures = null;  // the ladder's Elo per variant and level, when the site has them
 let lastScore = null;     // the engine's last score line of the current think
 let boardReady = null;    // resolves once the board of the current game is drawn
+let boardsAsked = 0;      // counts makeBoard calls: only the latest one draws
 
 // The engine's Worker was started by the page's first script (or starts
 // here), so that fetching and compiling it overlaps with the rest of the
@@ -117,11 +118,14 @@ function fillLevels() {
 }
 
 // A new board for a game; boardReady resolves once it is drawn (the first
-// time, once chessgroundx has loaded).
-function makeBoard(files, fen) {
+// time, once chessgroundx has loaded), and not before after settles.
+function makeBoard(files, fen, after = null) {
   if (board) board.destroy();
   board = null;
-  boardReady = boardModule.then(({Chessground}) => {
+  const drawing = ++boardsAsked;
+  boardReady = Promise.all([boardModule, after]).then(([{Chessground}]) => {
+    // A newer game's board may have been asked for meanwhile.
+    if (drawing !== boardsAsked) return;
     if (board) board.destroy();
     const element = $('board');
     element.replaceChildren();
@@ -140,6 +144,7 @@ function makeBoard(files, fen) {
       draggable: {enabled: true, showGhost: true},
       drawable: {enabled: false},
     });
+    if (timings.boardDrawn === null) timings.boardDrawn = now();
   });
 }
 
@@ -268,23 +273,47 @@ function advance() {
   if (!end && turn() !== game.human) think();
 }
 
-function goLimits() {
-  if (!game.clock) return `movetime ${MOVE_TIME_MS}`;
-  const ms = (side) => Math.max(1, Math.round(game.clock.read(side)));
-  const increment = game.clock.increment;
+// The go line's limits from the game's clock (null: no clock).
+function goLimits(clock) {
+  if (!clock) return `movetime ${MOVE_TIME_MS}`;
+  const ms = (side) => Math.max(1, Math.round(clock.read(side)));
+  const increment = clock.increment;
   return `wtime ${ms('white')} btime ${ms('black')} winc ${increment} binc ${increment}`;
+}
+
+// The options sent before each think of a game with these settings.
+function engineOptions(settings) {
+  const options = {UCI_Variant: settings.variant, Info: $('show-eval').checked};
+  if (settings.engineName === 'orvane') options['Skill Level'] = settings.level;
+  return options;
+}
+
+// The engine's first move from the variant's own start, asked for right
+// behind the rules query of that start: the Worker answers both in turn, so
+// the engine's first answer does not wait for the page to take the rules
+// answer (the page may be busy loading). Resolves to the bestmove.
+function thinkFromStart(settings) {
+  const control = TIME_CONTROLS[settings.timeControl];
+  lastScore = null;
+  return askMove(engineOptions(settings), 'startpos', [], goLimits(control ? new GameClock(control, now) : null));
+}
+
+function askMove(options, startFen, moves, limits) {
+  if (timings.firstGo === null) timings.firstGo = now();
+  return engine.uci.think(options, startFen, moves, limits);
 }
 
 async function think() {
   const token = generation;
   setState('thinking', `${engineTitle()} is thinking…`);
-  const options = {UCI_Variant: game.variant, Info: $('show-eval').checked};
-  if (engine.name === 'orvane') options['Skill Level'] = game.level;
   const whiteMoves = turn() === 'white';
-  lastScore = null;
+  // A first move already asked for with the game's set-up.
+  const asked = game.firstThink;
+  game.firstThink = null;
+  if (!asked) lastScore = null;
   let move;
   try {
-    move = await engine.uci.think(options, game.startFen, game.moves, goLimits());
+    move = await (asked || askMove(engineOptions(game), game.startFen, game.moves, goLimits(game.clock)));
   } catch (error) {
     if (token === generation) setState('over', `The engine stopped: ${error.message}`);
     return;
@@ -397,17 +426,20 @@ function choices() {
 }
 
 // Sets up a game from the rules answer for its start and moves. saved: the
-// stored clocks and an outcome the rules cannot know (flag, resignation).
-function begin(settings, answer, moves, standardStart, saved = {}) {
+// stored clocks and an outcome the rules cannot know (flag, resignation);
+// firstThink: the engine's first move, when it was asked for already.
+function begin(settings, answer, moves, standardStart, saved = {}, firstThink = null) {
   generation++;
   view = null;
   const control = TIME_CONTROLS[settings.timeControl];
   game = {
     ...settings, startFen: answer.fens[0], standardStart, moves: [...moves], answer,
     outcome: saved.outcome || null, date: saved.date ? new Date(saved.date) : new Date(), score: null,
-    clock: control ? new GameClock(control, now, saved.clock) : null,
+    clock: control ? new GameClock(control, now, saved.clock) : null, firstThink,
   };
-  makeBoard(VARIANTS[settings.variant].files, answer.fen);
+  // The engine's first answer goes before the first drawing of the board:
+  // taking it then costs the main thread no wait behind the layout and paint.
+  makeBoard(VARIANTS[settings.variant].files, answer.fen, firstThink && firstThink.catch(() => {}));
   boardReady.then(() => { if (game.answer === answer) render(); });
   document.body.dataset.game = String(Number(document.body.dataset.game || 0) + 1);
   advance();
@@ -421,13 +453,21 @@ async function newGame(taken = null) {
   say('');
   useEngine(settings.engineName);
   let reply = taken;
+  let firstThink = null;
   if (!reply) {
     setState('busy', 'Setting up…');
-    const start = VARIANTS[settings.variant].random ? 'random' : 'startpos';
-    reply = await ask(settings.variant, start, [], token);
+    const random = VARIANTS[settings.variant].random;
+    const query = ask(settings.variant, random ? 'random' : 'startpos', [], token);
+    // White moves first from every start position.
+    if (!random && settings.human === 'black') {
+      firstThink = thinkFromStart(settings);
+      // Dropped with a stale set-up, whose game never starts.
+      firstThink.catch(() => {});
+    }
+    reply = await query;
     if (!reply) return;
   }
-  begin(settings, reply, [], !taken && !VARIANTS[settings.variant].random);
+  begin(settings, reply, [], !taken && !VARIANTS[settings.variant].random, {}, firstThink);
 }
 
 // The rules answer, or null (with the reason on the page) when it is refused

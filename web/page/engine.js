@@ -33,12 +33,14 @@ export class UciEngine {
   }
 
   // Asks for a move: options (name -> value, sent as setoption lines), the
-  // position as a start FEN and the moves since, and the go line's limits
+  // position as a start FEN ("startpos": the variant's own start) and the
+  // moves since, and the go line's limits
   // ("movetime 500", or "wtime ... btime ... winc ... binc ..."). Resolves to
   // the move string after "bestmove" (UCI, the variant's castling form).
   think(options, startFen, moves, limits) {
     for (const [name, value] of Object.entries(options)) this.send(`setoption name ${name} value ${value}`);
-    this.send(`position fen ${startFen}${moves.length ? ' moves ' + moves.join(' ') : ''}`);
+    const start = startFen === 'startpos' ? 'startpos' : `fen ${startFen}`;
+    this.send(`position ${start}${moves.length ? ' moves ' + moves.join(' ') : ''}`);
     this.send(`go ${limits}`);
     return new Promise((resolve, reject) => this.waiting.push({resolve, reject}));
   }

@@ -99,6 +99,43 @@ for (const engine of ENGINES) {
       assert.deepEqual((await workerSession(engine, inputs)).lines, ['bestmove 0000', 'bestmove 0000']);
     });
 
+    // A page may compile the .wasm while the Worker starts and hand it over.
+    // The Worker here is pointed at a page for its own fetch, which would
+    // fail: its answers show that the posted module was used.
+    test("a module compiled by the page stands in for the Worker's own fetch", async () => {
+      const {lines, others} = await page.evaluate(async (name) => {
+        const module = await WebAssembly.compileStreaming(fetch(`${name}.wasm`));
+        return new Promise((done) => {
+          const worker = new Worker(`${name}.js?wasm=index.html`);
+          const received = {lines: [], others: []};
+          worker.onmessage = (event) => {
+            if (event.data === 'readyok') {
+              worker.terminate();
+              done(received);
+            } else if (typeof event.data === 'string') {
+              received.lines.push(event.data);
+            } else {
+              received.others.push(event.data);
+            }
+          };
+          worker.postMessage({type: 'wasm', module});
+          worker.postMessage('uci');
+          // A second module, after the first was taken, is ignored.
+          worker.postMessage({type: 'wasm', module});
+          worker.postMessage('isready');
+        });
+      }, engine);
+      assert.deepEqual(others, []);
+      assert.deepEqual(lines, await nativeSession(engine, ['uci']));
+    });
+
+    test('a "wasm" message without a module is ignored', async () => {
+      const inputs = [{type: 'wasm', module: 'orvane.wasm'}, {type: 'wasm'}, 'uci'];
+      const worker = await workerSession(engine, inputs);
+      assert.deepEqual(worker.others, []);
+      assert.deepEqual(worker.lines, await nativeSession(engine, ['uci']));
+    });
+
     test('nothing is answered after quit', async () => {
       const lines = await page.evaluate((script) => new Promise((done) => {
         const worker = new Worker(script);

@@ -13,9 +13,10 @@
 // {type: "error", error} message says why, and later messages are dropped.
 
 // createModule: the emscripten factory. host: {post(data), close(), load(),
-// where, console}, where load() resolves to the bytes of the .wasm, or to a
-// fetch Response of it, where names it in errors, and console tells whether a
-// failure to load is also written to the console (for Workers used directly).
+// where, console}, where load() resolves to the bytes of the .wasm, to a
+// fetch Response of it or to its compiled WebAssembly.Module, where names it
+// in errors, and console tells whether a failure to load is also written to
+// the console (for Workers used directly).
 // Returns the function that takes each message.
 function orvaneServe(createModule, host) {
   var queue = [];
@@ -165,9 +166,15 @@ function orvaneServe(createModule, host) {
   };
 }
 
-// source: the bytes of a .wasm, or the fetch Response that brings them;
-// where: its name for errors.
+// source: the bytes of a .wasm, the fetch Response that brings them, or the
+// WebAssembly.Module compiled from them; where: its name for errors.
+// Resolves to {instance, module}.
 function orvaneInstantiate(source, imports, where) {
+  if (source instanceof WebAssembly.Module) {
+    return WebAssembly.instantiate(source, imports).then(function (instance) {
+      return {instance: instance, module: source};
+    });
+  }
   var isResponse = typeof Response !== 'undefined' && source instanceof Response;
   if (!isResponse) return WebAssembly.instantiate(orvaneCheckedBytes(source, where), imports);
   var url = source.url || where;
@@ -201,9 +208,17 @@ function orvaneCheckedBytes(bytes, where) {
 // A browser Worker (classic or module) serving the engine. The .wasm comes
 // from the "wasm" parameter of the Worker's own URL when it has one, else
 // from defaultWasm (beside the script).
+//
+// A page may compile that .wasm itself while the Worker starts (a Worker
+// takes longer to start than the compile does) and post the
+// WebAssembly.Module as {type: "wasm", module}. When it comes before the
+// Worker's own fetch has answered, that fetch is dropped and the module is
+// used; later it is ignored. Either way the engine is the same.
 function orvaneServeWorker(createModule, defaultWasm) {
   var named = new URL(self.location.href).searchParams.get('wasm');
   var wasm = named ? new URL(named, self.location.href) : defaultWasm;
+  var offered = null; // a module posted before the load began
+  var take = null; // while the load waits: takes a posted module
   var receive = orvaneServe(createModule, {
     where: String(wasm),
     console: true,
@@ -214,12 +229,42 @@ function orvaneServeWorker(createModule, defaultWasm) {
       self.close();
     },
     load: function () {
-      return fetch(wasm, {credentials: 'same-origin'}).catch(function (error) {
-        throw new Error('fetching ' + wasm + ' failed (' + error.message + '); ' + orvaneWhereHint);
+      if (offered) return offered;
+      return new Promise(function (resolve, reject) {
+        var controller = typeof AbortController === 'function' ? new AbortController() : null;
+        var settled = false;
+        take = function (module) {
+          if (settled) return;
+          settled = true;
+          if (controller) controller.abort();
+          resolve(module);
+        };
+        fetch(wasm, {credentials: 'same-origin', signal: controller ? controller.signal : undefined}).then(
+          function (response) {
+            if (settled) return;
+            settled = true;
+            resolve(response);
+          },
+          function (error) {
+            if (settled) return;
+            settled = true;
+            reject(new Error('fetching ' + wasm + ' failed (' + error.message + '); ' + orvaneWhereHint));
+          },
+        );
       });
     },
   });
   self.onmessage = function (event) {
-    receive(event.data);
+    var data = event.data;
+    if (data !== null && typeof data === 'object' && data.type === 'wasm') {
+      if (!(data.module instanceof WebAssembly.Module)) {
+        console.warn('orvane: a "wasm" message without a WebAssembly.Module is ignored');
+        return;
+      }
+      if (take) take(data.module);
+      else offered = offered || data.module;
+      return;
+    }
+    receive(data);
   };
 }
