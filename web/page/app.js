@@ -522,7 +522,12 @@ function save() {
 function stored() {
   try {
     const record = JSON.parse(localStorage.getItem(STORAGE_KEY) || 'null');
-    return record && VARIANTS[record.variant] && Array.isArray(record.moves) ? record : null;
+    if (!(record && VARIANTS[record.variant] && Array.isArray(record.moves))) return null;
+    // A hand-edited or damaged record: a program the site does not have would
+    // be a Worker that cannot start, so it falls back as the first script does.
+    const level = Number(record.level);
+    return {...record, engineName: record.engineName === 'orvane-random' ? 'orvane-random' : 'orvane',
+      level: Number.isInteger(level) && level >= 0 && level <= 20 ? level : 20};
   } catch {
     return null;
   }

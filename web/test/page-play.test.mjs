@@ -186,6 +186,19 @@ test('a reload keeps the game, its settings and its clocks', async () => {
   await playSomething(page, 'caparandom');
   await waitPlies(page, 5);
   assertLegalGame('caparandom', startFen, (await state(page)).moves);
+  // A damaged record naming a program the site lacks still reloads into a game
+  // that plays, with orvane at full strength.
+  await page.evaluate(() => {
+    const record = JSON.parse(localStorage.getItem('orvane-game'));
+    localStorage.setItem('orvane-game', JSON.stringify({...record, engineName: '../nowhere', level: 'x'}));
+  });
+  await page.reload({waitUntil: 'load'});
+  await waitReady(page);
+  assert.deepEqual(await page.evaluate(() => ['engine', 'level'].map((id) => document.getElementById(id).value)),
+    ['orvane', '20']);
+  await playSomething(page, 'caparandom');
+  await waitPlies(page, 7);
+  assertLegalGame('caparandom', startFen, (await state(page)).moves);
   await page.context.close();
 });
 
