@@ -4,6 +4,7 @@
 // Needs the site built (web/build.sh, or web/wasm/build.sh DIR with
 // ORVANE_WEB_DIST=DIR) and the native Release build.
 import assert from 'node:assert/strict';
+import {createServer} from 'node:net';
 import {after, before, describe, test} from 'node:test';
 import {ENGINES, VARIANTS, launchBrowser, nativeLegalMoves, nativeTranscript, openDriver, startServer} from
   './worker-harness.mjs';
@@ -103,10 +104,16 @@ for (const engine of ENGINES) {
     // The Worker here is pointed at a page for its own fetch, which would
     // fail: its answers show that the posted module was used.
     test("a module compiled by the page stands in for the Worker's own fetch", async () => {
-      const {lines, others} = await page.evaluate(async (name) => {
+      // The Worker's own fetch goes to a server that never answers, so only
+      // the posted module can start the engine, however the machine schedules.
+      const held = new Set();
+      const silent = createServer((socket) => held.add(socket));
+      await new Promise((done) => silent.listen(0, '127.0.0.1', done));
+      const nowhere = `http://127.0.0.1:${silent.address().port}/${engine}.wasm`;
+      const {lines, others} = await page.evaluate(async (name, wasm) => {
         const module = await WebAssembly.compileStreaming(fetch(`${name}.wasm`));
         return new Promise((done) => {
-          const worker = new Worker(`${name}.js?wasm=index.html`);
+          const worker = new Worker(`${name}.js?wasm=${encodeURIComponent(wasm)}`);
           const received = {lines: [], others: []};
           worker.onmessage = (event) => {
             if (event.data === 'readyok') {
@@ -124,7 +131,10 @@ for (const engine of ENGINES) {
           worker.postMessage({type: 'wasm', module});
           worker.postMessage('isready');
         });
-      }, engine);
+      }, engine, nowhere).finally(() => {
+        for (const socket of held) socket.destroy();
+        silent.close();
+      });
       assert.deepEqual(others, []);
       assert.deepEqual(lines, await nativeSession(engine, ['uci']));
     });
