@@ -42,6 +42,12 @@ class Player:
         return OUR_GO if self.ours else f"go depth {self.depth}"
 
 
+def score_of(record, player):
+    """Points of player (by name) in a game record."""
+    white = {"1-0": 1.0, "0-1": 0.0, "1/2-1/2": 0.5}[record["result"]]
+    return white if record["white"] == player else 1.0 - white
+
+
 RANDOM = Player("orvane-random", "random")
 ORVANE = Player("orvane", "orvane")
 

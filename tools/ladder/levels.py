@@ -31,7 +31,7 @@ import subprocess
 
 import neighbours
 import report
-from games import ORVANE, RANDOM, level, rung, schedule
+from games import ORVANE, RANDOM, level, rung, schedule, score_of
 from rating import Match, Rating, Z95, elo
 
 BLUNDER = 300
@@ -117,8 +117,7 @@ def smoothed_estimate(records, name, fixed):
     for r in records:
         if r["first"] != name:
             continue
-        white = {"1-0": 1.0, "0-1": 0.0, "1/2-1/2": 0.5}[r["result"]]
-        s = white if r["white"] == name else 1.0 - white
+        s = score_of(r, name)
         points[r["second"]] = points.get(r["second"], 0.0) + s
         games[r["second"]] = games.get(r["second"], 0) + 1
     est = [(fixed[o] + elo((points[o] + 0.5) / (games[o] + 1)), games[o]) for o in games if o in fixed]
@@ -246,9 +245,7 @@ def levels_table(records, args, fixed_all, rates):
             for r in records:
                 if r["variant"] == v and r["first"] == name:
                     c = matches.setdefault(r["second"], [0, 0, 0])
-                    white = {"1-0": 1.0, "0-1": 0.0, "1/2-1/2": 0.5}[r["result"]]
-                    s = white if r["white"] == name else 1.0 - white
-                    c[{1.0: 0, 0.5: 1, 0.0: 2}[s]] += 1
+                    c[{1.0: 0, 0.5: 1, 0.0: 2}[score_of(r, name)]] += 1
             ms = {o: Match(*c) for o, c in matches.items()}
             ratings[(v, n)] = level_rating(ms, fixed_all[v]) if ms else Rating()
             games[(v, n)] = sum(m.games for m in ms.values())

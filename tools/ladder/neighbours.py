@@ -11,7 +11,7 @@ without it); the report shows them whenever the results hold some.
 
 import math
 
-from games import level, schedule
+from games import level, schedule, score_of
 from rating import Match, Rating, Z95, solve
 
 
@@ -42,9 +42,7 @@ def match(records, variant, high, low):
     for r in records:
         if (r["variant"], r["first"], r["second"]) != (variant, high.name, low.name):
             continue
-        white = {"1-0": 1.0, "0-1": 0.0, "1/2-1/2": 0.5}[r["result"]]
-        s = white if r["white"] == high.name else 1.0 - white
-        c[{1.0: 0, 0.5: 1, 0.0: 2}[s]] += 1
+        c[{1.0: 0, 0.5: 1, 0.0: 2}[score_of(r, high.name)]] += 1
     return Match(*c)
 
 
@@ -97,10 +95,8 @@ def joint_ratings(records, variant, levels, fixed):
             continue
         if r["second"] not in names and r["second"] not in fixed:
             continue
-        white = {"1-0": 1.0, "0-1": 0.0, "1/2-1/2": 0.5}[r["result"]]
-        s = white if r["white"] == r["first"] else 1.0 - white
         c = counts.setdefault((r["first"], r["second"]), [0, 0, 0])
-        c[{1.0: 0, 0.5: 1, 0.0: 2}[s]] += 1
+        c[{1.0: 0, 0.5: 1, 0.0: 2}[score_of(r, r["first"])]] += 1
     rows = []
     for (first, second), c in counts.items():
         est = Match(*c).estimate()
