@@ -11,12 +11,15 @@
 
 namespace {
 
-// Level 19's temperature and the factor between two levels, set from a
-// first short ladder (Elo fell about evenly with the log of the
-// temperature, and levels at 30 and below played like level 20): level 1
-// weighs a lost queen at two fifths of a quiet move, close to a uniform draw.
-constexpr double CoolestTemperature = 34.0;
-constexpr double LevelFactor = 1.205;
+// The temperature of each level from 1 to 19, set so that the levels stand
+// about equally far apart in Elo: read off the levels ladder played with
+// temperatures growing by a fixed factor, whose Elo rose slowly at the hot
+// and cool ends and fast in the middle. Level 1 weighs a lost queen at four
+// fifths of a quiet move, close to the uniform draw of level 0.
+constexpr std::array<double, MaxSkillLevel> Temperatures = {
+    0,   4000, 1850, 1180, 747, 560, 447, 380, 326, 279, 245,  // levels 0 to 10
+    217, 190,  165,  142,  116, 92,  64,  51,  40,             // levels 11 to 19
+};
 constexpr double PositionalDivisor = 20.0;
 constexpr std::int32_t MateMargin = 1500;
 // The weight of a move at the best value: weights of 200 moves stay within 31 bits.
@@ -55,7 +58,7 @@ int DrawAmongEquals(const TChoiceInput& input, const std::int32_t* scores, std::
 
 double LevelTemperature(int level) {
   if (level <= MinSkillLevel) return 0;
-  return CoolestTemperature * std::pow(LevelFactor, MaxSkillLevel - 1 - level);
+  return Temperatures[static_cast<std::size_t>(std::min(level, MaxSkillLevel - 1))];
 }
 
 double PositionalTemperature(int level) { return LevelTemperature(level) / PositionalDivisor; }

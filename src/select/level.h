@@ -16,8 +16,9 @@
 
 // How much a score below the best counts against a move at level (0..19),
 // in centipawns: the weight is exp(-(best - score) / temperature). It grows
-// by the same factor at each level down, from 34 at level 19; level 0 and
-// below weigh every move alike (0 is returned for them).
+// at each level down, from 40 at level 19 to 4000 at level 1, in steps set
+// for about equal Elo; level 0 and below weigh every move alike (0 is
+// returned for them). Levels above 19 get level 19's.
 double LevelTemperature(int level);
 // The temperature of the positional terms at level, a twentieth of the
 // tactical one: a term counts a few points where a pawn counts 100.
