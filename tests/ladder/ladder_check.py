@@ -19,6 +19,7 @@ sys.path[:0] = [LADDER, os.path.join(LADDER, "..", "referee"), os.path.join(LADD
 from orvane_games import insufficient  # noqa: E402
 from rating import Match, fit        # noqa: E402
 import neighbours                    # noqa: E402
+import levels                        # noqa: E402
 
 failures = []
 
@@ -106,6 +107,23 @@ def neighbour_steps():
     check(not joint[5].fitted and not joint[15].fitted, "levels tied to no rated player stay unrated")
 
 
+def blunder_sides():
+    # Each side of a game between two levels counts for its own level, a
+    # ladder game for its level only: a stand-in for orvane-deficits gives
+    # every game the deficits 400 0 0 500 0 (white 400 0 0, black 0 500).
+    with tempfile.TemporaryDirectory() as tmp:
+        deficits = os.path.join(tmp, "deficits")
+        with open(deficits, "w") as f:
+            f.write("#!/bin/sh\nwhile read -r line; do echo 400 0 0 500 0; done\n")
+        os.chmod(deficits, 0o755)
+        game = {"variant": "chess", "start": "startpos", "moves": "e2e4 e7e5 g1f3 b8c6 f1c4"}
+        records = [dict(game, first="orvane L10", second="orvane L0", white="orvane L0", black="orvane L10"),
+                   dict(game, first="orvane L5", second="orvane-random", white="orvane L5", black="orvane-random")]
+        rates = levels.blunder_rates(records, deficits)
+    check(rates == {("chess", "orvane L0"): [1, 3], ("chess", "orvane L10"): [1, 2], ("chess", "orvane L5"): [1, 3]},
+          f"blunders counted for each level's own moves, both sides of a game between levels: {rates}")
+
+
 def dead_positions():
     cases = [
         ("8/8/4k3/8/8/3K4/8/8 w - - 0 1", True),
@@ -162,6 +180,7 @@ def main():
     match_figures()
     ladder_fit()
     neighbour_steps()
+    blunder_sides()
     dead_positions()
     tiny_ladder(*sys.argv[1:])
     print(f"\n{len(failures)} failure(s)")

@@ -148,18 +148,23 @@ def level_rating(matches, fixed):
 
 
 def blunder_rates(records, deficits_path):
-    """{(variant, level name): (blunders, moves)} from the moves each level played."""
+    """{(variant, level name): (blunders, moves)} from the moves each level
+    played, in its games against the ladder and against other levels (both
+    sides of a game between two levels count, each for its own level)."""
     games = [r for r in records if r["first"].startswith("orvane L")]
     text = "".join(f"{r['variant']}|{r['start']}|{r['moves']}\n" for r in games)
     out = subprocess.run([deficits_path], input=text, capture_output=True, text=True, check=True).stdout
     counts = {}
     for r, line in zip(games, out.splitlines()):
-        side = 0 if r["white"] == r["first"] else 1
         values = line.split()
-        mine = [int(x) for i, x in enumerate(values) if i % 2 == side and x != "?"]
-        c = counts.setdefault((r["variant"], r["first"]), [0, 0])
-        c[0] += sum(1 for d in mine if d >= BLUNDER)
-        c[1] += len(mine)
+        for name in {r["first"], r["second"]}:
+            if not name.startswith("orvane L"):
+                continue
+            side = 0 if r["white"] == name else 1
+            mine = [int(x) for i, x in enumerate(values) if i % 2 == side and x != "?"]
+            c = counts.setdefault((r["variant"], name), [0, 0])
+            c[0] += sum(1 for d in mine if d >= BLUNDER)
+            c[1] += len(mine)
     return counts
 
 
@@ -210,7 +215,7 @@ def main(argv, play, load, measured):
     deficits = args.deficits or os.path.join(os.path.dirname(args.orvane or "build/release/orvane"),
                                              "tools", "orvane-deficits")
     ladder_games = [r for r in records if not neighbours.is_neighbour_game(r)]
-    rates = blunder_rates(ladder_games, deficits)
+    rates = blunder_rates(records, deficits)
     table = levels_table(ladder_games, args, fixed_all, rates)
     table["neighbours"] = neighbours.table(records, args.variants, args.levels)
     print(table["markdown"])
@@ -419,9 +424,10 @@ METHOD = """
   1/error²), and its interval comes from its own games only. The ladder's ratings carry
   their own intervals, which shift every level of a variant alike and so leave their
   order as it is. A level that only swept or was swept gets a bound.
-- **Blunder rate.** `orvane-deficits` scores every position a level moved in: the exact
-  three-ply score of the best legal move less that of the move played (a mate counts
-  far beyond any material). A move that gives away 300 or more is a blunder.
+- **Blunder rate.** `orvane-deficits` scores every position a level moved in, in its
+  games against the ladder and against its neighbours: the exact three-ply score of the
+  best legal move less that of the move played (a mate counts far beyond any material).
+  A move that gives away 300 or more is a blunder.
 - **For the web page.** `--json` writes `doc/levels.json`: per variant, the Elo of every
   level 0 to 20 on this ladder's scale (orvane-random = 0; not the `UCI_Elo` scale of
   the README, which moves chess and Chess960 onto stockfish's). The key levels (0, 5,
