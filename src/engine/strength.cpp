@@ -14,22 +14,22 @@ using TLevelElos = std::array<int, MaxSkillLevel + 1>;
 // neighbouring levels together, made to rise (a fit weighted by the ratings'
 // errors, at least 1 Elo a level). Chess and Chess960 are shifted onto the
 // scale of Debian's stockfish 15.1 with UCI_LimitStrength: level 20 there at
-// 940 in chess (its games against stockfish at UCI_Elo 1350, directly and
-// through the rungs) and 1108 in Chess960 (directly). The 10x8 variants keep
-// the ladder's scale, orvane-random = 0. Level 0 plays like orvane-random;
-// where a level measured below 0 it is listed at 0, the lowest UCI_Elo, or
-// just above the level under it (chess level 0 was -191 on stockfish's scale,
-// level 1 -10; elsewhere level 0 was within 50 of 0).
-constexpr TLevelElos ChessElos = {0, 1, 9, 22, 39, 99, 141, 194, 252, 333, 415,
-                                  487, 577, 638, 668, 689, 762, 832, 880, 904, 940};
-constexpr TLevelElos FischerandomElos = {0, 117, 131, 173, 214, 255, 261, 349, 444, 512, 562,
-                                         693, 784, 822, 892, 900, 944, 980, 1018, 1064, 1108};
-constexpr TLevelElos CapablancaElos = {2, 214, 215, 216, 276, 277, 381, 459, 528, 665, 756,
-                                       853, 923, 1011, 1081, 1116, 1184, 1185, 1223, 1251, 1327};
-constexpr TLevelElos CaparandomElos = {0, 217, 245, 279, 306, 356, 468, 562, 600, 700, 813,
-                                       836, 840, 850, 856, 857, 890, 967, 1017, 1018, 1043};
-constexpr TLevelElos GothicElos = {0, 263, 299, 386, 465, 566, 668, 724, 849, 969, 1062,
-                                   1165, 1231, 1292, 1367, 1395, 1432, 1494, 1564, 1604, 1625};
+// 1018 in chess and 1108 in Chess960 (its games against stockfish at UCI_Elo
+// 1350). The 10x8 variants keep the ladder's scale, orvane-random = 0. Level
+// 0 plays like orvane-random; where a level measured below 0 it is listed at
+// 0, the lowest UCI_Elo, or just above the level under it (on stockfish's
+// scale chess levels 0 to 3 stood at -94 to -1 and Chess960 levels 0 and 1 at
+// -74 and -39; elsewhere level 0 was within 10 of 0).
+constexpr TLevelElos ChessElos = {0, 1, 2, 3, 99, 145, 232, 290, 291, 352, 409,
+                                  446, 537, 607, 675, 770, 811, 909, 949, 954, 1018};
+constexpr TLevelElos FischerandomElos = {0, 1, 2, 47, 147, 202, 296, 297, 298, 379, 399,
+                                         419, 432, 519, 555, 677, 804, 974, 1006, 1058, 1108};
+constexpr TLevelElos CapablancaElos = {1, 21, 46, 67, 258, 334, 412, 496, 592, 621, 622,
+                                       711, 806, 867, 989, 1001, 1101, 1239, 1297, 1308, 1385};
+constexpr TLevelElos CaparandomElos = {0, 48, 94, 126, 261, 379, 494, 543, 611, 658, 686,
+                                       703, 794, 795, 878, 1019, 1134, 1135, 1145, 1146, 1177};
+constexpr TLevelElos GothicElos = {9, 24, 101, 151, 259, 380, 494, 560, 686, 742, 855,
+                                   938, 1036, 1102, 1222, 1324, 1455, 1587, 1596, 1613, 1614};
 
 const TLevelElos& ElosOf(std::string_view variant) {
   const TVariant* known = FindVariant(variant);

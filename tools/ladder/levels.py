@@ -293,8 +293,19 @@ def add_joint(table, records, args, fixed_all):
         down = [f"{a}→{b}" for (a, x), (b, y) in zip(rated, rated[1:]) if y <= x]
         falls.append(", ".join(down) if down else "none")
     lines.append("| steps that fall | " + " | ".join(falls) + " |")
+    lines.append("| step: mean (smallest, largest) | " + " | ".join(step_summary(joint, v, args.levels)
+                                                            for v in table["variants"]) + " |")
     table["joint"] = joint
     table["joint_markdown"] = "\n".join(lines)
+
+
+def step_summary(joint, variant, levels):
+    """The Elo between consecutive rated levels: their mean, the smallest and the largest."""
+    rated = [joint[(variant, n)].value for n in levels if joint[(variant, n)].fitted]
+    steps = [b - a for a, b in zip(rated, rated[1:])]
+    if not steps:
+        return "-"
+    return f"{sum(steps) / len(steps):.0f} ({min(steps):+.0f}, {max(steps):+.0f})"
 
 
 def monotone(values, weights):
@@ -387,7 +398,8 @@ def report_text(table, args, measured, records, seconds):
         "",
         "## Levels",
         "",
-        "Each cell: Elo ± 95% interval / blunder rate (games played).",
+        "The levels against the ladder's rated players only. Each cell: Elo ± 95% interval / blunder rate "
+        "(in all the level's games) (games against the ladder).",
         "",
         table["markdown"],
         "",
