@@ -59,6 +59,11 @@ def level(n):
     return Player(f"orvane L{n}", "orvane", skill=n)
 
 
+def is_level(name):
+    """True for the name of orvane at a Skill Level (as level() gives it)."""
+    return name.startswith("orvane L")
+
+
 def rung(text):
     """A fairy-stockfish rung from "SKILL/DEPTH" (e.g. "-20/1")."""
     skill, _, depth = text.partition("/")

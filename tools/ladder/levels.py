@@ -31,7 +31,7 @@ import subprocess
 
 import neighbours
 import report
-from games import ORVANE, RANDOM, level, rung, schedule, score_of
+from games import ORVANE, RANDOM, is_level, level, rung, schedule, score_of
 from rating import Match, Rating, Z95, elo
 
 BLUNDER = 300
@@ -151,14 +151,14 @@ def blunder_rates(records, deficits_path):
     """{(variant, level name): (blunders, moves)} from the moves each level
     played, in its games against the ladder and against other levels (both
     sides of a game between two levels count, each for its own level)."""
-    games = [r for r in records if r["first"].startswith("orvane L")]
+    games = [r for r in records if is_level(r["first"])]
     text = "".join(f"{r['variant']}|{r['start']}|{r['moves']}\n" for r in games)
     out = subprocess.run([deficits_path], input=text, capture_output=True, text=True, check=True).stdout
     counts = {}
     for r, line in zip(games, out.splitlines()):
         values = line.split()
         for name in {r["first"], r["second"]}:
-            if not name.startswith("orvane L"):
+            if not is_level(name):
                 continue
             side = 0 if r["white"] == name else 1
             mine = [int(x) for i, x in enumerate(values) if i % 2 == side and x != "?"]
@@ -287,22 +287,21 @@ def add_joint(table, records, args, fixed_all):
             rate = f"{100 * b / moves:.1f}%" if moves else "-"
             cells.append(f"{joint[(v, n)].text()} / {rate} ({played.get((v, level(n).name), 0)})")
         lines.append(f"| {n} | " + " | ".join(cells) + " |")
-    falls = []
+    falls, summaries = [], []
     for v in table["variants"]:
         rated = [(n, joint[(v, n)].value) for n in args.levels if joint[(v, n)].fitted]
         down = [f"{a}→{b}" for (a, x), (b, y) in zip(rated, rated[1:]) if y <= x]
         falls.append(", ".join(down) if down else "none")
+        summaries.append(step_summary([x for _, x in rated]))
     lines.append("| steps that fall | " + " | ".join(falls) + " |")
-    lines.append("| step: mean (smallest, largest) | " + " | ".join(step_summary(joint, v, args.levels)
-                                                            for v in table["variants"]) + " |")
+    lines.append("| step: mean (smallest, largest) | " + " | ".join(summaries) + " |")
     table["joint"] = joint
     table["joint_markdown"] = "\n".join(lines)
 
 
-def step_summary(joint, variant, levels):
-    """The Elo between consecutive rated levels: their mean, the smallest and the largest."""
-    rated = [joint[(variant, n)].value for n in levels if joint[(variant, n)].fitted]
-    steps = [b - a for a, b in zip(rated, rated[1:])]
+def step_summary(ratings):
+    """The Elo between consecutive ratings (of rising levels): their mean, the smallest and the largest."""
+    steps = [b - a for a, b in zip(ratings, ratings[1:])]
     if not steps:
         return "-"
     return f"{sum(steps) / len(steps):.0f} ({min(steps):+.0f}, {max(steps):+.0f})"

@@ -11,7 +11,7 @@ without it); the report shows them whenever the results hold some.
 
 import math
 
-from games import level, schedule, score_of
+from games import is_level, level, schedule, score_of
 from rating import Match, Rating, Z95, solve
 
 
@@ -23,7 +23,7 @@ def pairings(levels):
 
 def is_neighbour_game(record):
     """True for a game between two levels (the ladder's games meet a rated player)."""
-    return record["second"].startswith("orvane L")
+    return is_level(record["second"])
 
 
 def configs(variants, levels, games, seed, records):
