@@ -14,10 +14,12 @@ namespace {
 // The temperature of each level from 1 to 19, set so that the levels stand
 // about equally far apart in Elo: read off the levels ladder played with
 // temperatures growing by a fixed factor, whose Elo rose slowly at the hot
-// and cool ends and fast in the middle. Level 1 weighs a lost queen at four
-// fifths of a quiet move, close to the uniform draw of level 0.
+// and cool ends and fast in the middle; levels 1 to 3 were then moved once
+// more, as the ladder played with this table put most of the rise from
+// level 0 to 4 in its last step. Level 1 weighs a lost queen at seven tenths
+// of a quiet move, still close to the uniform draw of level 0.
 constexpr std::array<double, MaxSkillLevel> Temperatures = {
-    0,   4000, 1850, 1180, 747, 560, 447, 380, 326, 279, 245,  // levels 0 to 10
+    0,   2500, 1170, 935, 747, 560, 447, 380, 326, 279, 245,  // levels 0 to 10
     217, 190,  165,  142,  116, 92,  64,  51,  40,             // levels 11 to 19
 };
 constexpr double PositionalDivisor = 20.0;

@@ -16,7 +16,7 @@
 
 // How much a score below the best counts against a move at level (0..19),
 // in centipawns: the weight is exp(-(best - score) / temperature). It grows
-// at each level down, from 40 at level 19 to 4000 at level 1, in steps set
+// at each level down, from 40 at level 19 to 2500 at level 1, in steps set
 // for about equal Elo; level 0 and below weigh every move alike (0 is
 // returned for them). Levels above 19 get level 19's.
 double LevelTemperature(int level);
