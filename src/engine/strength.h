@@ -12,7 +12,7 @@
 // The range of the UCI_Elo option: the lowest and the highest Elo any
 // variant's levels play at.
 constexpr int MinUciElo = 0;
-constexpr int MaxUciElo = 1614;
+constexpr int MaxUciElo = 1626;
 
 // The Elo level plays at in variant (an unknown variant counts as chess).
 int LevelElo(int level, std::string_view variant);

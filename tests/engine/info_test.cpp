@@ -170,8 +170,8 @@ TEST(Strength, OptionsSetTheLevel) {
       {"setoption name Skill Level value 3\nsetoption name Skill Level value -1", "3"},
       {"setoption name UCI_Elo value 0", "20"},  // without UCI_LimitStrength
       {"setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 0", "0"},
-      {"setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1614", "20"},
       {"setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1626", "20"},
+      {"setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1627", "20"},
       {"setoption name Skill Level value 4\nsetoption name UCI_LimitStrength value true\n"
        "setoption name UCI_LimitStrength value false",
        "4"},

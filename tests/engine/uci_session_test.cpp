@@ -38,7 +38,7 @@ std::string UciAnswer(const std::string& suffix) {
          "option name Seed type spin default 0 min 0 max 2147483647\n" +
          (suffix.empty() ? "option name Skill Level type spin default 20 min 0 max 20\n"
                            "option name UCI_LimitStrength type check default false\n"
-                           "option name UCI_Elo type spin default 1614 min 0 max 1614\n"
+                           "option name UCI_Elo type spin default 1626 min 0 max 1626\n"
                          : "") +
          "option name Info type check default false\n"
          "uciok\n";
