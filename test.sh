@@ -46,5 +46,5 @@ web/test.sh
 # (CR LF input too) and a referee match per variant against fairy-stockfish.
 zip=$(tools/build-windows.sh build/windows)
 echo "Windows zip: $zip ($(stat -c %s "$zip") bytes)"
-tools/ensure-packages.sh wine64
+tools/ensure-packages.sh wine64 wine
 python3 tests/windows/wine_test.py --native build/release/orvane --windows build/windows/orvane.exe

@@ -1,16 +1,28 @@
 #include "engine/commandqueue.h"
 
+#include <memory>
 #include <utility>
 
 #include "engine/commandkind.h"
 #include "engine/engine.h"
+#include "engine/inbox.h"
 #include "engine/input.h"
+#include "engine/inputreader.h"
 #include "engine/state.h"
 #include "log/format.h"
 #include "log/log.h"
 #include "parser/patterns.h"
 
 namespace {
+
+// Without an input thread: one line at a time, as the web worker hands them.
+void RunBlockingLoop(int inputDescriptor) {
+  TLineReader input(inputDescriptor);
+  std::string line;
+  while (input.ReadLine(line) && HandleCommand(line)) {
+  }
+  StopEngine();
+}
 
 bool Thinking() { return ThinkingThread && ThinkingThread->Running(); }
 
@@ -63,26 +75,24 @@ void TCommandQueue::Finish() {
   Lines.clear();
 }
 
-void RunCommandLoop(TLineReader& input) {
+void RunCommandLoop(int inputDescriptor) {
+  const auto inbox = std::make_shared<TInbox>();
+  if (!StartInputReader(inputDescriptor, inbox)) {
+    LogAppend(" ** No input thread: each line waits for the think before it", TLogTag::Note);
+    RunBlockingLoop(inputDescriptor);
+    return;
+  }
+  // Made now rather than at the first go, so that every think's answer is
+  // posted to the inbox beside the lines.
+  ThinkingThread = std::make_unique<TProcessus>([inbox] { inbox->Post({TInput::TKind::ThinkAnswered, {}}); });
   TCommandQueue queue;
-  std::string line;
   for (;;) {
-    queue.RunReady();
-    int wake = -1;
-    if (!queue.Empty()) {
-      wake = ThinkingThread->FinishedDescriptor();
-      // Without the descriptor the queue can only wait for the answer.
-      if (wake < 0) {
-        StopThinking();
-        continue;
-      }
+    TInput input = inbox->Take();
+    if (input.Kind == TInput::TKind::ThinkAnswered) {
+      queue.RunReady();
+    } else if (input.Kind == TInput::TKind::Ended || !queue.Take(input.Text)) {
+      break;
     }
-    const TRead read = input.ReadLine(line, wake);
-    if (read == TRead::Woken) {
-      ThinkingThread->ClearFinished();
-      continue;
-    }
-    if (read == TRead::Ended || !queue.Take(line)) break;
   }
   queue.Finish();
   StopEngine();

@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-class TLineReader;
-
 class TCommandQueue {
  public:
   // Takes one line as read: "stop" ends the running think or hold at once
@@ -33,6 +31,9 @@ class TCommandQueue {
   std::deque<std::string> Lines;  // folded
 };
 
-// Reads and handles lines until "quit" or the end of input, then ends a
-// running think (its answer still goes out) and the thinking thread.
-void RunCommandLoop(TLineReader& input);
+// Reads and handles the lines of inputDescriptor until "quit" or the end of
+// input, then ends a running think (its answer still goes out) and the
+// thinking thread. A reader thread blocks on the input and posts each line;
+// the think posts its answer to the same inbox, so the loop sleeps in one
+// wait and is woken by whichever comes first.
+void RunCommandLoop(int inputDescriptor);

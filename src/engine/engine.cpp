@@ -10,7 +10,6 @@
 #include "engine/commandqueue.h"
 #include "engine/errors.h"
 #include "engine/handlers.h"
-#include "engine/input.h"
 #include "engine/options.h"
 #include "engine/strength.h"
 #include "engine/xboard.h"
@@ -158,7 +157,6 @@ int RunEngine(int argc, char** argv, const TProgram& program) {
     infoMode = infoMode || std::strcmp(argv[i], "-i") == 0 || std::strcmp(argv[i], "--info") == 0;
   }
   StartEngine(program, waitMode, infoMode);
-  TLineReader input(STDIN_FILENO);
-  RunCommandLoop(input);
+  RunCommandLoop(STDIN_FILENO);
   return 0;
 }

@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <utility>
 
-#include "platform/platform.h"
-
 bool TLineReader::Fill() {
   if (Ended) return false;
   for (;;) {
@@ -20,11 +18,6 @@ bool TLineReader::Fill() {
     Ended = true;
     return false;
   }
-}
-
-bool TLineReader::InputFirst(int wakeDescriptor) {
-  if (wakeDescriptor < 0) return true;
-  return WaitInputOrWake(Descriptor, wakeDescriptor);
 }
 
 bool TLineReader::TakeBufferedLine(std::string& line) {
@@ -54,17 +47,14 @@ bool TLineReader::TakeBufferedLine(std::string& line) {
   return false;
 }
 
-TRead TLineReader::ReadLine(std::string& line, int wakeDescriptor) {
+bool TLineReader::ReadLine(std::string& line) {
   for (;;) {
-    if (TakeBufferedLine(line)) return TRead::Line;
-    if (!Ended && !InputFirst(wakeDescriptor)) return TRead::Woken;
+    if (TakeBufferedLine(line)) return true;
     if (Fill()) continue;
-    if (!Started) return TRead::Ended;
+    if (!Started) return false;
     line = std::move(Partial);
     Partial.clear();
     Started = false;
-    return TRead::Line;
+    return true;
   }
 }
-
-bool TLineReader::ReadLine(std::string& line) { return ReadLine(line, -1) == TRead::Line; }

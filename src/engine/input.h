@@ -4,22 +4,14 @@
 
 #include <string>
 
-// What a read brought.
-enum class TRead { Line, Woken, Ended };
-
 class TLineReader {
  public:
   explicit TLineReader(int fd) : Descriptor(fd) {}
   // The next line; false at the end of input (or when reading fails).
   bool ReadLine(std::string& line);
-  // The same, but while it has to wait for input it also watches
-  // wakeDescriptor (none when negative): when that becomes readable first it
-  // returns Woken, keeping the part of a line read so far for the next call.
-  TRead ReadLine(std::string& line, int wakeDescriptor);
 
  private:
   bool TakeBufferedLine(std::string& line);  // true when a whole line was completed
-  bool InputFirst(int wakeDescriptor);       // waits for either; true when the input is ready
   bool Fill();                               // false when nothing more can be read
 
   int Descriptor;

@@ -179,15 +179,16 @@ void TProcessus::Serve() {
     lock.lock();
     Pending = false;
     Changed.notify_all();
-    // Non-blocking: a full pipe already says that a think has answered.
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = write(Finished[1], &byte, 1);
+    if (Answered) {
+      lock.unlock();
+      Answered();
+      lock.lock();
+    }
   }
 }
 
 void TProcessus::Start(std::size_t stackSize) {
   if (!Joinable) {
-    if (Finished[0] < 0 && !MakeNonBlockingPipe(Finished)) Finished[0] = Finished[1] = -1;
     pthread_attr_t attributes;
     int rc = pthread_attr_init(&attributes);
     if (rc == 0) {
@@ -219,12 +220,6 @@ bool TProcessus::Running() {
   return Pending;
 }
 
-void TProcessus::ClearFinished() {
-  char bytes[64];
-  while (Finished[0] >= 0 && read(Finished[0], bytes, sizeof bytes) > 0) {
-  }
-}
-
 TProcessus::~TProcessus() {
   if (Joinable) {
     {
@@ -235,6 +230,4 @@ TProcessus::~TProcessus() {
     Changed.notify_all();
     pthread_join(Handle, nullptr);
   }
-  for (const int fd : Finished)
-    if (fd >= 0) close(fd);
 }

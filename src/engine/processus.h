@@ -9,8 +9,10 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 
 // Stack of the thinking thread: the search keeps its positions and move
 // buffers there.
@@ -18,7 +20,10 @@ constexpr std::size_t ThinkingStackSize = 4 * 1024 * 1024;
 
 class TProcessus {
  public:
-  TProcessus() = default;
+  // answered, when given, is called on the thinking thread after each think
+  // has written its answer and Running has turned false: the command loop
+  // posts it to its inbox, so that the lines it queued behind the think run.
+  explicit TProcessus(std::function<void()> answered = {}) : Answered(std::move(answered)) {}
   ~TProcessus();  // waits for a running think, then ends the thread
   TProcessus(const TProcessus&) = delete;
   TProcessus& operator=(const TProcessus&) = delete;
@@ -33,11 +38,6 @@ class TProcessus {
   void WaitFor();
   // True while the think started last has not written its answer.
   bool Running();
-  // Becomes readable when a think has answered, so that the command loop can
-  // watch it beside its input; -1 while no thread was made. ClearFinished
-  // empties it (call it only after it was seen readable, then ask Running).
-  int FinishedDescriptor() const { return Finished[0]; }
-  void ClearFinished();
 
   // One think and its "bestmove" line; never raises.
   static void Execute();
@@ -56,7 +56,7 @@ class TProcessus {
   bool Closing = false;  // under Mutex: the thread is to end
   pthread_t Handle{};
   bool Joinable = false;  // the thread exists (main thread only)
-  int Finished[2] = {-1, -1};  // a pipe: one byte written after each think
+  const std::function<void()> Answered;
 };
 
 // "hh:mm:ss:mmm" with the hours modulo 24.

@@ -1,6 +1,5 @@
 // What Linux and Windows do differently, in one place: the standard streams,
-// a reader that has gone, pipes and waiting on them, aligned memory, the
-// process id. Everything else builds from the same sources on both.
+// a reader that has gone, aligned memory, the process id. Everything else builds from the same sources on both.
 #pragma once
 
 #include <cstddef>
@@ -29,16 +28,6 @@ void IgnoreBrokenPipe();
 // Waits until descriptor can take more output, after a write that would have
 // blocked (non-blocking descriptors exist only on Linux).
 void WaitWritable(int descriptor);
-
-// A pipe whose two ends never block: reads of an empty one and writes to a
-// full one return at once (-1). Not inherited by child processes. False when
-// the system refuses one.
-bool MakeNonBlockingPipe(int descriptors[2]);
-
-// Waits until input or wake (a pipe of MakeNonBlockingPipe) has something to
-// read, or input has ended or failed. True when it is input's turn (also on
-// any error: the read then tells), false when only wake is readable.
-bool WaitInputOrWake(int input, int wake);
 
 // bytes of memory aligned to alignment (bytes a multiple of it), asked for in
 // large pages where the system offers them; nullptr when none could be had.

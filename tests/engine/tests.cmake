@@ -13,3 +13,16 @@ elseif(TARGET orvane AND TARGET orvane-random)
     set_tests_properties(e2e_queued_lines_${program} PROPERTIES TIMEOUT 900 LABELS e2e)
   endforeach()
 endif()
+
+# Self-play sent as GUIs send it: "position" and "go" in one write the moment
+# "bestmove" arrives, games opened by a ucinewgame/isready/position/go burst
+# (tests/windows/burst_selfplay.py, also run under Wine). A go unanswered for
+# 30 s is a stall; the engine's own cap is 1 s, so load cannot make one.
+if(Python3_Interpreter_FOUND AND TARGET orvane AND TARGET orvane-random)
+  foreach(program orvane orvane-random)
+    add_test(NAME e2e_burst_selfplay_${program}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/windows/burst_selfplay.py
+        --engine $<TARGET_FILE:${program}> --sessions 8 --goes 60 --stall 30)
+    set_tests_properties(e2e_burst_selfplay_${program} PROPERTIES TIMEOUT 900 LABELS e2e)
+  endforeach()
+endif()

@@ -6,10 +6,16 @@
   after "bestmove" and "move" aside; both end with status 0 and write nothing
   on standard error. Each session is fed to the Windows program a second time
   with CR LF line ends, as a Windows GUI may send them: still the same bytes.
-- A short referee match per variant: orvane.exe under Wine against
-  fairy-stockfish, every move judged (tools/referee/referee.py).
-Prints the table of sessions, one transcript and the referee's table; exit
-status 1 on any difference or fault.
+- Self-play sessions sent as GUIs send them (burst_selfplay.py): "position"
+  and "go" in one write the moment "bestmove" arrives, and each game opened by
+  "ucinewgame", "isready", "position", "go"; 24 sessions of 60 goes of
+  orvane.exe and 8 of orvane-random.exe, every variant. A go left unanswered
+  is a stall.
+- Referee matches, every move judged (tools/referee/referee.py): orvane.exe
+  against fairy-stockfish, a few games per variant, and orvane.exe against the
+  native orvane-random, 40 games per variant.
+Prints the table of sessions, one transcript and the referees' tables; exit
+status 1 on any difference, stall or fault.
 """
 import argparse
 import os
@@ -102,17 +108,26 @@ def compare_sessions(native, windows, env):
     return rows, faults, shown
 
 
-def referee_match(windows, fsf, env, games, plies):
+def referee_match(windows, opponent, env, games, plies):
+    """opponent: ("fsf", path) or ("random", path of the native orvane-random)."""
     with tempfile.TemporaryDirectory() as folder:
         wrapper = os.path.join(folder, "orvane-wine")
         with open(wrapper, "w") as f:
             f.write(f'#!/bin/sh\nexec wine "{windows}" "$@"\n')
         os.chmod(wrapper, 0o755)
+        kind, program = opponent
         command = [sys.executable, os.path.join(ROOT, "tools", "referee", "referee.py"), "--orvane", wrapper,
-                   "--fsf", fsf, "--pairings", "orvane-fsf", "--games", str(games), "--max-plies", str(plies),
-                   "--jobs", "2", "--quiet", "--move-timeout", "30"]
+                   f"--{kind}", program, "--pairings", f"orvane-{kind}", "--games", str(games),
+                   "--max-plies", str(plies), "--jobs", "2", "--quiet", "--move-timeout", "30"]
         result = subprocess.run(command, capture_output=True, text=True, env=env, timeout=1800)
         return result.returncode, result.stdout + result.stderr
+
+
+def burst_selfplay(program, sessions, env):
+    command = [sys.executable, os.path.join(HERE, "burst_selfplay.py"), "--engine", f'wine "{program}"',
+               "--sessions", str(sessions), "--goes", "60", "--jobs", "2"]
+    result = subprocess.run(command, capture_output=True, text=True, env=env, timeout=1800)
+    return result.returncode, result.stdout + result.stderr
 
 
 def main():
@@ -121,7 +136,9 @@ def main():
     parser.add_argument("--windows", required=True, help="orvane.exe")
     parser.add_argument("--fsf", default="/usr/games/fairy-stockfish")
     parser.add_argument("--prefix", help="the Wine prefix (default: a folder beside orvane.exe)")
-    parser.add_argument("--games", type=int, default=2, help="referee games per variant")
+    parser.add_argument("--games", type=int, default=2, help="referee games per variant against fairy-stockfish")
+    parser.add_argument("--random-games", type=int, default=40,
+                        help="referee games per variant against the native orvane-random")
     parser.add_argument("--max-plies", type=int, default=60)
     args = parser.parse_args()
     prefix = os.path.abspath(args.prefix or os.path.join(os.path.dirname(args.windows), "wineprefix"))
@@ -141,6 +158,10 @@ def main():
         server.wait(timeout=60)
 
 
+def sibling(path, name):
+    return os.path.join(os.path.dirname(path), name)
+
+
 def check(args, env):
     rows, faults, shown = compare_sessions(os.path.abspath(args.native), os.path.abspath(args.windows), env)
     print(f"{'session':26} {'lines':>5} {'bytes':>6} {'native':>7} {'wine LF':>8} {'wine CRLF':>9}  same")
@@ -152,11 +173,22 @@ def check(args, env):
             print(f"  > {line}")
         for line in shown[1].decode("latin-1").splitlines():
             print(f"  < {line}")
-    status, table = referee_match(os.path.abspath(args.windows), args.fsf, env, args.games, args.max_plies)
-    print("\nReferee match, orvane.exe under Wine against fairy-stockfish:")
-    print(table)
-    if status != 0:
-        faults.append(f"the referee match failed (status {status})")
+    windows = os.path.abspath(args.windows)
+    for program, sessions in ((windows, 24), (sibling(windows, "orvane-random.exe"), 8)):
+        status, table = burst_selfplay(program, sessions, env)
+        print("\nSelf-play, position and go in one write:")
+        print(table)
+        if status != 0:
+            faults.append(f"self-play of {os.path.basename(program)} failed (status {status})")
+    matches = ((("fsf", args.fsf), args.games, "fairy-stockfish"),
+               (("random", sibling(os.path.abspath(args.native), "orvane-random")), args.random_games,
+                "the native orvane-random"))
+    for opponent, games, name in matches:
+        status, table = referee_match(windows, opponent, env, games, args.max_plies)
+        print(f"\nReferee match, orvane.exe under Wine against {name}:")
+        print(table)
+        if status != 0:
+            faults.append(f"the referee match against {name} failed (status {status})")
     for fault in faults:
         print("FAULT " + fault)
     return 1 if faults else 0

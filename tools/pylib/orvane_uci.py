@@ -294,10 +294,11 @@ class Engine(Process):
         self.send("isready")
         self.pending_ready += 1
 
-    def go(self, line, extra=(), timeout=MOVE_TIMEOUT):
-        """Sends a go line (and any extra lines right behind it); returns (move, seconds, raw)."""
+    def go(self, line, extra=(), timeout=MOVE_TIMEOUT, lead=()):
+        """Sends the lead lines and a go line in one write (and any extra lines
+        right behind it); returns (move, seconds, raw)."""
         self.drain()
-        sent = self.send(line)
+        sent = self.send("\n".join(list(lead) + [line]))
         for more in extra:
             if more == "isready":
                 self.ping_while_thinking()

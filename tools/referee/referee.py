@@ -339,10 +339,14 @@ class Worker:
             if side.ours and side.wait and rng.random() < 0.05:
                 extra.append("stop")
             try:
-                e.send(pos_line)
+                # As GUIs send them: position and go in one write, now and
+                # then with an isready between them.
+                lead = [pos_line]
                 if rng.random() < 0.1:
+                    e.send(pos_line)
                     e.ready()
-                move, elapsed, answer = e.go(go, extra, timeout=args.move_timeout)
+                    lead = []
+                move, elapsed, answer = e.go(go, extra, timeout=args.move_timeout, lead=lead)
             except EngineFault as f:
                 res.faults.append((f.kind, k, self.repro(cfg, k, f.detail, pos_line, go, None)))
                 res.result = "0-1" if colour == "w" else "1-0"
@@ -483,7 +487,7 @@ def describe_game(res):
 
 
 COLUMNS = ["games", "A+", "=", "B+", "mate", "stale", "fifty", "3fold", "dead", "cap", "time",
-           "illegal", "malformed", "crash", "stall", "wait", "castle", "plies/g"]
+           "illegal", "malformed", "crash", "stall", "-w games", "castle", "plies/g"]
 
 
 def tabulate(results):
@@ -503,7 +507,8 @@ def tabulate(results):
             row[reason] += 1
         for kind, _, _ in r.faults:
             row[kind] += 1
-        row["wait"] += any(s.wait for s in c.sides.values())
+        # Games with a side in wait mode: a share of the games, not a fault.
+        row["-w games"] += any(s.wait for s in c.sides.values())
         row["plies"] += r.plies
         row["castle"] += r.castles
     return rows
