@@ -13,7 +13,7 @@
 
 #include "checks.h"
 #include "chess/fen.h"
-#include "engine/rulesquery.h"
+#include "rules/rulesquery.h"
 
 using fuzzcheck::NextLine;
 using fuzzcheck::Require;

@@ -38,7 +38,7 @@
 #include "chess/notation.h"
 #include "chess/perft.h"
 #include "chess/variants.h"
-#include "engine/rulesquery.h"
+#include "rules/rulesquery.h"
 
 namespace {
 
@@ -83,7 +83,8 @@ std::string Run(const TRequest& request, TPerftBuffers& buffers, std::string& ou
   for (const std::string& move : SplitBlanks(request.Moves)) {
     // Only legal moves are played, so that a typo cannot silently count the
     // tree of an impossible position.
-    if (!PlayMove(pos, move, variant)) return "illegal move " + move;
+    // "0000" passes, as in a position line.
+    if (!(move == "0000" ? PlayNullMove(pos) : PlayMove(pos, move, variant))) return "illegal move " + move;
   }
 
   nodes = 0;

@@ -80,6 +80,11 @@ TInfoLine InfoWithoutMove(bool inCheck, std::int64_t microseconds) {
 std::vector<std::string> DebugLines(const TChoiceTrace& trace, int level, const TPosition& pos,
                                     std::string_view variant) {
   std::vector<std::string> lines;
+  // Level 0 searches nothing: it draws among all the legal moves alike.
+  if (trace.Depth == 0) {
+    lines.push_back(Format("info string level %d: drawn among %d legal moves alike", level, trace.Tied));
+    return lines;
+  }
   lines.push_back(Format("info string level %d: %d of %d root moves decided%s", level, trace.Decided, trace.RootCount,
                          trace.Cut ? ", cut by the limits" : ""));
   for (int i = 0; i < trace.RootCount; ++i) lines.push_back(RootLine(trace.Root[i], pos, variant));

@@ -90,8 +90,8 @@ std::optional<TMove> ChooseAnswer(std::int64_t startMs, TMoveList& legal, TThink
 
 // The trace lines after "debug on" and the Info line, before "bestmove".
 void SendInfo(const TThinkReport& report, const std::string& answer) {
-  // A choice without a search (depth 0) has nothing to show.
-  if (TraceThink && report.Traced && ThinkTrace.Depth > 0)
+  // orvane-random has no levels and nothing to show.
+  if (TraceThink && report.Traced && Program.HasLevels)
     for (const std::string& line : DebugLines(ThinkTrace, report.Level, CurrentPosition, PlayedVariant(Variant, Chess960Flag)))
       Send(line, TFlush::Later);
   if (!InfoOption) return;

@@ -12,6 +12,7 @@
 #include "select/fallback.h"
 #include "select/fastchoice.h"
 #include "select/level.h"
+#include "select/randommove.h"
 #include "select/positionalbreak.h"
 #include "select/positionalroot.h"
 
@@ -92,6 +93,10 @@ std::optional<TMove> FullChoice(const TChoiceInput& input, const TSearchLimits& 
 
 TMove ChooseMove(const TChoiceInput& input, TRandom& random, TChoiceTrace* trace) {
   assert(!input.Legal.empty());
+  // Level 0 weighs every legal move alike: no score is needed, so none is
+  // searched (on a crowded board the search would run into the cap and the
+  // draw would lean on the few moves scored by then).
+  if (input.Level <= MinSkillLevel) return RandomMove(input, random, trace);
   if (trace != nullptr) {
     trace->Clear();
     trace->Depth = SearchDepth;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/rulesquery.h"
+#include "rules/rulesquery.h"
 
 namespace {
 

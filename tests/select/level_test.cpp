@@ -121,6 +121,29 @@ TEST(LevelledChoice, LevelZeroDrawsEveryLegalMoveAlike) {
   EXPECT_LT(chi2, 24.32);  // 7 degrees of freedom, 99.9%
 }
 
+// Level 0 on a crowded board whose search the limits cut at once: still every
+// legal move alike, with nothing searched (the draw used to lean on the few
+// moves scored before the cap).
+TEST(LevelledChoice, LevelZeroSearchesNothingOnACrowdedBoard) {
+  const TPosition pos = Fen("kqqqqQqQqQ/qqQqqqQ2Q/QQQqQqqQqQ/QqQQqQQQQq/qqqqQQQQqQ/qQQqqqqQQq/qQqQQQQqQQ/"
+                            "QQqqQqqQQK b - - 0 1");
+  const TStrArray legal = LegalMoves(pos, true);
+  TSearchLimits past;
+  past.HardDeadline = TSearchLimits::Clock::now();
+  TRandom random(5);
+  std::map<std::string, int> counts;
+  const int perMove = 30;
+  for (int i = 0; i < perMove * static_cast<int>(legal.size()); ++i) {
+    TChoiceTrace trace;
+    ++counts[MoveToStr(ChooseAt(pos, 0, random, &trace, past))];
+    ASSERT_EQ(trace.Depth, 0);
+  }
+  EXPECT_EQ(counts.size(), legal.size());
+  int most = 0;
+  for (const auto& [move, count] : counts) most = std::max(most, count);
+  EXPECT_LT(most, 3 * perMove);  // a lean shows as one move drawn many times its share
+}
+
 // A mate in one is missed only at low levels; a lost queen is likelier the
 // lower the level.
 TEST(LevelledChoice, MistakesGrowAsTheLevelFalls) {
@@ -161,7 +184,7 @@ TEST(LevelledChoice, MistakesGrowAsTheLevelFalls) {
 TEST(LevelledChoice, TraceShowsEveryRootMoveAndTheCandidates) {
   const TPosition pos = Fen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
   const TMoveList legal = LegalList(pos);
-  for (int level : {0, 3, 19}) {
+  for (int level : {1, 3, 19}) {
     TChoiceTrace trace;
     TRandom random(2);
     const TMove chosen = ChooseAt(pos, level, random, &trace);
@@ -201,7 +224,8 @@ TEST(LevelledChoice, EveryLevelAnswersLegallyWhenCut) {
   TSearchLimits past;
   past.HardDeadline = TSearchLimits::Clock::now();
   TRandom random(8);
-  for (int level = MinSkillLevel; level <= MaxSkillLevel; ++level) {
+  // Level 0 searches nothing, so nothing is cut there (see the next test).
+  for (int level = MinSkillLevel + 1; level <= MaxSkillLevel; ++level) {
     for (const TSearchLimits& cut : {limits, past}) {
       TChoiceTrace trace;
       const std::string move = MoveToStr(ChooseAt(pos, level, random, &trace, cut));

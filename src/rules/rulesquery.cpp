@@ -1,4 +1,4 @@
-#include "engine/rulesquery.h"
+#include "rules/rulesquery.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // The rules query of the web edition: legal moves in each variant's notation,
 // the end of the game, and refusals with a reason.
-#include "engine/rulesquery.h"
+#include "rules/rulesquery.h"
 
 #include <gtest/gtest.h>
 
