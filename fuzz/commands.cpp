@@ -1,8 +1,8 @@
 // Fuzz target: the whole command handling of the main thread.
 //
 // Input: a session of command lines, split by the engine's own line reader
-// (LF, CR or CRLF). Each line goes through HandleCommand exactly as the
-// program's loop passes it, "go" starting a real thinking thread with the
+// (LF, CR or CRLF). Each line goes through TEngine::Handle as the web
+// worker passes it, "go" starting a real thinking thread with the
 // program's move choice: ChooseMove for inputs of even length, RandomMove for
 // odd ones; the lines the loop handles during a think run while it runs.
 // Every answer is read back from the output and checked: each "go" gets
@@ -27,7 +27,6 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/programs.h"
-#include "engine/state.h"
 #include "log/send.h"
 #include "parser/patterns.h"
 #include "select/random.h"
@@ -81,9 +80,9 @@ bool IsKnownLine(std::string_view line, const TProgram& program) {
   return std::regex_match(line.begin(), line.end(), Board);
 }
 
-class TSession {
+class TModel {
  public:
-  explicit TSession(const TProgram& program) : Program(program) {}
+  explicit TModel(const TProgram& program) : Program(program) {}
 
   // Reads whatever the engine wrote since the last call.
   void ReadOutput() {
@@ -121,10 +120,10 @@ class TSession {
     GoPosition.reset();
   }
 
-  void StartedGo() {
+  void StartedGo(const TSession& state) {
     Require(!GoPosition, "a go started while another was unsettled");
-    GoPosition = CurrentPosition;
-    GoVariant = PlayedVariant(Variant, Chess960Flag);
+    GoPosition = state.Game.Position();
+    GoVariant = state.Notation();
   }
 
   void AskedReady() { ++ReadyExpected; }
@@ -159,17 +158,9 @@ class TSession {
   int ReadySeen = 0;
 };
 
-void ResetEngine(const TProgram& program) {
-  StartEngine(program, false);
-  Generator.Seed(1);  // the start-up seed comes from the clock; a crash must replay
-  CurrentPosition = NoPosition();
-  GameHistory.clear();
-  MoveTime = 0;
-}
-
-void CheckState() {
-  fuzzcheck::CheckPosition(CurrentPosition, "CurrentPosition");
-  for (const std::string& move : GameHistory) Require(IsReceivedMove(move), "move history entry", move);
+void CheckState(const TSession& state) {
+  fuzzcheck::CheckPosition(state.Game.Position(), "the game's position");
+  for (const std::string& move : state.Game.Recent()) Require(IsReceivedMove(move), "move history entry", move);
 }
 
 }  // namespace
@@ -184,8 +175,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       lseek(InputFile, 0, SEEK_SET) != 0 || ftruncate(OutputFile, 0) != 0 || lseek(OutputFile, 0, SEEK_SET) != 0)
     Fail("preparing the session files", "");
   const TProgram& program = size % 2 == 0 ? Orvane : OrvaneRandom;
-  ResetEngine(program);
-  TSession session(program);
+  TEngine engine(program, false, false);
+  engine.Session().Generator.Seed(1);  // the start-up seed comes from the clock; a crash must replay
+  TModel session(program);
 
   TLineReader input(InputFile);
   std::string line;
@@ -197,21 +189,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (command == "xboard") break;
     // The loop waits for the think only before these lines; the state is
     // checked only then, as the think reads it without locks.
-    if (!HandledWithoutWaiting(command)) {
-      StopThinking();
+    if (engine.WaitsForThink(command)) {
+      engine.FinishThink();
       session.SettleGo();
-      CheckState();
+      CheckState(engine.Session());
     }
     // The set-option test comes first in the loop, so "go..." may still be a set-option.
     std::string name, value;
-    if (command.starts_with("go") && !ParseSetOption(command, name, value)) session.StartedGo();
+    if (command.starts_with("go") && !ParseSetOption(command, name, value)) session.StartedGo(engine.Session());
     if (command == "isready") session.AskedReady();
-    if (!HandleCommand(line)) break;
+    if (!engine.Handle(line)) break;
     session.ReadOutput();
   }
-  StopEngine();
+  engine.EndThink();
   session.SettleGo();
-  CheckState();
+  CheckState(engine.Session());
   session.Finish();
   return 0;
 }

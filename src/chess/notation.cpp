@@ -8,6 +8,7 @@
 #include "chess/makemove.h"
 #include "chess/movegen.h"
 #include "chess/movetype.h"
+#include "chess/variants.h"
 #include "log/format.h"
 #include "log/log.h"
 
@@ -27,8 +28,16 @@ constexpr std::array<TCastlingForm, 4> TenFileForms{
 // The variants that write castling as a king step; all others (Chess960,
 // Capablanca random, unknown names) use king onto rook on both sides.
 const std::array<TCastlingForm, 4>* FormsOf(std::string_view variant) {
-  if (variant == "chess") return &ChessForms;
-  if (variant == "capablanca" || variant == "gothic") return &TenFileForms;
+  const TVariant* known = FindVariant(variant);
+  if (known == nullptr || variant == "chess960") return nullptr;
+  switch (known->Castling) {
+    case TCastlingNotation::KingStep8:
+      return &ChessForms;
+    case TCastlingNotation::KingStep10:
+      return &TenFileForms;
+    case TCastlingNotation::KingOntoRook:
+      return nullptr;
+  }
   return nullptr;
 }
 

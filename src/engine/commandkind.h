@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "engine/session.h"
+
 // Lines the position handler takes: every line beginning with "position".
 bool IsPositionLine(std::string_view line);
 // Lines that start a search: every line beginning with "go".
@@ -18,4 +20,4 @@ bool IsGoLine(std::string_view line);
 // "quit" (they end the think and let its answer go first) and for the lines
 // that change or show the game state: set-option lines, "position", "go",
 // "board".
-bool HandledWithoutWaiting(std::string_view line);
+bool HandledWithoutWaiting(const TSession& session, std::string_view line);

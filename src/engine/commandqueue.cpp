@@ -4,27 +4,23 @@
 #include <utility>
 
 #include "engine/commandkind.h"
-#include "engine/engine.h"
 #include "engine/inbox.h"
 #include "engine/input.h"
 #include "engine/inputreader.h"
-#include "engine/state.h"
 #include "log/format.h"
 #include "log/log.h"
 #include "parser/patterns.h"
 
 namespace {
 
-// Without an input thread: one line at a time, as the web worker hands them.
-void RunBlockingLoop(int inputDescriptor) {
+// Without an input thread: one line at a time, each waiting line after the
+// think's answer.
+void RunBlockingLoop(int inputDescriptor, TEngine& engine) {
   TLineReader input(inputDescriptor);
   std::string line;
-  while (input.ReadLine(line) && HandleCommand(line)) {
+  while (input.ReadLine(line) && engine.Handle(line)) {
   }
-  StopEngine();
 }
-
-bool Thinking() { return ThinkingThread && ThinkingThread->Running(); }
 
 }  // namespace
 
@@ -33,20 +29,19 @@ bool TCommandQueue::Take(std::string& received) {
   // In place: a position line may be megabytes long.
   FoldBlanksInPlace(received);
   std::string& line = received;
-  // A think that answered while this line was on its way lets the lines
-  // queued before it go first.
+  // A think that answered while this line was on its way lets its answer and
+  // the lines queued behind it go first.
   RunReady();
   if (line == "quit") return false;
-  if (line == "stop") {
-    if (!Thinking()) LogAppend(" ** Stop: no think is running any more", TLogTag::Note);
+  if (line == "stop" && !Engine.Session().XBoard.Active) {
+    if (!Engine.Thinking()) LogAppend(" ** Stop: no think is running any more", TLogTag::Note);
     // Stopped, the think answers within its grace: its bestmove goes out
     // before anything read after the stop is answered.
-    ThinkEvent.Signal();
-    StopThinking();
+    Engine.EndThink();
     return true;
   }
-  if ((Lines.empty() && !Thinking()) || HandledWithoutWaiting(line)) {
-    ExecuteCommand(line);
+  if ((Lines.empty() && !Engine.Thinking()) || !Engine.WaitsForThink(line)) {
+    Engine.Execute(line);
   } else {
     LogAppend(" ** Queued until the think has answered", TLogTag::Trace);
     Lines.push_back(std::move(line));
@@ -55,37 +50,34 @@ bool TCommandQueue::Take(std::string& received) {
 }
 
 void TCommandQueue::RunReady() {
-  while (!Lines.empty() && !Thinking()) {
+  Engine.DeliverReady();
+  while (!Lines.empty() && !Engine.Thinking()) {
     const std::string line = std::move(Lines.front());
     Lines.pop_front();
-    ExecuteCommand(line);
+    Engine.Execute(line);
   }
 }
 
 void TCommandQueue::Finish() {
-  ThinkEvent.Signal();
-  StopThinking();
+  Engine.EndThink();
   while (!Lines.empty() && !IsGoLine(Lines.front())) {
     const std::string line = std::move(Lines.front());
     Lines.pop_front();
-    ExecuteCommand(line);
+    Engine.Execute(line);
   }
   if (!Lines.empty())
     LogAppend(Format(" ** %zu queued lines dropped from a go on: the input has ended", Lines.size()), TLogTag::Note);
   Lines.clear();
 }
 
-void RunCommandLoop(int inputDescriptor) {
+void RunCommandLoop(int inputDescriptor, const TProgram& program, bool waitMode, bool infoMode) {
   const auto inbox = std::make_shared<TInbox>();
+  TEngine engine(program, waitMode, infoMode, [inbox] { inbox->Post({TInput::TKind::ThinkAnswered, {}}); });
   if (!StartInputReader(inputDescriptor, inbox)) {
     LogAppend(" ** No input thread: each line waits for the think before it", TLogTag::Note);
-    RunBlockingLoop(inputDescriptor);
-    return;
+    return RunBlockingLoop(inputDescriptor, engine);
   }
-  // Made now rather than at the first go, so that every think's answer is
-  // posted to the inbox beside the lines.
-  ThinkingThread = std::make_unique<TProcessus>([inbox] { inbox->Post({TInput::TKind::ThinkAnswered, {}}); });
-  TCommandQueue queue;
+  TCommandQueue queue(engine);
   for (;;) {
     TInput input = inbox->Take();
     if (input.Kind == TInput::TKind::ThinkAnswered) {
@@ -95,5 +87,4 @@ void RunCommandLoop(int inputDescriptor) {
     }
   }
   queue.Finish();
-  StopEngine();
 }

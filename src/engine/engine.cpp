@@ -11,14 +11,12 @@
 #include "engine/errors.h"
 #include "engine/handlers.h"
 #include "engine/options.h"
-#include "engine/strength.h"
 #include "engine/xboard.h"
 #include "log/format.h"
 #include "log/log.h"
 #include "log/send.h"
 #include "parser/patterns.h"
 #include "platform/platform.h"
-#include "select/random.h"
 #include "version.h"
 
 namespace {
@@ -41,29 +39,90 @@ std::string Banner() {
                 __TIME__, toolchain.c_str(), std::string(TargetName()).c_str());
 }
 
-void SendUciAnswer() {
-  Send(Format("id name %s %s%s", EngineName, OrvaneVersion.data(), Program.NameSuffix), TFlush::Later);
+}  // namespace
+
+TEngine::TEngine(const TProgram& program, bool waitMode, bool infoMode, std::function<void()> answered)
+    : State(program, waitMode, infoMode), Thinker(std::move(answered)) {
+  State.Generator.Seed(StartUpSeed());
+  LogAppend(Banner(), TLogTag::Note);
+  // Here rather than at the first "go": a fresh process's first answer on a
+  // 5 ms clock was late one time in ten while the exchange cache's page was
+  // faulted in.
+  if (program.Prepare) program.Prepare();
+}
+
+TEngine::~TEngine() {
+  try {
+    EndThink();
+    SendFlush();
+  } catch (...) {
+  }
+}
+
+void TEngine::SendUciAnswer() {
+  Send(Format("id name %s %s%s", EngineName, OrvaneVersion.data(), State.Program.NameSuffix), TFlush::Later);
   Send(Format("id author %s", EngineAuthor), TFlush::Later);
-  Send("option name UCI_Chess960 type check default false", TFlush::Later);
-  Send("option name UCI_Capablanca type check default false", TFlush::Later);
-  Send("option name UCI_Caparandom type check default false", TFlush::Later);
-  Send("option name UCI_Gothic type check default false", TFlush::Later);
-  Send(
-      "option name UCI_Variant type combo default chess var capablanca var caparandom var chess var fischerandom "
-      "var gothic",
-      TFlush::Later);
-  Send(Format("option name Seed type spin default 0 min 0 max %u", MaxSeed), TFlush::Later);
-  SendMoreOptionLines(Program.HasLevels);
+  for (const std::string& line : UciOptionLines(State)) Send(line, TFlush::Later);
   Send("uciok", TFlush::Now);
+}
+
+void TEngine::StartThink(const TGoParams& go) { Thinker.Start(MakeThinkRequest(State, go, NextThink++)); }
+
+void TEngine::Deliver(const TThinkAnswer& answer) {
+  State.Generator = answer.Generator;
+  if (State.XBoard.Active) return SendXBoardAnswer(State, answer);
+  for (const std::string& line : answer.InfoLines) Send(line, TFlush::Later);
+  Send("bestmove " + answer.Move, TFlush::Now);
+}
+
+bool TEngine::DeliverReady() {
+  const std::optional<TThinkAnswer> answer = Thinker.TakeIfReady();
+  if (answer) Deliver(*answer);
+  return answer.has_value();
+}
+
+void TEngine::EndThink() {
+  Thinker.Stop();
+  if (State.XBoard.Active) return CancelThink();
+  FinishThink();
+}
+
+void TEngine::FinishThink() {
+  if (const std::optional<TThinkAnswer> answer = Thinker.Take()) Deliver(*answer);
+}
+
+void TEngine::CancelThink() {
+  Thinker.Stop();
+  if (Thinker.Take()) LogAppend(" ** The think's move is dropped: the game has changed", TLogTag::Note);
+}
+
+bool TEngine::WaitsForThink(std::string_view line) const {
+  // XBoard's lines never wait: each one is handled beside the think or ends it.
+  return !State.XBoard.Active && !HandledWithoutWaiting(State, line);
+}
+
+void TEngine::DispatchXBoard(std::string_view line) {
+  switch (XBoardInterrupt(line)) {
+    case TXBoardInterrupt::MoveNow:
+      Thinker.Stop();
+      return;
+    case TXBoardInterrupt::Cancel:
+      CancelThink();
+      break;
+    case TXBoardInterrupt::None:
+      break;
+  }
+  if (HandleXBoardCommand(State, line) && !Thinking()) StartThink(XBoardGoParams(State));
 }
 
 // Hands a command to its handler; "stop" and "quit" have done their work
 // (ending a think) before they get here.
-void DispatchCommand(std::string_view line) {
-  if (InXBoardMode()) {
-    HandleXBoardCommand(line);
+void TEngine::Dispatch(std::string_view line) {
+  if (State.XBoard.Active) {
+    DispatchXBoard(line);
   } else if (line == "xboard") {
-    EnterXBoardMode();
+    State.XBoard = TXBoardState{};
+    State.XBoard.Active = true;
   } else if (line == "uci") {
     SendUciAnswer();
   } else if (line == "isready") {
@@ -71,79 +130,52 @@ void DispatchCommand(std::string_view line) {
   } else if (line == "stop") {
     LogAppend(" ** Stop: no think is running any more", TLogTag::Note);
   } else if (line == "debug" || line.starts_with("debug ")) {
-    HandleDebug(line);
-  } else if (HandleSetOption(line)) {
+    HandleDebug(State, line);
+  } else if (HandleSetOption(State, line)) {
     // handled: a line holding the set-option pattern is one, whatever it begins with
   } else if (line == "ucinewgame") {
-    HandleNewGame();
+    ReseedForNewGame(State);
   } else if (IsPositionLine(line)) {
-    HandlePosition(line);
+    HandlePosition(State, line);
   } else if (IsGoLine(line)) {
-    HandleGo(line);
+    StartThink(ParseGo(line));
   } else if (line == "board") {
-    HandleBoard();
+    HandleBoard(State);
   } else {
     LogAppend(Format(" ** Unknown command [%.*s]", static_cast<int>(line.size()), line.data()), TLogTag::Note);
   }
 }
 
-}  // namespace
-
-void StopThinking() {
-  if (ThinkingThread) ThinkingThread->WaitFor();
-}
-
-void StartEngine(const TProgram& program, bool waitMode, bool infoMode) {
-  Program = program;
-  Generator.Seed(StartUpSeed());
-  LogAppend(Banner(), TLogTag::Note);
-  Variant = "chess";
-  Chess960Flag = false;
-  ResetXBoardMode();
-  ThinkingThread.reset();
-  ThinkEvent.Reset();
-  WaitMode = waitMode;
-  SeedOption = 0;
-  SkillLevel = MaxSkillLevel;
-  LimitStrength = false;
-  EloOption = MaxUciElo;
-  InfoOption = infoMode;
-  DebugMode = false;
-  TraceThink = false;
-  // Here rather than at the first "go": a fresh process's first answer on a
-  // 5 ms clock was late one time in ten while the exchange cache's page was
-  // faulted in.
-  if (Program.Prepare) Program.Prepare();
-}
-
-bool HandleCommand(std::string_view received) {
-  if (LogEnabled()) LogAppend(std::string(" -> ").append(received), TLogTag::Note);
-  // UCI allows any blanks and tabs between tokens; the commands are tested in
-  // one spelling.
-  const std::string folded = FoldBlanks(received);
-  const std::string_view line = folded;
-  if (line == "stop" || line == "quit") ThinkEvent.Signal();
-  // Input is read while a think runs: only the lines that touch the state it
-  // reads wait for its answer.
-  if (!HandledWithoutWaiting(line)) StopThinking();
-  if (line == "quit") return false;
-  ExecuteCommand(line);
-  return true;
-}
-
-void ExecuteCommand(std::string_view line) {
+void TEngine::Execute(std::string_view line) {
   try {
-    DispatchCommand(line);
+    Dispatch(line);
   } catch (...) {
     LogAppend(CaughtErrorText(), TLogTag::Note);
   }
 }
 
-void StopEngine() {
-  ThinkEvent.Signal();
-  StopThinking();
-  ThinkingThread.reset();
-  SendFlush();
+bool TEngine::Handle(std::string_view received) {
+  if (LogEnabled()) LogAppend(std::string(" -> ").append(received), TLogTag::Note);
+  // UCI allows any blanks and tabs between tokens; the commands are tested in
+  // one spelling.
+  const std::string folded = FoldBlanks(received);
+  const std::string_view line = folded;
+  DeliverReady();
+  if (line == "quit") {
+    EndThink();
+    return false;
+  }
+  if (!State.XBoard.Active && line == "stop") {
+    if (!Thinking()) LogAppend(" ** Stop: no think is running any more", TLogTag::Note);
+    EndThink();
+    return true;
+  }
+  if (WaitsForThink(line)) FinishThink();
+  Execute(line);
+  // XBoard's callers of this path want the engine's move before their next line.
+  if (State.XBoard.Active) FinishThink();
+  DeliverReady();
+  return true;
 }
 
 int RunEngine(int argc, char** argv, const TProgram& program) {
@@ -156,7 +188,6 @@ int RunEngine(int argc, char** argv, const TProgram& program) {
     waitMode = waitMode || std::strcmp(argv[i], "-w") == 0 || std::strcmp(argv[i], "--wait") == 0;
     infoMode = infoMode || std::strcmp(argv[i], "-i") == 0 || std::strcmp(argv[i], "--info") == 0;
   }
-  StartEngine(program, waitMode, infoMode);
-  RunCommandLoop(STDIN_FILENO);
+  RunCommandLoop(STDIN_FILENO, program, waitMode, infoMode);
   return 0;
 }

@@ -1,35 +1,68 @@
-// The command loop shared by both programs.
+// The engine of both programs: one session, one thinking thread, and the
+// dispatch of UCI and XBoard lines to their handlers. Only this object writes
+// a think's answer, so a think is over before its answer goes out.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string_view>
 
-#include "engine/state.h"
+#include "engine/session.h"
+#include "engine/thinker.h"
 
-// Start-up, the command loop on standard input, and shutdown. Returns the
-// exit status (always 0). Arguments: -w or --wait (wait mode), -i or --info
-// (the Info option on from the start), in any order; others are ignored.
+class TEngine {
+ public:
+  // Logs the banner and prepares the program. answered, when given, is
+  // called on the thinking thread when a think's answer is ready (the command
+  // loop wakes on it and calls DeliverReady).
+  TEngine(const TProgram& program, bool waitMode, bool infoMode, std::function<void()> answered = {});
+  // Ends a running think: in UCI its answer still goes out, in XBoard none.
+  ~TEngine();
+  TEngine(const TEngine&) = delete;
+  TEngine& operator=(const TEngine&) = delete;
+
+  // One line at a time, for callers that may block (the web worker, the
+  // fuzzer, tests): blanks folded, then a line that must wait for a running
+  // think waits for its answer first ("stop" and "quit" end the think). A
+  // think's answer goes out as soon as it is ready when this is called, or
+  // at the next line that waits. False for "quit".
+  bool Handle(std::string_view line);
+
+  // The pieces the command loop (engine/commandqueue.h) takes a line with.
+  // A think was started and its answer has not gone out.
+  bool Thinking() { return Thinker.Outstanding(); }
+  // Writes the answer of a think that has one ready; true when one went out.
+  bool DeliverReady();
+  // "stop" (UCI) or the end: ends the think and lets its answer out
+  // (XBoard: ends it unanswered). Returns once no think is outstanding.
+  void EndThink();
+  // Waits for the think's own end (no stop) and lets its answer out.
+  void FinishThink();
+  // True when the folded line must wait for a running think's answer.
+  bool WaitsForThink(std::string_view line) const;
+  // Handles a folded line at once. An error raised by a handler is logged and
+  // the command has no effect. "quit" is not handled here.
+  void Execute(std::string_view line);
+
+  const TSession& Session() const { return State; }
+  TSession& Session() { return State; }
+
+ private:
+  void Dispatch(std::string_view line);
+  void DispatchXBoard(std::string_view line);
+  void StartThink(const TGoParams& go);
+  void Deliver(const TThinkAnswer& answer);
+  void CancelThink();  // ends the think; its answer is dropped
+  void SendUciAnswer();
+
+  TSession State;
+  TThinker Thinker;
+  std::uint64_t NextThink = 1;
+};
+
+// Reads and handles the lines of inputDescriptor until "quit" or the end of
+// input, then ends a running think (in UCI its answer still goes out).
+// Returns the exit status (always 0). Arguments: -w or --wait (wait mode),
+// -i or --info (the Info option on from the start), in any order; others are
+// ignored.
 int RunEngine(int argc, char** argv, const TProgram& program);
-
-// The pieces of RunEngine, for tests that drive the loop in-process.
-void StartEngine(const TProgram& program, bool waitMode, bool infoMode = false);
-// Handles one command line, its blanks and tabs folded first; false when it
-// was "quit". While a think runs, a line that HandledWithoutWaiting accepts
-// is handled at once; any other line waits for the think's answer ("stop" and
-// "quit" end the think first). For callers that hand over one line at a time
-// and may block (the web worker, the fuzzer); the programs read through
-// RunCommandLoop, which never blocks on a think. An error raised while a command is handled is
-// logged and the command has no effect.
-bool HandleCommand(std::string_view line);
-// Handles one folded line at once, without waiting for a think: the caller
-// knows that none runs or that the line touches nothing it reads. An error
-// raised while the command is handled is logged and the command has no
-// effect. "quit" is not handled here.
-void ExecuteCommand(std::string_view line);
-// Signals the think event, as "quit" does, waits for a running think and
-// ends the thinking thread.
-void StopEngine();
-
-// Waits for a running think to finish (it writes "bestmove" first). Once it
-// returns no think runs and the state may be changed; the thread is kept for
-// the next "go".
-void StopThinking();

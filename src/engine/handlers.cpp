@@ -1,162 +1,102 @@
 #include "engine/handlers.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
+#include <utility>
 
 #include "chess/fen.h"
-#include "chess/notation.h"
 #include "chess/variants.h"
 #include "engine/budget.h"
 #include "engine/options.h"
-#include "engine/state.h"
 #include "log/format.h"
 #include "log/log.h"
 #include "log/send.h"
 #include "parser/patterns.h"
-#include "select/random.h"
 
 namespace {
 
-// The decimal number of text when it is one within 0..MaxSeed; nothing otherwise.
-std::optional<std::uint32_t> SeedValue(std::string_view text) {
-  if (text.empty() || text.size() > 10) return std::nullopt;
-  std::uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  if (value > MaxSeed) return std::nullopt;
-  return static_cast<std::uint32_t>(value);
-}
-
-}  // namespace
-
-void SetSeedOption(std::string_view value) {
-  const std::optional<std::uint32_t> seed = SeedValue(value);
-  if (!seed) {
-    LogAppend(Format(" ** Seed %.*s is not a number from 0 to %u: ignored", static_cast<int>(value.size()),
-                     value.data(), MaxSeed),
-              TLogTag::Note);
-    return;
-  }
-  // Back to 0 from a fixed seed: the games become the process's own again.
-  if (*seed == 0 && SeedOption != 0) Generator.Seed(StartUpSeed());
-  SeedOption = *seed;
-  if (SeedOption > 0) Generator.Seed(SeedOption);
-}
-
-void HandleNewGame() {
-  if (SeedOption == 0) return;
-  Generator.Seed(SeedOption);
-  LogAppend(Format(" ** New game: the generator is reseeded with %u", SeedOption), TLogTag::Note);
-}
-
-void SetVariantOption(std::string_view variantName, std::string_view value) {
-  if (Lower(value) == "true") {
-    Variant = variantName;
-  } else if (Variant == variantName) {
-    Variant = "chess";
-  }
-}
-
-bool HandleSetOption(std::string_view line) {
-  std::string name;
-  std::string value;
-  if (!ParseSetOption(line, name, value)) return false;
-  // Option names are not case-sensitive in UCI; the UCI_Variant value is kept
-  // as it came.
-  const std::string option = Lower(name);
-  if (option == "uci_chess960") {
-    // A flag beside the variant, not a variant: GUIs send it before or after UCI_Variant.
-    Chess960Flag = Lower(value) == "true";
-  } else if (option == "uci_capablanca") {
-    SetVariantOption("capablanca", value);
-  } else if (option == "uci_caparandom") {
-    SetVariantOption("caparandom", value);
-  } else if (option == "uci_gothic") {
-    SetVariantOption("gothic", value);
-  } else if (option == "uci_variant") {
-    Variant = value;
-  } else if (option == "seed") {
-    // A number only when the whole value is one: "77 78" or "5.0" is none.
-    SetSeedOption(SetOptionValueText(line));
-  } else {
-    SetMoreOption(option, SetOptionValueText(line), Program.HasLevels);
-  }
-  return true;
-}
-
 // The state goes first, so that a failing log cannot leave the old position.
-void ClearPosition(std::string_view reason) {
-  CurrentPosition = NoPosition();
-  GameHistory.clear();
+void ClearPosition(TSession& session, std::string_view reason) {
+  session.Game.Clear();
   LogAppend(Format(" ** Position refused (%.*s): no position until the next one", static_cast<int>(reason.size()),
                    reason.data()),
             TLogTag::Note);
 }
 
-namespace {
-
-// Plays the move list on pos up to its first word that names no legal move
-// ("0000" passes); that word and the rest are dropped, logged. Returns the
-// last moves played, as many as the move choice reads.
-TStringArray PlayMoveList(TPosition& pos, std::string_view moves) {
-  TStringArray recent;
+// Plays the move list on game up to its first word that names no legal move
+// ("0000" passes); that word and the rest are dropped, logged.
+void PlayMoveList(TGame& game, std::string_view moves, std::string_view variant) {
   std::string_view word;
-  std::size_t played = 0;
   while (NextMoveWord(moves, word)) {
-    if (!(word == "0000" ? PlayNullMove(pos) : PlayMove(pos, word, PlayedVariant(Variant, Chess960Flag)))) {
+    if (!game.Play(word, variant)) {
       LogAppend(Format(" ** Move %.*s after %zu moves cannot be played: it and the rest of the line are dropped",
-                       static_cast<int>(std::min<std::size_t>(word.size(), 100)), word.data(), played),
+                       static_cast<int>(std::min<std::size_t>(word.size(), 100)), word.data(), game.Plies()),
                 TLogTag::Note);
-      break;
+      return;
     }
-    ++played;
-    if (recent.size() == KeptMoves) recent.erase(recent.begin());
-    recent.emplace_back(word);
   }
-  return recent;
 }
 
 }  // namespace
 
-void HandlePosition(std::string_view line) {
+bool HandleSetOption(TSession& session, std::string_view line) {
+  std::string name;
+  std::string value;
+  if (!ParseSetOption(line, name, value)) return false;
+  SetOption(session, name, value, SetOptionValueText(line));
+  return true;
+}
+
+bool StartGameFromFen(TSession& session, std::string_view fen) {
+  try {
+    session.Game.Start(PositionFromFEN(fen));
+    return true;
+  } catch (const TFenError& error) {
+    LogAppend(Format(" ** FEN refused (%s)", error.what()), TLogTag::Note);
+    return false;
+  }
+}
+
+void HandlePosition(TSession& session, std::string_view line) {
   std::string_view moves;
   std::string fen;
   if (ParseStartPos(line, moves)) {
-    fen = StartFEN(Variant);
+    fen = StartFEN(session.Options.Variant);
   } else if (!ParseFenPos(line, fen, moves)) {
-    ClearPosition("no startpos and no well-formed FEN");
-    return;
+    return ClearPosition(session, "no startpos and no well-formed FEN");
   }
-  TPosition next{};
+  // Built aside, so that an error halfway through leaves the old game.
+  TGame game;
   try {
-    next = PositionFromFEN(fen);
+    game.Start(PositionFromFEN(fen));
   } catch (const TFenError& error) {
-    ClearPosition(error.what());
-    return;
+    return ClearPosition(session, error.what());
   }
-  TStringArray history = PlayMoveList(next, moves);
-  CurrentPosition = next;
-  GameHistory = std::move(history);
+  PlayMoveList(game, moves, session.Notation());
+  session.Game = std::move(game);
+}
+
+void HandleBoard(const TSession& session) { Send(BoardText(session.Game.Position()), TFlush::Now); }
+
+TThinkRequest MakeThinkRequest(const TSession& session, const TGoParams& go, std::uint64_t id) {
+  const TOptionValues& options = session.Options;
+  const TMoveHistory recent = session.Game.Recent();
+  TThinkRequest request;
+  request.Id = id;
+  request.Position = session.Game.Position();
+  request.History.assign(recent.begin(), recent.end());
+  request.Go = go;
+  request.Notation = session.Notation();
+  request.Level = PlayingLevel(options.SkillLevel, options.LimitStrength, options.Elo,
+                               LevelVariant(options.Variant, options.Chess960));
+  request.Choose = session.Program.ChooseMove;
+  request.Generator = session.Generator;
+  request.WaitMode = session.WaitMode;
+  request.Info = options.Info;
+  request.Trace = session.Debug && session.Program.HasLevels;
+  return request;
 }
 
 std::uint32_t GoThinkCap(std::string_view line, bool blackToMove) { return MaxThinkTime(ParseGo(line), blackToMove); }
 
 std::uint32_t GoMoveTime(std::string_view line, bool blackToMove) { return MoveBudget(ParseGo(line), blackToMove); }
-
-void SetGoLimits(std::string_view line) {
-  GoParams = ParseGo(line);
-  MoveTime = MoveBudget(GoParams, CurrentPosition.BlackToMove);
-  TraceThink = DebugMode;
-  ThinkEvent.Reset();
-}
-
-void HandleGo(std::string_view line) {
-  SetGoLimits(line);
-  if (!ThinkingThread) ThinkingThread = std::make_unique<TProcessus>();
-  ThinkingThread->Start();
-}
-
-void HandleBoard() { Send(BoardText(CurrentPosition), TFlush::Now); }

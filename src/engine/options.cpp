@@ -1,23 +1,36 @@
 #include "engine/options.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
-#include <string>
 
-#include "engine/state.h"
-#include "engine/strength.h"
+#include "chess/variants.h"
 #include "log/format.h"
 #include "log/log.h"
-#include "log/send.h"
 #include "parser/patterns.h"
 
 namespace {
+
+enum class TOptionType { Check, Spin, Combo };
+
+struct TOption {
+  std::string_view Name;
+  TOptionType Type;
+  int Min;
+  int Max;
+  std::string_view Default;  // as the option line shows it
+  bool LevelsOnly;           // only a program with levels offers it
+  bool InXBoard;             // XBoard sets it too (it has its own variant command)
+  bool WholeValue;           // reads the whole value, not its first word
+  void (*Set)(TSession&, std::string_view value, std::string_view name);
+};
 
 // A decimal number (a minus sign allowed) within min..max; nothing otherwise.
 std::optional<int> SpinValue(std::string_view text, int min, int max) {
   const bool negative = !text.empty() && text.front() == '-';
   if (negative) text.remove_prefix(1);
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  long value = 0;
+  if (text.empty() || text.size() > 10) return std::nullopt;
+  long long value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
     value = value * 10 + (c - '0');
@@ -49,43 +62,138 @@ void Assign(T& option, std::optional<T> value, std::string_view name, std::strin
   }
 }
 
+// One of the check options: "true" in any case selects variant; any other
+// value returns to chess when variant is the current one.
+void SetVariantFlag(TSession& s, std::string_view variant, std::string_view value) {
+  if (Lower(value) == "true") {
+    s.Options.Variant = variant;
+  } else if (s.Options.Variant == variant) {
+    s.Options.Variant = "chess";
+  }
+}
+
+void SetSeed(TSession& s, std::string_view value, std::string_view name) {
+  const std::optional<int> seed = SpinValue(value, 0, static_cast<int>(MaxSeed));
+  if (!seed) return LogRefused(name, value);
+  // Back to 0 from a fixed seed: the games become the process's own again.
+  if (*seed == 0 && s.Options.Seed != 0) s.Generator.Seed(StartUpSeed());
+  s.Options.Seed = static_cast<std::uint32_t>(*seed);
+  if (s.Options.Seed > 0) s.Generator.Seed(s.Options.Seed);
+}
+
+constexpr int SeedMax = static_cast<int>(MaxSeed);
+
+// In the order of the "uci" answer.
+constexpr std::array<TOption, 10> Options{{
+    {"UCI_Chess960", TOptionType::Check, 0, 0, "false", false, false, false,
+     // A flag beside the variant, not a variant: GUIs send it before or after UCI_Variant.
+     [](TSession& s, std::string_view v, std::string_view) { s.Options.Chess960 = Lower(v) == "true"; }},
+    {"UCI_Capablanca", TOptionType::Check, 0, 0, "false", false, false, false,
+     [](TSession& s, std::string_view v, std::string_view) { SetVariantFlag(s, "capablanca", v); }},
+    {"UCI_Caparandom", TOptionType::Check, 0, 0, "false", false, false, false,
+     [](TSession& s, std::string_view v, std::string_view) { SetVariantFlag(s, "caparandom", v); }},
+    {"UCI_Gothic", TOptionType::Check, 0, 0, "false", false, false, false,
+     [](TSession& s, std::string_view v, std::string_view) { SetVariantFlag(s, "gothic", v); }},
+    // The value is kept as it came: an unknown name plays chess's rules.
+    {"UCI_Variant", TOptionType::Combo, 0, 0, "chess", false, false, false,
+     [](TSession& s, std::string_view v, std::string_view) { s.Options.Variant = v; }},
+    {"Seed", TOptionType::Spin, 0, SeedMax, "0", false, true, true, &SetSeed},
+    {"Skill Level", TOptionType::Spin, MinSkillLevel, MaxSkillLevel, "20", true, true, true,
+     [](TSession& s, std::string_view v, std::string_view n) {
+       Assign(s.Options.SkillLevel, SpinValue(v, MinSkillLevel, MaxSkillLevel), n, v);
+     }},
+    {"UCI_LimitStrength", TOptionType::Check, 0, 0, "false", true, true, true,
+     [](TSession& s, std::string_view v, std::string_view n) { Assign(s.Options.LimitStrength, CheckValue(v), n, v); }},
+    {"UCI_Elo", TOptionType::Spin, MinUciElo, MaxUciElo, "1626", true, true, true,
+     [](TSession& s, std::string_view v, std::string_view n) {
+       Assign(s.Options.Elo, SpinValue(v, MinUciElo, MaxUciElo), n, v);
+     }},
+    {"Info", TOptionType::Check, 0, 0, "false", false, false, true,
+     [](TSession& s, std::string_view v, std::string_view n) { Assign(s.Options.Info, CheckValue(v), n, v); }},
+}};
+
+static_assert(MaxUciElo == 1626 && MaxSkillLevel == 20, "the defaults above follow the ranges");
+
+bool Offered(const TOption& option, const TSession& session) { return !option.LevelsOnly || session.Program.HasLevels; }
+
+// The variants' names in alphabetical order, as the combo lists them.
+std::vector<std::string_view> VariantNames() {
+  std::vector<std::string_view> names;
+  for (const TVariant& variant : Variants) names.push_back(variant.Name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string UciLine(const TOption& option) {
+  switch (option.Type) {
+    case TOptionType::Check:
+      return Format("option name %s type check default %s", option.Name.data(), option.Default.data());
+    case TOptionType::Spin:
+      return Format("option name %s type spin default %s min %d max %d", option.Name.data(), option.Default.data(),
+                    option.Min, option.Max);
+    case TOptionType::Combo:
+      break;
+  }
+  std::string line = Format("option name %s type combo default %s", option.Name.data(), option.Default.data());
+  for (const std::string_view name : VariantNames()) line.append(" var ").append(name);
+  return line;
+}
+
+std::string XBoardFeature(const TOption& option) {
+  if (option.Type == TOptionType::Check)
+    return Format("feature option=\"%s -check %d\"", option.Name.data(), option.Default == "true" ? 1 : 0);
+  return Format("feature option=\"%s -spin %s %d %d\"", option.Name.data(), option.Default.data(), option.Min,
+                option.Max);
+}
+
 }  // namespace
 
-void SendMoreOptionLines(bool hasLevels) {
-  if (hasLevels) {
-    Send(Format("option name Skill Level type spin default %d min %d max %d", MaxSkillLevel, MinSkillLevel,
-                MaxSkillLevel),
-         TFlush::Later);
-    Send("option name UCI_LimitStrength type check default false", TFlush::Later);
-    Send(Format("option name UCI_Elo type spin default %d min %d max %d", MaxUciElo, MinUciElo, MaxUciElo),
-         TFlush::Later);
-  }
-  Send("option name Info type check default false", TFlush::Later);
+std::vector<std::string> UciOptionLines(const TSession& session) {
+  std::vector<std::string> lines;
+  for (const TOption& option : Options)
+    if (Offered(option, session)) lines.push_back(UciLine(option));
+  return lines;
 }
 
-bool SetMoreOption(std::string_view name, std::string_view value, bool hasLevels) {
-  if (name == "info") {
-    Assign(InfoOption, CheckValue(value), name, value);
-    return true;
-  }
-  if (!hasLevels) return false;
-  if (name == "skill level") {
-    Assign(SkillLevel, SpinValue(value, MinSkillLevel, MaxSkillLevel), name, value);
-  } else if (name == "uci_limitstrength") {
-    Assign(LimitStrength, CheckValue(value), name, value);
-  } else if (name == "uci_elo") {
-    Assign(EloOption, SpinValue(value, MinUciElo, MaxUciElo), name, value);
-  } else {
-    return false;
-  }
-  return true;
+std::vector<std::string> XBoardOptionFeatures(const TSession& session) {
+  std::vector<std::string> lines;
+  for (const TOption& option : Options)
+    if (option.InXBoard && Offered(option, session)) lines.push_back(XBoardFeature(option));
+  return lines;
 }
 
-void HandleDebug(std::string_view line) {
+void SetOption(TSession& session, std::string_view name, std::string_view word, std::string_view whole) {
+  // Option names are not case-sensitive.
+  const std::string wanted = Lower(name);
+  for (const TOption& option : Options) {
+    if (Lower(option.Name) != wanted || !Offered(option, session)) continue;
+    option.Set(session, option.WholeValue ? whole : word, option.Name);
+    return;
+  }
+  LogAppend(Format(" ** No option %.*s: ignored", static_cast<int>(name.size()), name.data()), TLogTag::Note);
+}
+
+void SetOptionFromXBoard(TSession& session, std::string_view name, std::string_view value) {
+  const std::string wanted = Lower(name);
+  for (const TOption& option : Options) {
+    if (Lower(option.Name) != wanted || option.Type != TOptionType::Check) continue;
+    const std::string_view check = value == "1" ? "true" : value == "0" ? "false" : value;
+    return SetOption(session, name, check, check);
+  }
+  SetOption(session, name, value, value);
+}
+
+void ReseedForNewGame(TSession& session) {
+  if (session.Options.Seed == 0) return;
+  session.Generator.Seed(session.Options.Seed);
+  LogAppend(Format(" ** New game: the generator is reseeded with %u", session.Options.Seed), TLogTag::Note);
+}
+
+void HandleDebug(TSession& session, std::string_view line) {
   if (line == "debug on") {
-    DebugMode = true;
+    session.Debug = true;
   } else if (line == "debug off") {
-    DebugMode = false;
+    session.Debug = false;
   } else {
     LogAppend(Format(" ** Unknown command [%.*s]", static_cast<int>(line.size()), line.data()), TLogTag::Note);
   }

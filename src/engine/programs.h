@@ -1,7 +1,7 @@
 // The two programs, as the command loop runs them.
 #pragma once
 
-#include "engine/state.h"
+#include "engine/session.h"
 
 // orvane: the search, or the levelled draw below Skill Level 20.
 extern const TProgram OrvaneProgram;

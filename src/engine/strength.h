@@ -1,8 +1,6 @@
 // UCI_LimitStrength and UCI_Elo: the Elo a level plays at, per variant, and
-// the level an Elo asks for. The table is measured (doc/levels.md, the
-// levels ladder): in chess and Chess960 on the scale of Debian's stockfish
-// with UCI_LimitStrength, in the 10x8 variants on the ladder's own scale,
-// orvane-random = 0 (see there for how far they can be trusted).
+// the level an Elo asks for, from the variant table's measured Elos
+// (chess/variants.h; doc/levels.md for how far they can be trusted).
 #pragma once
 
 #include <string_view>

@@ -1,20 +1,31 @@
 // The XBoard (CECP, protocol 2) commands that XBoard and WinBoard need to run
-// the engine directly, without an adapter. After "xboard" every line goes
-// here. The game is kept as a start FEN and the moves since; each change is
-// played through the same position handler as a UCI "position" line, so the
-// engine state, the rules and the castling notation are those of UCI. The
-// engine thinks on the main thread (a move takes milliseconds, at most its
-// cap), so commands that come during a think are read after the move.
+// the engine directly, without an adapter. After "xboard" every line comes
+// here. They change the session's game directly, one move at a time; the
+// command loop thinks for them on the same thread as for UCI, so a GUI can
+// always interrupt a think.
 #pragma once
 
 #include <string_view>
 
-// True once "xboard" was read: the lines are XBoard commands from then on.
-bool InXBoardMode();
-void EnterXBoardMode();
-// Leaves the mode and forgets the game (for a new session in tests).
-void ResetXBoardMode();
+#include "engine/session.h"
+#include "engine/think.h"
 
-// One XBoard command (blanks folded). Unknown commands are answered
-// "Error (unknown command): ..."; an illegal or unreadable move "Illegal move: ...".
-void HandleXBoardCommand(std::string_view line);
+// What a line asks of a running think before it is handled.
+enum class TXBoardInterrupt {
+  None,     // the line can be handled beside the think
+  MoveNow,  // "?": the think answers at once
+  Cancel,   // the game or the engine's part in it changes: the think ends unanswered
+};
+TXBoardInterrupt XBoardInterrupt(std::string_view line);
+
+// Handles one XBoard command (blanks folded). True when the engine is to
+// think now for the side to move. Unknown commands are answered "Error
+// (unknown command): ..."; an illegal or unreadable move "Illegal move: ...".
+bool HandleXBoardCommand(TSession& session, std::string_view line);
+
+// The clock fields of the engine's think, from what XBoard has told.
+TGoParams XBoardGoParams(const TSession& session);
+
+// A think's answer as XBoard reads it: "move X", played on the game, or the
+// result when the side to move has no move.
+void SendXBoardAnswer(TSession& session, const TThinkAnswer& answer);

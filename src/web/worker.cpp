@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,8 @@
 
 namespace {
 
-bool Quitted = false;
+// The page's engine: made by main, ended by "quit".
+std::unique_ptr<TEngine> Engine;
 std::string LegalReply;               // the last rules answer, kept until the next query
 std::vector<std::string> QueryMoves;  // the moves of the next rules query
 std::uint64_t QuerySeed = 0;          // the seed of its "random" set-up
@@ -77,12 +79,9 @@ extern "C" {
 // One command line of length bytes (it may hold NUL bytes, as a native line
 // can). Returns 0 once "quit" has been handled; later lines are ignored.
 EMSCRIPTEN_KEEPALIVE int OrvaneCommand(const char* line, int length) {
-  if (Quitted) return 0;
-  if (!HandleCommand(std::string_view(line, static_cast<std::size_t>(length)))) {
-    StopEngine();
-    Quitted = true;
-  }
-  return Quitted ? 0 : 1;
+  if (!Engine) return 0;
+  if (!Engine->Handle(std::string_view(line, static_cast<std::size_t>(length)))) Engine.reset();
+  return Engine ? 1 : 0;
 }
 
 // The rules query, in two steps so that every text arrives whole, NUL bytes
@@ -109,6 +108,6 @@ EMSCRIPTEN_KEEPALIVE const char* OrvaneLegal(const char* variant, int variantLen
 
 // Sets the engine up and returns; the runtime stays alive for the commands.
 int main() {
-  StartEngine(WebProgram, false);
+  Engine = std::make_unique<TEngine>(WebProgram, false, false);
   return 0;
 }

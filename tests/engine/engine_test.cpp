@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,8 +25,8 @@
 #include "engine/event.h"
 #include "engine/handlers.h"
 #include "engine/input.h"
-#include "engine/processus.h"
-#include "engine/state.h"
+#include "engine/options.h"
+#include "engine/thinker.h"
 #include "log/log.h"
 #include "log/send.h"
 #include "select/choice.h"
@@ -233,12 +235,14 @@ TEST(SetVariantOption, TrueSelectsAndOtherValuesOnlyLeaveTheirOwnVariant) {
       {"Gothic", "gothic", "false", "Gothic"},
       {"capablanca", "caparandom", "true", "caparandom"},
   };
+  TSession session({"", &RandomMove, false, nullptr}, false, false);
+  const std::map<std::string, std::string> options{
+      {"gothic", "UCI_Gothic"}, {"capablanca", "UCI_Capablanca"}, {"caparandom", "UCI_Caparandom"}};
   for (const TCase& c : cases) {
-    Variant = c.Before;
-    SetVariantOption(c.Name, c.Value);
-    EXPECT_EQ(Variant, c.After) << c.Before << " " << c.Name << " " << c.Value;
+    session.Options.Variant = c.Before;
+    SetOption(session, options.at(c.Name), c.Value, c.Value);
+    EXPECT_EQ(session.Options.Variant, c.After) << c.Before << " " << c.Name << " " << c.Value;
   }
-  Variant = "chess";
 }
 
 TEST(PlayedVariant, TheFlagKeepsTheSetupAndCastlesKingOntoRook) {
@@ -330,20 +334,22 @@ class EngineLoop : public testing::Test {
     ASSERT_EQ(pipe2(Fds, O_CLOEXEC), 0);
     fcntl(Fds[0], F_SETFL, O_NONBLOCK);
     SetSendDescriptor(Fds[1]);
-    StartEngine({"", &RandomMove, false, nullptr}, false);
-    CurrentPosition = NoPosition();
-    GameHistory.clear();
+    Engine = std::make_unique<TEngine>(TProgram{"", &RandomMove, false, nullptr}, false, false);
   }
   void TearDown() override {
-    StopEngine();
+    Engine.reset();
     SetSendDescriptor(STDOUT_FILENO);
     close(Fds[0]);
     close(Fds[1]);
-    Variant = "chess";
   }
   void Commands(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) HandleCommand(line);
-    StopThinking();
+    for (const std::string& line : lines) Engine->Handle(line);
+    Engine->FinishThink();
+  }
+  TSession& Session() { return Engine->Session(); }
+  std::vector<std::string> History() {
+    const TMoveHistory recent = Session().Game.Recent();
+    return {recent.begin(), recent.end()};
   }
   std::string Output() {
     std::string text;
@@ -363,11 +369,12 @@ class EngineLoop : public testing::Test {
     return false;
   }
   int Fds[2] = {-1, -1};
+  std::unique_ptr<TEngine> Engine;
 };
 
 TEST_F(EngineLoop, LogsEveryLineReadAndWhatItIgnores) {
   LogCapture log;
-  StartEngine({"", &RandomMove, false, nullptr}, false);
+  TEngine engine({"", &RandomMove, false, nullptr}, false, false);
   ASSERT_FALSE(log.Texts().empty());
   const std::string banner = log.Texts()[0];  // " ** Orvane <version> yyyy/mm/dd hh:mm:ss <toolchain> x86_64-Linux"
   const std::string name = " ** Orvane " + std::string(OrvaneVersion) + " ";
@@ -399,18 +406,18 @@ TEST_F(EngineLoop, MultiLineTextsAreLoggedLineByLine) {
 TEST_F(EngineLoop, HistoryHoldsTheMovesPlayedAsReceived) {
   // The last four moves: all that the move choice reads.
   Commands({"position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1"});
-  EXPECT_EQ(GameHistory, (TStringArray{"b8c6", "f1c4", "f8c5", "e1g1"}));
+  EXPECT_EQ(History(), (TStringArray{"b8c6", "f1c4", "f8c5", "e1g1"}));
   Commands({"position fen bad"});
-  EXPECT_TRUE(GameHistory.empty());
+  EXPECT_TRUE(History().empty());
   LogCapture log;
   Commands({"position startpos moves e2e4 e7e5 e2e4 g1f3"});
-  EXPECT_EQ(GameHistory, (TStringArray{"e2e4", "e7e5"}));
+  EXPECT_EQ(History(), (TStringArray{"e2e4", "e7e5"}));
   EXPECT_TRUE(Contains(log.Texts(),
                        " ** Move e2e4 after 2 moves cannot be played: it and the rest of the line are dropped"));
   Commands({"position startpos moves e2e4 0000 d2d4"});
-  EXPECT_EQ(GameHistory, (TStringArray{"e2e4", "0000", "d2d4"}));
+  EXPECT_EQ(History(), (TStringArray{"e2e4", "0000", "d2d4"}));
   Commands({"position startpos"});
-  EXPECT_TRUE(GameHistory.empty());
+  EXPECT_TRUE(History().empty());
 }
 
 TMove Throws(const TChoiceInput&, TRandom&, TChoiceTrace*) { throw std::runtime_error("no move today"); }
@@ -418,7 +425,7 @@ TMove Throws(const TChoiceInput&, TRandom&, TChoiceTrace*) { throw std::runtime_
 TEST_F(EngineLoop, AFailingChoiceFallsBackToARandomLegalMoveCastlingIncluded) {
   // Castling is the only legal move: the fallback must find it and convert it.
   Commands({"setoption name UCI_Chess960 value true", "position fen k4r2/8/8/8/8/7p/7P/6KR w K - 0 1"});
-  Program.ChooseMove = &Throws;
+  Session().Program.ChooseMove = &Throws;
   LogCapture log;
   Commands({"go"});
   EXPECT_EQ(Output(), "bestmove g1h1\n");
@@ -429,7 +436,7 @@ TEST_F(EngineLoop, AFailingChoiceFallsBackToARandomLegalMoveCastlingIncluded) {
 // made: the board, the root scores, the candidates' terms and the move chosen,
 // which is the move answered.
 TEST_F(EngineLoop, TheLogShowsTheTraceOfTheChoiceAnswered) {
-  Program.ChooseMove = &ChooseMove;
+  Session().Program.ChooseMove = &ChooseMove;
   Commands({"position fen 4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1"});
   LogCapture log;
   Commands({"go"});
@@ -457,7 +464,7 @@ TEST_F(EngineLoop, AnErrorAfterTheChoiceStillWritesTheAnswer) {
 }
 
 TEST_F(EngineLoop, TheThreadLogsItsTimeAndItsWait) {
-  WaitMode = true;
+  Session().WaitMode = true;
   Commands({"position startpos"});
   LogCapture log;
   const auto start = Clock::now();
@@ -474,7 +481,7 @@ TEST_F(EngineLoop, TheThreadLogsItsTimeAndItsWait) {
   log.Clear();
   Commands({"go movetime 100"});
   for (const TLogEntry& entry : log.Entries()) EXPECT_FALSE(entry.Text.starts_with("** Waiting")) << entry.Text;
-  WaitMode = false;
+  Session().WaitMode = false;
 }
 
 // The thread made at the first "go" serves the next ones: one answer each,
@@ -500,10 +507,11 @@ TEST_F(EngineLoop, TheKeptThreadAnswersEveryGoOfTheGame) {
 TEST_F(EngineLoop, WithoutAThreadTheThinkRunsOnTheCaller) {
   Commands({"position fen 7k/8/8/8/8/8/8/K7 w - - 0 1"});
   LogCapture log;
-  TProcessus processus;
-  processus.Start(1);  // below any stack the system accepts
-  const std::string output = Output();
-  EXPECT_TRUE(output == "bestmove a1a2\n" || output == "bestmove a1b1\n" || output == "bestmove a1b2\n") << output;
+  TThinker thinker({}, 1);  // below any stack the system accepts
+  thinker.Start(MakeThinkRequest(Session(), {}, 1));
+  const std::optional<TThinkAnswer> answer = thinker.TakeIfReady();
+  ASSERT_TRUE(answer);
+  EXPECT_TRUE(answer->Move == "a1a2" || answer->Move == "a1b1" || answer->Move == "a1b2") << answer->Move;
   bool noted = false;
   for (const std::string& text : log.Texts()) noted = noted || text.starts_with(" ** No thinking thread (");
   EXPECT_TRUE(noted);
@@ -512,18 +520,19 @@ TEST_F(EngineLoop, WithoutAThreadTheThinkRunsOnTheCaller) {
 // The Seed option: a number from 0 to 2147483647 fixes the generator at once
 // and at every new game; anything else is logged and changes nothing.
 TEST_F(EngineLoop, SeedOptionReseedsAtOnceAndAtEveryNewGame) {
-  auto draws = [] {
+  TRandom& generator = Session().Generator;
+  auto draws = [&generator] {
     std::string text;
-    for (int i = 0; i < 8; ++i) text += std::to_string(Generator.Draw(1000000)) + " ";
+    for (int i = 0; i < 8; ++i) text += std::to_string(generator.Draw(1000000)) + " ";
     return text;
   };
-  Generator.Seed(42);
+  generator.Seed(42);
   const std::string from42 = draws();
-  Generator.Seed(2147483647);
+  generator.Seed(2147483647);
   const std::string fromMax = draws();
 
   Commands({"setoption name Seed value 42"});
-  EXPECT_EQ(SeedOption, 42u);
+  EXPECT_EQ(Session().Options.Seed, 42u);
   EXPECT_EQ(draws(), from42);
   Commands({"ucinewgame"});
   EXPECT_EQ(draws(), from42);
@@ -534,24 +543,24 @@ TEST_F(EngineLoop, SeedOptionReseedsAtOnceAndAtEveryNewGame) {
   // The whole value must be the number: a second word or a fraction makes none.
   for (const char* value : {"2147483648", "99999999999", "4x", "x", "0x10", "77 extra", "77 78", "5.0", "5abc"}) {
     Commands({std::string("setoption name Seed value ") + value});
-    EXPECT_EQ(SeedOption, 2147483647u) << value;
+    EXPECT_EQ(Session().Options.Seed, 2147483647u) << value;
     EXPECT_TRUE(
-        Contains(log.Texts(), std::string(" ** Seed ") + value + " is not a number from 0 to 2147483647: ignored"))
+        Contains(log.Texts(), std::string(" ** Option Seed cannot take ") + value + ": ignored"))
         << value;
   }
   for (const char* value : {"", "-1", " 5"}) {
-    SetSeedOption(value);
-    EXPECT_EQ(SeedOption, 2147483647u) << value;
+    SetOption(Session(), "Seed", value, value);
+    EXPECT_EQ(Session().Options.Seed, 2147483647u) << value;
   }
   // A value that is no word is no set-option line at all: ignored too.
   Commands({"setoption name Seed value +5"});
-  EXPECT_EQ(SeedOption, 2147483647u);
+  EXPECT_EQ(Session().Options.Seed, 2147483647u);
   Commands({"setoption name Seed value 0007"});
-  EXPECT_EQ(SeedOption, 7u);
+  EXPECT_EQ(Session().Options.Seed, 7u);
 
   // Back to 0: a new game no longer restarts the draws.
   Commands({"setoption name Seed value 0", "ucinewgame"});
-  EXPECT_EQ(SeedOption, 0u);
+  EXPECT_EQ(Session().Options.Seed, 0u);
   const std::string first = draws();
   Commands({"ucinewgame"});
   EXPECT_NE(draws(), first);
@@ -559,7 +568,7 @@ TEST_F(EngineLoop, SeedOptionReseedsAtOnceAndAtEveryNewGame) {
 
 TEST_F(EngineLoop, AnErrorInACommandIsLoggedAndChangesNothing) {
   Commands({"position startpos moves e2e4"});
-  const TPosition before = CurrentPosition;
+  const TPosition before = Session().Game.Position();
   // A log that fails on the move note of the castling conversion makes the
   // position command raise halfway through its moves.
   SetLogSink([](std::string_view text, TLogTag) {
@@ -567,8 +576,8 @@ TEST_F(EngineLoop, AnErrorInACommandIsLoggedAndChangesNothing) {
   });
   Commands({"position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1"});
   SetLogSink(nullptr);
-  EXPECT_EQ(std::memcmp(&before, &CurrentPosition, sizeof before), 0);
-  EXPECT_EQ(GameHistory, TStringArray{"e2e4"});
+  EXPECT_EQ(std::memcmp(&before, &Session().Game.Position(), sizeof before), 0);
+  EXPECT_EQ(History(), TStringArray{"e2e4"});
   Commands({"isready"});
   EXPECT_EQ(Output(), "readyok\n");
 }
@@ -576,18 +585,17 @@ TEST_F(EngineLoop, AnErrorInACommandIsLoggedAndChangesNothing) {
 // The lines a running think does not hold up, and those that wait for it
 // because they change or show what it reads (or end it).
 TEST(HandledWithoutWaiting, OnlyLinesThatTouchNothingTheThinkReads) {
+  TSession session({"", &RandomMove, false, nullptr}, false, false);
   for (const char* line : {"isready", "uci", "ucinewgame", "debug on", "debug", "ponderhit", "register later", "",
                            "xyzzy", "Board", "GO", "POSITION STARTPOS", "stopx", "setoption name Hash", "isready x"})
-    EXPECT_TRUE(HandledWithoutWaiting(line)) << line;
+    EXPECT_TRUE(HandledWithoutWaiting(session, line)) << line;
   for (const char* line :
        {"stop", "quit", "board", "go", "go movetime 5", "gothic", "position", "positionfen x", "position startpos",
         "setoption name UCI_Variant value gothic", "debug setoption name UCI_Gothic value true"})
-    EXPECT_FALSE(HandledWithoutWaiting(line)) << line;
+    EXPECT_FALSE(HandledWithoutWaiting(session, line)) << line;
   // With a fixed seed a new game reseeds the generator the think draws from.
-  const std::uint32_t saved = SeedOption;
-  SeedOption = 5;
-  EXPECT_FALSE(HandledWithoutWaiting("ucinewgame"));
-  SeedOption = saved;
+  session.Options.Seed = 5;
+  EXPECT_FALSE(HandledWithoutWaiting(session, "ucinewgame"));
 }
 
 }  // namespace

@@ -175,6 +175,17 @@ TEST(Strength, OptionsSetTheLevel) {
       {"setoption name Skill Level value 4\nsetoption name UCI_LimitStrength value true\n"
        "setoption name UCI_LimitStrength value false",
        "4"},
+      // The level follows the game played: Gothic with the flag is still
+      // Gothic (its castling only is written king onto rook).
+      {"setoption name UCI_Variant value gothic\nsetoption name UCI_LimitStrength value true\n"
+       "setoption name UCI_Elo value 1000",
+       "12"},
+      {"setoption name UCI_Chess960 value true\nsetoption name UCI_Variant value gothic\n"
+       "setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1000",
+       "12"},
+      {"setoption name UCI_Chess960 value true\nsetoption name UCI_Variant value capablanca\n"
+       "setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1000",
+       "17"},
   };
   for (const TCase& c : cases) {
     TEngineProcess engine("orvane");

@@ -770,6 +770,34 @@ TEST(Think, LinesThatChangeNothingDoNotHoldUpIsreadyOrStop) {
   }
 }
 
+// Lines up to and with the first that starts with prefix (all that came
+// when the output ended or stalled first).
+std::vector<std::string> ReadThrough(TEngineProcess& engine, const std::string& prefix) {
+  std::vector<std::string> lines;
+  while (const std::optional<std::string> line = engine.ReadLine()) {
+    lines.push_back(*line);
+    if (line->starts_with(prefix)) break;
+  }
+  return lines;
+}
+
+// A think is over before its bestmove goes out: a line the GUI sends after
+// reading bestmove runs at once, so "board" then "isready" answer in order.
+TEST_P(BothPrograms, ALineSentAfterBestmoveRunsAtOnce) {
+  TEngineProcess engine(GetParam().Name);
+  for (int i = 0; i < 60; ++i) {
+    engine.Write("position startpos\ngo\n");
+    const std::vector<std::string> thought = ReadThrough(engine, "bestmove");
+    ASSERT_TRUE(!thought.empty() && thought.back().starts_with("bestmove"));
+    engine.Write("board\nisready\n");
+    const std::vector<std::string> answered = ReadThrough(engine, "readyok");
+    ASSERT_TRUE(!answered.empty() && answered.back() == "readyok");
+    bool diagram = false;
+    for (const std::string& line : answered) diagram = diagram || line.starts_with("  * En passant");
+    ASSERT_TRUE(diagram) << "readyok came before the diagram, go " << i;
+  }
+}
+
 TEST(Numbers, TooLargeForThirtyTwoBitsAreClamped) {
   const TRun run = RunSession("orvane-random",
                               "position fen 4k3/8/8/8/8/8/4P3/4K3 w - - 99999999999 99999999999\n"
@@ -839,6 +867,7 @@ const std::string XBoardFeatures =
     "feature myname=\"Orvane " + std::string(OrvaneVersion) +
     " Random\" variants=\"normal,fischerandom,capablanca,caparandom,gothic\" setboard=1 usermove=1 ping=1 time=1 draw=0 "
     "sigint=0 sigterm=0 reuse=1 analyze=0 colors=0 san=0 playother=1\n"
+    "feature option=\"Seed -spin 0 0 2147483647\"\n"
     "feature done=1\n";
 
 // After "xboard" the lines are XBoard commands: bad ones are answered in
