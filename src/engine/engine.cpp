@@ -1,13 +1,10 @@
 #include "engine/engine.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "engine/commandkind.h"
-#include "engine/commandqueue.h"
 #include "engine/errors.h"
 #include "engine/handlers.h"
 #include "engine/options.h"
@@ -176,18 +173,4 @@ bool TEngine::Handle(std::string_view received) {
   if (State.XBoard.Active) FinishThink();
   DeliverReady();
   return true;
-}
-
-int RunEngine(int argc, char** argv, const TProgram& program) {
-  // A closed output is noticed by the failing write, which ends the program quietly.
-  IgnoreBrokenPipe();
-  UseBinaryStandardStreams();
-  bool waitMode = false;
-  bool infoMode = false;
-  for (int i = 1; i < argc; ++i) {
-    waitMode = waitMode || std::strcmp(argv[i], "-w") == 0 || std::strcmp(argv[i], "--wait") == 0;
-    infoMode = infoMode || std::strcmp(argv[i], "-i") == 0 || std::strcmp(argv[i], "--info") == 0;
-  }
-  RunCommandLoop(STDIN_FILENO, program, waitMode, infoMode);
-  return 0;
 }

@@ -59,10 +59,3 @@ class TEngine {
   TThinker Thinker;
   std::uint64_t NextThink = 1;
 };
-
-// Reads and handles the lines of inputDescriptor until "quit" or the end of
-// input, then ends a running think (in UCI its answer still goes out).
-// Returns the exit status (always 0). Arguments: -w or --wait (wait mode),
-// -i or --info (the Info option on from the start), in any order; others are
-// ignored.
-int RunEngine(int argc, char** argv, const TProgram& program);

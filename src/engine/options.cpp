@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 
 #include "chess/variants.h"
 #include "log/format.h"
@@ -18,7 +19,7 @@ struct TOption {
   TOptionType Type;
   int Min;
   int Max;
-  std::string_view Default;  // as the option line shows it
+  std::string (*Show)(const TOptionValues&);  // the value as option lines write it
   bool LevelsOnly;           // only a program with levels offers it
   bool InXBoard;             // XBoard sets it too (it has its own variant command)
   bool WholeValue;           // reads the whole value, not its first word
@@ -83,36 +84,37 @@ void SetSeed(TSession& s, std::string_view value, std::string_view name) {
 
 constexpr int SeedMax = static_cast<int>(MaxSeed);
 
+std::string Flag(bool on) { return on ? "true" : "false"; }
+
 // In the order of the "uci" answer.
-constexpr std::array<TOption, 10> Options{{
-    {"UCI_Chess960", TOptionType::Check, 0, 0, "false", false, false, false,
+const std::array<TOption, 10> Options{{
+    {"UCI_Chess960", TOptionType::Check, 0, 0, [](const TOptionValues& o) { return Flag(o.Chess960); }, false, false, false,
      // A flag beside the variant, not a variant: GUIs send it before or after UCI_Variant.
      [](TSession& s, std::string_view v, std::string_view) { s.Options.Chess960 = Lower(v) == "true"; }},
-    {"UCI_Capablanca", TOptionType::Check, 0, 0, "false", false, false, false,
+    {"UCI_Capablanca", TOptionType::Check, 0, 0, [](const TOptionValues& o) { return Flag(o.Variant == "capablanca"); }, false, false, false,
      [](TSession& s, std::string_view v, std::string_view) { SetVariantFlag(s, "capablanca", v); }},
-    {"UCI_Caparandom", TOptionType::Check, 0, 0, "false", false, false, false,
+    {"UCI_Caparandom", TOptionType::Check, 0, 0, [](const TOptionValues& o) { return Flag(o.Variant == "caparandom"); }, false, false, false,
      [](TSession& s, std::string_view v, std::string_view) { SetVariantFlag(s, "caparandom", v); }},
-    {"UCI_Gothic", TOptionType::Check, 0, 0, "false", false, false, false,
+    {"UCI_Gothic", TOptionType::Check, 0, 0, [](const TOptionValues& o) { return Flag(o.Variant == "gothic"); }, false, false, false,
      [](TSession& s, std::string_view v, std::string_view) { SetVariantFlag(s, "gothic", v); }},
     // The value is kept as it came: an unknown name plays chess's rules.
-    {"UCI_Variant", TOptionType::Combo, 0, 0, "chess", false, false, false,
+    {"UCI_Variant", TOptionType::Combo, 0, 0, [](const TOptionValues& o) { return o.Variant; }, false, false, false,
      [](TSession& s, std::string_view v, std::string_view) { s.Options.Variant = v; }},
-    {"Seed", TOptionType::Spin, 0, SeedMax, "0", false, true, true, &SetSeed},
-    {"Skill Level", TOptionType::Spin, MinSkillLevel, MaxSkillLevel, "20", true, true, true,
+    {"Seed", TOptionType::Spin, 0, SeedMax, [](const TOptionValues& o) { return std::to_string(o.Seed); }, false, true, true, &SetSeed},
+    {"Skill Level", TOptionType::Spin, MinSkillLevel, MaxSkillLevel, [](const TOptionValues& o) { return std::to_string(o.SkillLevel); }, true, true, true,
      [](TSession& s, std::string_view v, std::string_view n) {
        Assign(s.Options.SkillLevel, SpinValue(v, MinSkillLevel, MaxSkillLevel), n, v);
      }},
-    {"UCI_LimitStrength", TOptionType::Check, 0, 0, "false", true, true, true,
+    {"UCI_LimitStrength", TOptionType::Check, 0, 0, [](const TOptionValues& o) { return Flag(o.LimitStrength); }, true, true, true,
      [](TSession& s, std::string_view v, std::string_view n) { Assign(s.Options.LimitStrength, CheckValue(v), n, v); }},
-    {"UCI_Elo", TOptionType::Spin, MinUciElo, MaxUciElo, "1626", true, true, true,
+    {"UCI_Elo", TOptionType::Spin, MinUciElo, MaxUciElo, [](const TOptionValues& o) { return std::to_string(o.Elo); }, true, true, true,
      [](TSession& s, std::string_view v, std::string_view n) {
        Assign(s.Options.Elo, SpinValue(v, MinUciElo, MaxUciElo), n, v);
      }},
-    {"Info", TOptionType::Check, 0, 0, "false", false, false, true,
+    {"Info", TOptionType::Check, 0, 0, [](const TOptionValues& o) { return Flag(o.Info); }, false, false, true,
      [](TSession& s, std::string_view v, std::string_view n) { Assign(s.Options.Info, CheckValue(v), n, v); }},
 }};
 
-static_assert(MaxUciElo == 1626 && MaxSkillLevel == 20, "the defaults above follow the ranges");
 
 bool Offered(const TOption& option, const TSession& session) { return !option.LevelsOnly || session.Program.HasLevels; }
 
@@ -124,26 +126,30 @@ std::vector<std::string_view> VariantNames() {
   return names;
 }
 
+// The value a fresh session starts with.
+std::string Default(const TOption& option) { return option.Show(TOptionValues{}); }
+
 std::string UciLine(const TOption& option) {
+  const std::string value = Default(option);
   switch (option.Type) {
     case TOptionType::Check:
-      return Format("option name %s type check default %s", option.Name.data(), option.Default.data());
+      return Format("option name %s type check default %s", option.Name.data(), value.c_str());
     case TOptionType::Spin:
-      return Format("option name %s type spin default %s min %d max %d", option.Name.data(), option.Default.data(),
+      return Format("option name %s type spin default %s min %d max %d", option.Name.data(), value.c_str(),
                     option.Min, option.Max);
     case TOptionType::Combo:
       break;
   }
-  std::string line = Format("option name %s type combo default %s", option.Name.data(), option.Default.data());
+  std::string line = Format("option name %s type combo default %s", option.Name.data(), value.c_str());
   for (const std::string_view name : VariantNames()) line.append(" var ").append(name);
   return line;
 }
 
 std::string XBoardFeature(const TOption& option) {
+  const std::string value = Default(option);
   if (option.Type == TOptionType::Check)
-    return Format("feature option=\"%s -check %d\"", option.Name.data(), option.Default == "true" ? 1 : 0);
-  return Format("feature option=\"%s -spin %s %d %d\"", option.Name.data(), option.Default.data(), option.Min,
-                option.Max);
+    return Format("feature option=\"%s -check %d\"", option.Name.data(), value == "true" ? 1 : 0);
+  return Format("feature option=\"%s -spin %s %d %d\"", option.Name.data(), value.c_str(), option.Min, option.Max);
 }
 
 }  // namespace
