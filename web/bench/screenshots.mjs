@@ -1,8 +1,9 @@
-// Takes the README's pictures of the page: a Capablanca game on the clock
-// (5+3) in headless Chromium, a few moves played on the board, on a desktop
-// screen (a piece selected so that its legal targets show) and on a phone's
-// (360x740, touch). Writes doc/web-capablanca-desktop.png and
-// doc/web-capablanca-phone.png (or into the folder given).
+// Takes the pictures of the page in doc/page.md (the desktop one is in the
+// README too): a Capablanca game on the clock (5+3) in headless Chromium, a
+// few moves played on the board, on a desktop screen (a piece selected so
+// that its legal targets show) and on a phone's (360x740, touch). Writes
+// doc/web-capablanca-desktop.png and doc/web-capablanca-phone.png (or into
+// the folder given).
 //
 //   node web/bench/screenshots.mjs [DIST] [FOLDER]
 import {spawnSync} from 'node:child_process';
