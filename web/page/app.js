@@ -4,7 +4,7 @@
 // its moves and answers the rules query (legal moves and their SAN, every
 // position, the end of the game, whether a FEN may be set up), so the page
 // holds no chess rules of its own.
-import {Rules, UciEngine} from './engine.js';
+import {UciEngine, clientOf} from './engine.js';
 import {GameClock} from './clock.js';
 import {confirmAction, showGameOver} from './dialogs.js';
 import {
@@ -27,8 +27,7 @@ const $ = (id) => document.getElementById(id);
 const timings = {uciok: null, firstGo: null, firstBestmove: null, boardDrawn: null};
 window.orvaneTimings = timings;
 
-let engine = null;        // {name, worker, uci: UciEngine, idName}
-let rules = null;         // the rules query of the engine's Worker
+let engine = null;        // {name, client (the orvane package's), uci: UciEngine, idName}
 let board = null;         // the chessgroundx Api, once its module is there
 let game = null;
 let view = null;          // the ply shown while looking back; null: the live position
@@ -82,18 +81,16 @@ const turn = () => sideOf(game.answer.fen);
 function useEngine(name) {
   if (engine && engine.name === name) return;
   if (engine) {
-    engine.worker.terminate();
     engine.uci.fail(new Error('engine replaced'));
-    rules.fail(new Error('engine replaced'));
+    engine.client.terminate();
   }
   // The Worker the page's first script started, when it runs this program.
   const early = window.orvaneEarlyEngine;
   window.orvaneEarlyEngine = null;
   if (early && early.name !== name) early.worker.terminate();
   const worker = early && early.name === name ? early.worker : new Worker(`${name}.js`);
-  const entry = {name, idName: '', worker};
-  rules = new Rules(entry.worker);
-  entry.uci = new UciEngine(entry.worker, (line) => {
+  const entry = {name, idName: '', client: clientOf(worker)};
+  entry.uci = new UciEngine(entry.client, (line) => {
     if (line.startsWith('id name ')) entry.idName = line.slice(8);
     if (line === 'uciok' && timings.uciok === null) timings.uciok = now();
     if (line.startsWith('bestmove') && timings.firstBestmove === null) timings.firstBestmove = now();
@@ -102,6 +99,13 @@ function useEngine(name) {
   entry.uci.send('uci');
   engine = entry;
   $('level').disabled = name !== 'orvane';
+}
+
+// The rules query of the engine's Worker: an OrvaneLegalAnswer (legal moves
+// with their SAN and castling, every position, the end of the game, who can
+// mate) or an OrvaneLegalRefusal with the reason.
+function rulesQuery(variant, fen, moves) {
+  return engine.client.legal({variant, fen, moves});
 }
 
 // The level choices, each with the ladder's Elo for the chosen variant when
@@ -122,11 +126,12 @@ function fillLevels() {
 
 // A new board for a game; boardReady resolves once it is drawn (the first
 // time, once chessgroundx has loaded), and not before after settles.
-function makeBoard(files, fen, after = null) {
+function makeBoard(variant, fen, after = null) {
   if (board) board.destroy();
   board = null;
   const drawing = ++boardsAsked;
-  boardReady = Promise.all([boardModule, after]).then(([{Chessground}]) => {
+  const {files, random} = VARIANTS[variant];
+  boardReady = Promise.all([boardModule, after]).then(([{Chessground, premove}]) => {
     // A newer game's board may have been asked for meanwhile.
     if (drawing !== boardsAsked) return;
     if (board) board.destroy();
@@ -143,7 +148,10 @@ function makeBoard(files, fen, after = null) {
       highlight: {lastMove: true, check: true},
       animation: {enabled: true, duration: 150},
       movable: {free: false, color: undefined, showDests: true, rookCastle: true, events: {after: onBoardMove}},
-      premovable: {enabled: false},
+      // A premove is only a wish: it is played through the rules query like
+      // any move once the player is to move, and dropped when it is not legal.
+      premovable: {enabled: true, showDests: true, castle: true,
+        premoveFunc: premove(files === 10 ? 'capablanca' : 'chess', random, {width: files, height: 8})},
       draggable: {enabled: true, showGhost: true},
       // Arrows and circles, drawn with the right button (with Shift, Ctrl or Alt for other colours).
       drawable: {enabled: true, visible: true, eraseOnClick: true},
@@ -171,6 +179,8 @@ function render() {
   const live = view === null;
   document.body.dataset.view = live ? 'live' : 'replay';
   const yourTurn = live && !outcome() && turn() === game.human && document.body.dataset.state === 'human';
+  // While the engine thinks the player's pieces may be premoved.
+  const engineTurn = live && !outcome() && turn() !== game.human && document.body.dataset.state === 'thinking';
   const fen = game.answer.fens[ply];
   const last = game.moves[ply - 1];
   if (board) {
@@ -180,8 +190,11 @@ function render() {
       turnColor: sideOf(fen),
       check: live && game.answer.check ? turn() : false,
       lastMove: last ? [last.slice(0, 2), last.slice(2, 4)] : undefined,
-      movable: {color: yourTurn ? game.human : undefined, dests: yourTurn ? dropTargets(game.answer.legal).dests : new Map()},
+      movable: {color: yourTurn || engineTurn ? game.human : undefined,
+        dests: yourTurn ? dropTargets(game.answer.legal).dests : new Map()},
     });
+    if (yourTurn) board.playPremove();
+    else if (!live || outcome()) board.cancelPremove();
   }
   $('fen').textContent = fen;
   renderMoves(ply);
@@ -334,8 +347,9 @@ function advance() {
     }
     setState('human', game.answer.check ? 'Your move: you are in check.' : 'Your move.');
   }
-  render();
+  // The engine is asked first: the board then shows its think (premoves allowed).
   if (!end && turn() !== game.human) think();
+  render();
 }
 
 // The go line's limits from the game's clock (null: no clock).
@@ -411,7 +425,7 @@ async function play(move, byEngine = false, at = now()) {
   setState('busy', byEngine ? $('status').textContent : 'Playing…');
   let reply;
   try {
-    reply = await rules.query(game.variant, game.startFen, [...game.moves, move]);
+    reply = await rulesQuery(game.variant, game.startFen, [...game.moves, move]);
   } catch (error) {
     if (token === generation) setState('over', `The engine stopped: ${error.message}`);
     return;
@@ -522,7 +536,7 @@ function begin(settings, answer, moves, standardStart, saved = {}, firstThink = 
   foldSetup(true);
   // The engine's first answer goes before the first drawing of the board:
   // taking it then costs the main thread no wait behind the layout and paint.
-  makeBoard(VARIANTS[settings.variant].files, answer.fen, firstThink && firstThink.catch(() => {}));
+  makeBoard(settings.variant, answer.fen, firstThink && firstThink.catch(() => {}));
   boardReady.then(() => { if (game.answer === answer) render(); });
   document.body.dataset.game = String(Number(document.body.dataset.game || 0) + 1);
   advance();
@@ -558,7 +572,7 @@ async function newGame(taken = null) {
 async function ask(variant, fen, moves, token) {
   let reply;
   try {
-    reply = await rules.query(variant, fen, moves);
+    reply = await rulesQuery(variant, fen, moves);
   } catch (error) {
     if (token === generation) setState('over', `The engine could not start: ${error.message}`);
     return null;
@@ -628,7 +642,7 @@ async function setFromFen() {
   const text = $('fen-input').value;
   let reply;
   try {
-    reply = await rules.query(variant, text, []);
+    reply = await rulesQuery(variant, text, []);
   } catch (error) {
     say(`The engine stopped: ${error.message}`);
     return;
@@ -704,6 +718,7 @@ function flip() {
 function foldSetup(folded) {
   document.body.dataset.setup = folded ? 'folded' : 'open';
   $('setup-toggle').setAttribute('aria-expanded', String(!folded));
+  $('setup-toggle').textContent = folded ? 'New game…' : 'Hide set-up';
 }
 
 // --- Looking back -------------------------------------------------------------

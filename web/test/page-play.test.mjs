@@ -622,3 +622,52 @@ test('arrows and circles on the board, the material difference by the clocks, a 
   assert.deepEqual(page.errors, []);
   await page.context.close();
 });
+
+// The engine's go lines are held back while the player premoves, so that
+// the premove is surely made during the engine's turn.
+async function pageWithHeldThinks(params) {
+  const page = await freshPage(null);
+  await page.evaluateOnNewDocument(() => {
+    window.held = [];
+    window.holdGo = false;
+    const post = Worker.prototype.postMessage;
+    Worker.prototype.postMessage = function (message) {
+      if (window.holdGo && typeof message === 'string' && message.startsWith('go ')) {
+        window.held.push(() => post.call(this, message));
+        return undefined;
+      }
+      return post.call(this, message);
+    };
+    window.releaseGo = () => {
+      window.holdGo = false;
+      for (const send of window.held.splice(0)) send();
+    };
+  });
+  await page.goto(`${site.url}?${new URLSearchParams(params)}`, {waitUntil: 'load'});
+  await waitReady(page);
+  return page;
+}
+
+test('a premove made during the engine\'s think is played at once on the player\'s turn, on 8 and 10 files', async () => {
+  const cases = [
+    {variant: 'chess', first: 'e2e4', premove: 'g1f3'},
+    {variant: 'capablanca', first: 'e2e4', premove: 'i1h3'},
+  ];
+  for (const c of cases) {
+    const page = await pageWithHeldThinks({variant: c.variant, engine: 'orvane', color: 'white'});
+    await page.evaluate(() => { window.holdGo = true; });
+    await clickMove(page, c.first);
+    await page.waitForFunction(() => document.body.dataset.state === 'thinking' && window.held.length === 1,
+      {timeout: WAIT_MS});
+    await clickSquare(page, c.premove.slice(0, 2));
+    await clickSquare(page, c.premove.slice(2, 4));
+    assert.equal(await page.$$eval('cg-board square.current-premove', (squares) => squares.length), 2, c.variant);
+    await page.evaluate(() => window.releaseGo());
+    await waitPlies(page, 4);
+    const now = await state(page);
+    assert.equal(now.moves[2], c.premove, `${c.variant}: ${now.moves.join(' ')}`);
+    assertLegalGame(c.variant, 'startpos', now.moves);
+    assert.deepEqual(page.errors, []);
+    await page.context.close();
+  }
+});
