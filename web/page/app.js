@@ -1,6 +1,7 @@
 // The page: a game against orvane or orvane-random in any of the five
-// variants, with levels, clocks, replay, an evaluation, and the game kept
-// across reloads and shareable by its address. The engine's Worker chooses
+// variants, with levels, clocks, replay, an evaluation, premoves, arrows and
+// sounds, the game kept across reloads and shareable with its settings by its
+// address. The engine's Worker chooses
 // its moves and answers the rules query (legal moves and their SAN, every
 // position, the end of the game, whether a FEN may be set up), so the page
 // holds no chess rules of its own.
@@ -825,7 +826,10 @@ $('variant').addEventListener('change', fillLevels);
 $('engine').addEventListener('change', () => { $('level').disabled = $('engine').value !== 'orvane'; });
 $('show-eval').addEventListener('change', () => game && renderEval());
 document.addEventListener('keydown', (event) => {
-  if (event.key === 'Escape') cancelPromotion();
+  if (event.key === 'Escape') {
+    cancelPromotion();
+    if (!$('confirm').open) showGameOver(null);
+  }
   if (!game || $('confirm').open || /^(INPUT|SELECT|TEXTAREA)$/.test(event.target.tagName) || event.altKey ||
     event.ctrlKey || event.metaKey) return;
   const keys = {ArrowLeft: () => step(-1), ArrowRight: () => step(1), Home: () => setView(0), End: () => setView(Infinity)};

@@ -48,7 +48,6 @@ export function play(name) {
       tone.start(start + at);
       tone.stop(start + at + length);
     }
-    document.body.dataset.sound = name;
   } catch {
     // A page without audio plays on silently.
   }
