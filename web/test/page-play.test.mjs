@@ -337,8 +337,15 @@ test('a phone: the 10x8 board fits 360 pixels without sideways scrolling, and mo
   await page.tap('#setup-toggle');
   assert.equal(await shown('variant'), true, 'the form opens from its button');
   assert.equal(await page.$eval('#setup-toggle', (b) => b.getAttribute('aria-expanded')), 'true');
-  const level = await page.$eval('#level', (select) => select.scrollWidth <= select.clientWidth + 1);
-  assert.ok(level, 'the level and its figure are not cut');
+  // The chosen level's text, its figure included, fits its menu (with room for the arrow).
+  await page.waitForFunction(() => document.querySelector('#level option').textContent.includes('vs random'));
+  const level = await page.$eval('#level', (select) => {
+    const style = getComputedStyle(select);
+    const context = document.createElement('canvas').getContext('2d');
+    context.font = `${style.fontSize} ${style.fontFamily}`;
+    return {text: context.measureText(select.selectedOptions[0].textContent).width, menu: select.clientWidth};
+  });
+  assert.ok(level.text + 30 <= level.menu, `the level's text is ${level.text} px in a ${level.menu} px menu`);
   await page.tap('#setup-toggle');
   assert.equal(await shown('variant'), false);
   const startFen = await page.evaluate(() => window.orvane.startFen());
