@@ -62,4 +62,6 @@ export function showGameOver(end, human, engine) {
   $('game-over-reason').textContent = reason;
   panel.dataset.result = end.result;
   panel.hidden = false;
+  // Keyboard players land on Rematch, unless they are typing elsewhere.
+  if (!/^(INPUT|SELECT|TEXTAREA)$/.test(document.activeElement?.tagName)) $('rematch').focus({preventScroll: true});
 }

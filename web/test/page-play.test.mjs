@@ -506,8 +506,10 @@ test('the player\'s side at the bottom; New game and Resign ask first; the game-
   assert.deepEqual(over, {visible: true, title: 'Orvane Random wins', reason: 'You resigned · 1-0', rematch: true, eval: '1-0'});
   assertLegalGame('chess', 'startpos', (await state(page)).moves);
 
-  // Rematch: the same settings, colours swapped, a fresh game, white at the bottom.
-  await page.click('#rematch');
+  // Rematch, taken with the keyboard (the panel's first button has the
+  // focus): the same settings, colours swapped, a fresh game, white at the bottom.
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'rematch');
+  await page.keyboard.press('Enter');
   await page.waitForFunction((n) => document.body.dataset.game !== n, {timeout: WAIT_MS}, game);
   await waitReady(page);
   const rematch = await state(page);
