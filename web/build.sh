@@ -33,20 +33,26 @@ out=${1:-$web/dist}
   fi
 
   cp "$web"/page/index.html "$web"/page/style.css "$web"/page/*.js "$out/"
+  # The page speaks to the engine through the orvane package's client.
+  cp "$web/engine/engine.mjs" "$out/orvane-client.mjs"
   cp "$web"/page/offline/sw.js "$web"/page/offline/manifest.webmanifest "$out/"
   node "$web/page/offline/icons.mjs" "$out"
   if [ -f "$root/doc/levels.json" ]; then cp "$root/doc/levels.json" "$out/levels.json"; else rm -f "$out/levels.json"; fi
   node "$web/page/pieces/draw.mjs" "$out/pieces"
   # chessgroundx's modules as one (readable, not minified): a page load
   # fetches one file instead of a waterfall of seventeen, and the main thread
-  # is free sooner to take the engine's first answer.
+  # is free sooner to take the engine's first answer. Its premove geometry
+  # goes along, for the 10-file boards' premoves.
   vendor=$out/vendor/chessgroundx
   rm -rf "$vendor"
   mkdir -p "$vendor/assets"
-  "$web/node_modules/.bin/esbuild" "$web/node_modules/chessgroundx/chessground.js" --bundle --format=esm \
+  # (The entry comes on standard input, its imports resolved from the package's folder.)
+  printf '%s\n' "export {Chessground} from './chessground.js';" "export {premove} from './premove.js';" |
+  (cd "$web/node_modules/chessgroundx" && "$web/node_modules/.bin/esbuild" --bundle --format=esm \
+    --sourcefile=chessgroundx.js \
     --log-level=warning --legal-comments=inline \
     --banner:js="// chessgroundx $(node -p "require('$web/node_modules/chessgroundx/package.json').version"), GPL-3.0 (see LICENSE): its ES modules bundled into one by esbuild." \
-    --outfile="$vendor/chessground.js"
+    --outfile="$vendor/chessground.js")
   cp "$web"/node_modules/chessgroundx/LICENSE "$vendor/"
   cp "$web"/node_modules/chessgroundx/assets/chessground.base.css "$vendor/assets/"
   node "$web/page/offline/stamp.mjs" "$out"

@@ -36,11 +36,26 @@ TMaterialCount CountMaterial(const TPosition& pos, bool black) {
   return count;
 }
 
+// Nothing but kings and bishops, every bishop of either side on squares of
+// one colour: no square next to a king can ever be attacked from both
+// colours, so no king can be mated (a dead position under FIDE's rules).
+bool OnlyBishopsOfOneColour(const TPosition& pos) {
+  int colours = 0;  // bit 0: a bishop on a dark square, bit 1: on a light one
+  for (int file = 0; file < MaxFiles; ++file)
+    for (int rank = 0; rank < MaxRanks; ++rank) {
+      const int kind = PieceKind(pos.Board[CellOf(file, rank)]);
+      if (kind == Kind::None || kind == Kind::King) continue;
+      if (kind != Kind::Bishop) return false;
+      colours |= 1 << ((file + rank) % 2);
+    }
+  return colours != 3;
+}
+
 }  // namespace
 
 bool CanMate(const TPosition& pos, bool black) {
   const TMaterialCount own = CountMaterial(pos, black);
-  if (own.Pieces == 0) return false;
+  if (own.Pieces == 0 || OnlyBishopsOfOneColour(pos)) return false;
   const bool loneMinor = own.Pieces == 1 && own.Minors == 1;
   return !(loneMinor && CountMaterial(pos, !black).Pieces == 0);
 }

@@ -14,8 +14,11 @@ std::string RepetitionKey(const TPosition& pos, std::span<const TMove> legal);
 
 // False when the given side could not mate by any series of moves: it has
 // nothing but kings, or one knight or bishop while the other side has nothing
-// but kings. Everything else counts as mating material.
+// but kings, or the board holds no piece but kings and bishops and every
+// bishop stands on squares of one colour. Everything else counts as mating
+// material.
 bool CanMate(const TPosition& pos, bool black);
 
-// Neither side can mate: bare kings, or a single knight or bishop on the board.
+// Neither side can mate: bare kings, a single knight or bishop on the board,
+// or only bishops, all on squares of one colour.
 bool InsufficientMaterial(const TPosition& pos);

@@ -72,10 +72,18 @@ TRulesAnswer Refused(std::string error) {
   return answer;
 }
 
+// The FEN of a position as other tools read it for the variant: KQkq where
+// the castling rooks are always the outermost ones (chess, Capablanca,
+// Gothic), the rooks' files in the random variants, whose rooks may stand
+// anywhere.
+std::string GameFEN(const TVariant& variant, const TPosition& pos) {
+  return variant.RandomSetup ? WriteFEN(pos) : WriteXFEN(pos);
+}
+
 TRulesAnswer Play(const TVariant& variant, TPosition pos, std::span<const std::string> moves) {
   TRulesAnswer answer;
   answer.StartXFen = WriteXFEN(pos);
-  answer.Fens.push_back(WriteFEN(pos));
+  answer.Fens.push_back(GameFEN(variant, pos));
   std::vector<std::string> keys;
   for (std::size_t i = 0;; ++i) {
     const TLegalList legal(pos, variant.Name);
@@ -98,7 +106,7 @@ TRulesAnswer Play(const TVariant& variant, TPosition pos, std::span<const std::s
                      answer.Fens.back());
     answer.Sans.push_back(MoveSAN(pos, legal.Packed[found], legal.Span()));
     MakeMove(pos, legal.Packed[found]);
-    answer.Fens.push_back(WriteFEN(pos));
+    answer.Fens.push_back(GameFEN(variant, pos));
   }
 }
 

@@ -25,7 +25,8 @@ struct TLegalMove {
 struct TRulesAnswer {
   bool Ok = false;
   std::string Error;              // when !Ok: why, in words for a person
-  std::string Fen;                // the position after the moves, as WriteFEN writes it
+  std::string Fen;                // the position after the moves: X-FEN (KQkq) in chess, Capablanca and
+                                  // Gothic, rook files (WriteFEN) in the random variants
   std::string StartXFen;          // the set-up position for game records (WriteXFEN)
   std::vector<std::string> Fens;  // every position of the game: the set-up, then after each move
   std::vector<std::string> Sans;  // the SAN of each move given

@@ -33,12 +33,12 @@ TEST(RulesQuery, CastlingInEachVariantsNotationAndPlayedBack) {
     const char* after;      // FEN once played
   };
   const Case cases[] = {
-      {"chess", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1g1", "e1h1", "r3k2r/8/8/8/8/8/8/R4RK1 b ha - 1 1"},
-      {"fischerandom", "1r4kr/8/8/8/8/8/8/1R4KR w BHbh - 0 1", "g1h1", nullptr, "1r4kr/8/8/8/8/8/8/1R3RK1 b bh - 1 1"},
+      {"chess", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1g1", "e1h1", "r3k2r/8/8/8/8/8/8/R4RK1 b kq - 1 1"},
+      {"fischerandom", "1r4kr/8/8/8/8/8/8/1R4KR w BHbh - 0 1", "g1h1", nullptr, "1r4kr/8/8/8/8/8/8/1R3RK1 b hb - 1 1"},
       {"capablanca", "r4k3r/10/10/10/10/10/10/R4K3R w KQkq - 0 1", "f1i1", "f1j1",
-       "r4k3r/10/10/10/10/10/10/R6RK1 b ja - 1 1"},
+       "r4k3r/10/10/10/10/10/10/R6RK1 b kq - 1 1"},
       {"gothic", "r4k3r/10/10/10/10/10/10/R4K3R w KQkq - 0 1", "f1c1", "f1a1",
-       "r4k3r/10/10/10/10/10/10/2KR5R b ja - 1 1"},
+       "r4k3r/10/10/10/10/10/10/2KR5R b kq - 1 1"},
       {"caparandom", "rk8/10/10/10/10/10/10/RK7R w AJa - 0 1", "b1a1", nullptr,
        "rk8/10/10/10/10/10/10/2KR5R b a - 1 1"},
   };
@@ -52,7 +52,7 @@ TEST(RulesQuery, CastlingInEachVariantsNotationAndPlayedBack) {
     }
     const TRulesAnswer after = Query(c.variant, c.fen, {c.castling});
     ASSERT_TRUE(after.Ok) << after.Error;
-    EXPECT_EQ(after.Fen, WriteFEN(PositionFromFEN(c.after)));
+    EXPECT_EQ(after.Fen, c.after);
   }
 }
 
@@ -60,10 +60,10 @@ TEST(RulesQuery, StartPositionsAndEndsOfGame) {
   const TRulesAnswer chess = Query("chess", "startpos");
   ASSERT_TRUE(chess.Ok);
   EXPECT_EQ(chess.Moves.size(), 20u);
-  EXPECT_EQ(chess.Fen, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha - 0 1");
+  EXPECT_EQ(chess.Fen, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
   const TRulesAnswer gothic = Query("gothic", "startpos", {"e2e4"});
   ASSERT_TRUE(gothic.Ok);
-  EXPECT_EQ(gothic.Fen, "rnbqckabnr/pppppppppp/10/10/4P5/10/PPPP1PPPPP/RNBQCKABNR b JAja e3 0 1");
+  EXPECT_EQ(gothic.Fen, "rnbqckabnr/pppppppppp/10/10/4P5/10/PPPP1PPPPP/RNBQCKABNR b KQkq e3 0 1");
 
   // Fool's mate, a check that is no mate, and a stalemate.
   const TRulesAnswer mate = Query("chess", "startpos", {"f2f3", "e7e5", "g2g4", "d8h4"});
@@ -93,7 +93,7 @@ TEST(RulesQuery, PromotionToEveryPieceOfTheVariantAndEnPassant) {
   EXPECT_TRUE(Has(passant.Moves, "e5d6"));
   const TRulesAnswer taken = Query("chess", "startpos", {"e2e4", "a7a6", "e4e5", "d7d5", "e5d6"});
   ASSERT_TRUE(taken.Ok);
-  EXPECT_EQ(taken.Fen, "rnbqkbnr/1pp1pppp/p2P4/8/8/8/PPPP1PPP/RNBQKBNR b HAha - 0 3");
+  EXPECT_EQ(taken.Fen, "rnbqkbnr/1pp1pppp/p2P4/8/8/8/PPPP1PPP/RNBQKBNR b KQkq - 0 3");
 }
 
 TEST(RulesQuery, RefusalsSayWhyAndQuoteWhatCame) {
@@ -142,8 +142,33 @@ TEST(RulesQuery, FenBlanksFoldedAndCountersFilledIn) {
   EXPECT_EQ(answer.Moves.size(), 20u);
   const TRulesAnswer four = Query("chess", "4k3/8/8/8/8/8/8/R3K3 w Q -");
   ASSERT_TRUE(four.Ok) << four.Error;
-  EXPECT_EQ(four.Fen, "4k3/8/8/8/8/8/8/R3K3 w A - 0 1");
+  EXPECT_EQ(four.Fen, "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
   EXPECT_EQ(four.StartXFen, "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
+}
+
+// Other tools read KQkq where the castling rooks are always the outermost
+// ones, and need the rooks' files only where they may stand anywhere.
+TEST(RulesQuery, FensCarryRookFilesOnlyInTheRandomVariants) {
+  struct Case {
+    const char* variant;
+    const char* fen;
+    std::vector<std::string> moves;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"chess", "startpos", {"g1f3"}, "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq - 1 1"},
+      {"chess", "startpos", {"g1f3", "g8f6", "h1g1"}, "rnbqkb1r/pppppppp/5n2/8/8/5N2/PPPPPPPP/RNBQKBR1 b Qkq - 3 2"},
+      {"capablanca", "startpos", {"j2j3"}, "rnabqkbcnr/pppppppppp/10/10/10/9P/PPPPPPPPP1/RNABQKBCNR b KQkq - 0 1"},
+      {"fischerandom", "startpos", {"g1f3"}, "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b HAha - 1 1"},
+      {"fischerandom", "rk6/pppppppp/8/8/8/8/PPPPPPPP/RK3R1R w F - 0 1", {}, "rk6/pppppppp/8/8/8/8/PPPPPPPP/RK3R1R w F - 0 1"},
+      {"caparandom", "rk8/10/10/10/10/10/10/RK7R w AJa - 0 1", {}, "rk8/10/10/10/10/10/10/RK7R w JAa - 0 1"},
+  };
+  for (const Case& c : cases) {
+    const TRulesAnswer answer = Query(c.variant, c.fen, c.moves);
+    ASSERT_TRUE(answer.Ok) << answer.Error;
+    EXPECT_EQ(answer.Fen, c.after) << c.variant;
+    EXPECT_EQ(answer.Fens.front(), Query(c.variant, answer.Fens.front()).Fen) << "reads back: " << c.variant;
+  }
 }
 
 const TLegalMove* FindLegal(const TRulesAnswer& answer, const std::string& move) {
@@ -195,7 +220,7 @@ TEST(RulesQuery, EveryPositionOfTheGameAndTheSANOfItsMoves) {
   ASSERT_TRUE(answer.Ok) << answer.Error;
   EXPECT_EQ(answer.Sans, (std::vector<std::string>{"e4", "e5", "Nf3", "Nc6", "Bc4", "Nf6", "O-O"}));
   ASSERT_EQ(answer.Fens.size(), 8u);
-  EXPECT_EQ(answer.Fens.front(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha - 0 1");
+  EXPECT_EQ(answer.Fens.front(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
   EXPECT_EQ(answer.Fens.back(), answer.Fen);
   EXPECT_EQ(answer.StartXFen, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
 }
@@ -228,6 +253,18 @@ TEST(RulesQuery, TheEndOfTheGameAndWhy) {
       {"chess", "4k3/8/8/8/8/8/8/3NKN2 w - - 0 1", {}, "", ""},
       {"chess", "4kn2/8/8/8/8/8/8/4KN2 w - - 0 1", {}, "", ""},
       {"chess", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", {}, "", ""},
+      // Bishops all on squares of one colour can never mate, in every variant.
+      {"chess", "4k3/8/3b4/8/8/8/8/2B1K3 w - - 0 1", {}, "1/2-1/2", "insufficient material"},
+      {"chess", "4k3/8/4b3/8/8/8/8/2B1K3 w - - 0 1", {}, "", ""},
+      {"fischerandom", "4k3/8/8/8/8/8/8/B1B1K3 w - - 0 1", {}, "1/2-1/2", "insufficient material"},
+      {"chess", "4k3/8/8/8/8/8/8/BB2K3 w - - 0 1", {}, "", ""},
+      {"chess", "4k3/8/3b4/8/8/8/P7/2B1K3 w - - 0 1", {}, "", ""},
+      {"chess", "4k3/8/3b4/8/8/8/8/2BNK3 w - - 0 1", {}, "", ""},
+      {"capablanca", "4k5/10/3b6/10/10/10/10/2B1K5 w - - 0 1", {}, "1/2-1/2", "insufficient material"},
+      {"caparandom", "4k5/10/10/10/10/10/10/B1B1K3bB w - - 0 1", {}, "", ""},
+      {"caparandom", "4k5/10/10/10/10/10/10/B1B1K1b3 w - - 0 1", {}, "1/2-1/2", "insufficient material"},
+      {"gothic", "4k5/10/10/10/10/10/10/4K4B w - - 0 1", {}, "1/2-1/2", "insufficient material"},
+      {"gothic", "1b2k5/10/10/10/10/10/10/4K4B w - - 0 1", {}, "", ""},
       // Capturing the last piece draws at once.
       {"chess", "4k3/8/8/8/8/8/4r3/4K3 w - - 0 1", {"e1e2"}, "1/2-1/2", "insufficient material"},
   };
@@ -275,6 +312,11 @@ TEST(RulesQuery, WhoCanStillMateAfterAFlag) {
       {"4kn2/8/8/8/8/8/8/4KB2 w - - 0 1", true, true},
       {"4k3/p7/8/8/8/8/8/4KN2 w - - 0 1", true, true},
       {"4k3/p7/8/8/8/8/8/4K3 w - - 0 1", false, true},
+      // Bishops of one colour: neither side, however many it has.
+      {"4k3/8/8/8/8/8/8/B1B1K3 w - - 0 1", false, false},
+      {"4k3/8/3b4/8/8/8/8/2B1K3 w - - 0 1", false, false},
+      {"4k3/8/4b3/8/8/8/8/2B1K3 w - - 0 1", true, true},
+      {"4k3/8/8/8/8/8/8/BB2K3 w - - 0 1", true, false},
   };
   for (const Case& c : cases) {
     const TRulesAnswer answer = Query("chess", c.fen);

@@ -43,10 +43,10 @@ export class OrvaneEngine {
   }
 
   // The position after the moves and its legal moves, from the engine's own
-  // rules: resolves to {ok: true, fen, moves, legal, check, checkmate,
-  // stalemate, outcome, canMate, fens, sans, startXfen} or {ok: false, error}.
-  // fen "random" with an optional seed draws a random variant's start. The
-  // engine's UCI state does not change.
+  // rules: resolves to an OrvaneLegalAnswer or OrvaneLegalRefusal (their
+  // shape is in index.d.ts). fen "random" with an optional seed draws a
+  // random variant's start. The engine's UCI state does not change. The web
+  // page uses this client too.
   legal({variant, fen, moves = [], seed}) {
     return this.request(seed === undefined ? {type: 'legal', variant, fen, moves} : {type: 'legal', variant, fen, moves, seed});
   }

@@ -47,7 +47,10 @@ export interface OrvaneLegalAnswer {
   type: 'legal';
   id?: unknown;
   ok: true;
-  /** The position after the moves: six fields, castling rights as rook files. */
+  /**
+   * The position after the moves: six fields, castling rights as KQkq in chess, capablanca
+   * and gothic (as other tools read them), as the rooks' files in fischerandom and caparandom.
+   */
   fen: string;
   /** Its legal moves in the variant's notation (king step in chess, capablanca and gothic; king onto rook in fischerandom and caparandom), promotion letters lower case. */
   moves: string[];
@@ -64,7 +67,7 @@ export interface OrvaneLegalAnswer {
   };
   /** Whether each side still has the material to mate (a flag fall against a side that cannot mate draws). */
   canMate: {white: boolean; black: boolean};
-  /** Every position of the game: the set-up, then the one after each move. */
+  /** Every position of the game: the set-up, then the one after each move (written as `fen`). */
   fens: string[];
   /** The SAN of each move of the query. */
   sans: string[];

@@ -1,21 +1,25 @@
 // The page: a game against orvane or orvane-random in any of the five
-// variants, with levels, clocks, replay, an evaluation, and the game kept
-// across reloads and shareable by its address. The engine's Worker chooses
+// variants, with levels, clocks, replay, an evaluation, premoves, arrows and
+// sounds, the game kept across reloads and shareable with its settings by its
+// address. The engine's Worker chooses
 // its moves and answers the rules query (legal moves and their SAN, every
 // position, the end of the game, whether a FEN may be set up), so the page
 // holds no chess rules of its own.
-import {Rules, UciEngine} from './engine.js';
+import {UciEngine, clientOf} from './engine.js';
 import {GameClock} from './clock.js';
+import {confirmAction, showGameOver} from './dialogs.js';
 import {
   VARIANTS, PIECE_NAMES, TIME_CONTROLS, dropTargets, formatClock, gameAddress, levelElo, moveNumbers, pgn,
-  readAddress, readScore, sideOf,
+  readAddress, readKept, readScore, sideOf,
 } from './game.js';
+import {play as playSound, setSound, soundOn} from './sound.js';
 
 // Without a clock the engine gets a short think: it answers well within it.
 const MOVE_TIME_MS = 500;
 const PROMOTION_ORDER = 'qacrbn';
 const STORAGE_KEY = 'orvane-game';
 const LEVELS = 21;
+const LOW_TIME_MS = 10_000;
 const now = () => performance.now();
 
 const $ = (id) => document.getElementById(id);
@@ -24,8 +28,7 @@ const $ = (id) => document.getElementById(id);
 const timings = {uciok: null, firstGo: null, firstBestmove: null, boardDrawn: null};
 window.orvaneTimings = timings;
 
-let engine = null;        // {name, worker, uci: UciEngine, idName}
-let rules = null;         // the rules query of the engine's Worker
+let engine = null;        // {name, client (the orvane package's), uci: UciEngine, idName}
 let board = null;         // the chessgroundx Api, once its module is there
 let game = null;
 let view = null;          // the ply shown while looking back; null: the live position
@@ -79,18 +82,16 @@ const turn = () => sideOf(game.answer.fen);
 function useEngine(name) {
   if (engine && engine.name === name) return;
   if (engine) {
-    engine.worker.terminate();
     engine.uci.fail(new Error('engine replaced'));
-    rules.fail(new Error('engine replaced'));
+    engine.client.terminate();
   }
   // The Worker the page's first script started, when it runs this program.
   const early = window.orvaneEarlyEngine;
   window.orvaneEarlyEngine = null;
   if (early && early.name !== name) early.worker.terminate();
   const worker = early && early.name === name ? early.worker : new Worker(`${name}.js`);
-  const entry = {name, idName: '', worker};
-  rules = new Rules(entry.worker);
-  entry.uci = new UciEngine(entry.worker, (line) => {
+  const entry = {name, idName: '', client: clientOf(worker)};
+  entry.uci = new UciEngine(entry.client, (line) => {
     if (line.startsWith('id name ')) entry.idName = line.slice(8);
     if (line === 'uciok' && timings.uciok === null) timings.uciok = now();
     if (line.startsWith('bestmove') && timings.firstBestmove === null) timings.firstBestmove = now();
@@ -99,6 +100,13 @@ function useEngine(name) {
   entry.uci.send('uci');
   engine = entry;
   $('level').disabled = name !== 'orvane';
+}
+
+// The rules query of the engine's Worker: an OrvaneLegalAnswer (legal moves
+// with their SAN and castling, every position, the end of the game, who can
+// mate) or an OrvaneLegalRefusal with the reason.
+function rulesQuery(variant, fen, moves) {
+  return engine.client.legal({variant, fen, moves});
 }
 
 // The level choices, each with the ladder's Elo for the chosen variant when
@@ -119,11 +127,12 @@ function fillLevels() {
 
 // A new board for a game; boardReady resolves once it is drawn (the first
 // time, once chessgroundx has loaded), and not before after settles.
-function makeBoard(files, fen, after = null) {
+function makeBoard(variant, fen, after = null) {
   if (board) board.destroy();
   board = null;
   const drawing = ++boardsAsked;
-  boardReady = Promise.all([boardModule, after]).then(([{Chessground}]) => {
+  const {files, random} = VARIANTS[variant];
+  boardReady = Promise.all([boardModule, after]).then(([{Chessground, premove}]) => {
     // A newer game's board may have been asked for meanwhile.
     if (drawing !== boardsAsked) return;
     if (board) board.destroy();
@@ -140,9 +149,13 @@ function makeBoard(files, fen, after = null) {
       highlight: {lastMove: true, check: true},
       animation: {enabled: true, duration: 150},
       movable: {free: false, color: undefined, showDests: true, rookCastle: true, events: {after: onBoardMove}},
-      premovable: {enabled: false},
+      // A premove is only a wish: it is played through the rules query like
+      // any move once the player is to move, and dropped when it is not legal.
+      premovable: {enabled: true, showDests: true, castle: true,
+        premoveFunc: premove(files === 10 ? 'capablanca' : 'chess', random, {width: files, height: 8})},
       draggable: {enabled: true, showGhost: true},
-      drawable: {enabled: false},
+      // Arrows and circles, drawn with the right button (with Shift, Ctrl or Alt for other colours).
+      drawable: {enabled: true, visible: true, eraseOnClick: true},
     });
     if (timings.boardDrawn === null) timings.boardDrawn = now();
   });
@@ -167,6 +180,8 @@ function render() {
   const live = view === null;
   document.body.dataset.view = live ? 'live' : 'replay';
   const yourTurn = live && !outcome() && turn() === game.human && document.body.dataset.state === 'human';
+  // While the engine thinks the player's pieces may be premoved.
+  const engineTurn = live && !outcome() && turn() !== game.human && document.body.dataset.state === 'thinking';
   const fen = game.answer.fens[ply];
   const last = game.moves[ply - 1];
   if (board) {
@@ -176,11 +191,15 @@ function render() {
       turnColor: sideOf(fen),
       check: live && game.answer.check ? turn() : false,
       lastMove: last ? [last.slice(0, 2), last.slice(2, 4)] : undefined,
-      movable: {color: yourTurn ? game.human : undefined, dests: yourTurn ? dropTargets(game.answer.legal).dests : new Map()},
+      movable: {color: yourTurn || engineTurn ? game.human : undefined,
+        dests: yourTurn ? dropTargets(game.answer.legal).dests : new Map()},
     });
+    if (yourTurn) board.playPremove();
+    else if (!live || outcome()) board.cancelPremove();
   }
   $('fen').textContent = fen;
   renderMoves(ply);
+  renderMaterial(fen);
   const end = outcome();
   $('result').textContent = end ? `${end.result} (${end.reason})` : '';
   $('result').dataset.result = end ? end.result : '';
@@ -225,24 +244,79 @@ function renderClocks() {
     face.textContent = ms === null ? '–' : formatClock(ms);
     face.dataset.ms = ms === null ? '' : String(Math.max(0, Math.round(ms)));
     face.classList.toggle('running', Boolean(game.clock && game.clock.running === side));
-    face.classList.toggle('low', ms !== null && ms < 10_000);
+    face.classList.toggle('low', ms !== null && ms < LOW_TIME_MS);
   }
 }
 
+// The engine as its clock names it: the program and, for orvane, its level.
+function opponentName(settings) {
+  return settings.engineName === 'orvane' ? `Orvane, level ${settings.level}` : 'Orvane Random';
+}
+
+// Each clock is named for its player, and the player's own sits at the
+// bottom with the player's side of the board.
+function renderNames() {
+  for (const side of ['white', 'black']) {
+    const name = side === game.human ? 'You' : opponentName(game);
+    $(`name-${side}`).textContent = name;
+    $(`clock-${side}`).setAttribute('aria-label', `${name}: ${side === 'white' ? 'White' : 'Black'}'s clock`);
+  }
+  const [bottom, top] = [$(`clock-${orientation}-box`), $(`clock-${other(orientation)}-box`)];
+  $('clock-bottom-slot').replaceChildren(bottom);
+  $('clock-top-slot').replaceChildren(top);
+}
+
+// The pieces one side has beyond the other's, kind by kind, beside its
+// clock: a count of the letters of the shown position, no values.
+function renderMaterial(fen) {
+  const count = {};
+  for (const letter of fen.split(' ')[0].replace(/[^a-zA-Z]/g, '')) count[letter] = (count[letter] || 0) + 1;
+  for (const side of ['white', 'black']) {
+    const box = $(`material-${side}`);
+    box.replaceChildren();
+    for (const kind of 'qcarbnp') {
+      const own = count[side === 'white' ? kind.toUpperCase() : kind] || 0;
+      const theirs = count[side === 'white' ? kind : kind.toUpperCase()] || 0;
+      for (let i = own; i > theirs; i--) {
+        const icon = document.createElement('span');
+        icon.className = 'material-piece';
+        icon.style.backgroundImage = `url(pieces/${side === 'white' ? 'w' : 'b'}${kind.toUpperCase()}.svg)`;
+        icon.title = PIECE_NAMES[kind];
+        icon.dataset.piece = kind;
+        box.append(icon);
+      }
+    }
+  }
+}
+
+// The engine's last score while the game runs; once it has ended, its result.
 function renderEval() {
   const shown = $('show-eval').checked;
   document.body.classList.toggle('no-eval', !shown);
+  const end = outcome();
+  if (end) {
+    const share = {'1-0': 1, '0-1': 0}[end.result] ?? 0.5;
+    $('eval').textContent = end.result === '1/2-1/2' ? '½-½' : end.result;
+    $('eval-fill').style.width = `${share * 100}%`;
+    return;
+  }
   const score = shown && game.score ? game.score : null;
   $('eval').textContent = score ? score.text : '–';
   $('eval-fill').style.width = `${Math.round((score ? score.share : 0.5) * 100)}%`;
 }
 
-// A tick redraws the running clock and lets a flag fall.
+// A tick redraws the running clock, warns once of the player's low time and
+// lets a flag fall.
 setInterval(() => {
   if (!game || !game.clock || !game.clock.running) return;
   const side = game.clock.running;
-  if (game.clock.read(side) <= 0) flag(side);
-  else renderClocks();
+  const left = game.clock.read(side);
+  if (left <= 0) return flag(side);
+  if (side === game.human && left < LOW_TIME_MS && !game.warned) {
+    game.warned = true;
+    playSound('low');
+  }
+  renderClocks();
 }, 100);
 
 // --- Playing ----------------------------------------------------------------
@@ -255,6 +329,11 @@ function advance() {
     if (game.clock) game.clock.stop();
     setState('over', `Game over: ${end.result} by ${end.reason}.`);
     announce(`Game over: ${end.result}, ${end.reason}.`);
+    if (!game.overShown) {
+      game.overShown = true;
+      showGameOver(end, game.human, opponentName(game));
+      playSound('end');
+    }
   } else if (game.clock && game.clock.running !== turn()) {
     game.clock.start(turn());
   }
@@ -269,8 +348,9 @@ function advance() {
     }
     setState('human', game.answer.check ? 'Your move: you are in check.' : 'Your move.');
   }
-  render();
+  // The engine is asked first: the board then shows its think (premoves allowed).
   if (!end && turn() !== game.human) think();
+  render();
 }
 
 // The go line's limits from the game's clock (null: no clock).
@@ -325,18 +405,28 @@ async function think() {
   }
   const score = lastScore && readScore(lastScore, whiteMoves);
   if (score) game.score = score;
-  await play(move, true);
+  await play(move, true, now());
 }
 
-// Plays a move of either side: the rules query gives the game after it.
-async function play(move, byEngine = false) {
+// Plays a move of either side made at the moment at: the rules query gives
+// the game after it. On the clock, the flag is judged at that moment: a move
+// after it is refused and the flag decides the game. The mover's clock stops
+// at the move, so no tick lets its flag fall while the rules are asked.
+async function play(move, byEngine = false, at = now()) {
   const token = generation;
   const mover = turn();
+  if (game.clock && game.clock.running === mover) {
+    if (!game.clock.inTime(mover, at)) {
+      flag(mover);
+      return;
+    }
+    game.clock.stop(at);
+  }
   if (board) board.set({movable: {color: undefined, dests: new Map()}});
   setState('busy', byEngine ? $('status').textContent : 'Playing…');
   let reply;
   try {
-    reply = await rules.query(game.variant, game.startFen, [...game.moves, move]);
+    reply = await rulesQuery(game.variant, game.startFen, [...game.moves, move]);
   } catch (error) {
     if (token === generation) setState('over', `The engine stopped: ${error.message}`);
     return;
@@ -344,6 +434,7 @@ async function play(move, byEngine = false) {
   if (token !== generation) return;
   if (!reply.ok) {
     say(`The move ${move} was refused: ${reply.error}`);
+    if (game.clock) game.clock.start(mover);
     setState('human', 'Your move.');
     render();
     return;
@@ -351,7 +442,9 @@ async function play(move, byEngine = false) {
   if (game.clock) game.clock.moved(mover);
   game.moves.push(move);
   game.answer = reply;
-  if (byEngine) announce(`${engineTitle()} plays ${reply.sans[reply.sans.length - 1]}.`);
+  const san = reply.sans[reply.sans.length - 1];
+  if (byEngine) announce(`${engineTitle()} plays ${san}.`);
+  if (!reply.outcome) playSound(reply.check ? 'check' : san.includes('x') ? 'capture' : 'move');
   advance();
 }
 
@@ -375,7 +468,7 @@ function onBoardMove(orig, dest) {
   if (!choices) {
     render();
   } else if (choices.length === 1) {
-    play(choices[0]);
+    play(choices[0], false, now());
   } else {
     askPromotion(choices);
   }
@@ -397,7 +490,7 @@ function askPromotion(choices) {
     button.addEventListener('click', (event) => {
       event.stopPropagation();
       hidePromotion();
-      play(move);
+      play(move, false, now());
     });
     box.append(button);
   }
@@ -437,9 +530,14 @@ function begin(settings, answer, moves, standardStart, saved = {}, firstThink = 
     outcome: saved.outcome || null, date: saved.date ? new Date(saved.date) : new Date(), score: null,
     clock: control ? new GameClock(control, now, saved.clock) : null, firstThink,
   };
+  // Each game starts with the player's side at the bottom (Flip turns it).
+  orientation = settings.human;
+  renderNames();
+  showGameOver(null);
+  foldSetup(true);
   // The engine's first answer goes before the first drawing of the board:
   // taking it then costs the main thread no wait behind the layout and paint.
-  makeBoard(VARIANTS[settings.variant].files, answer.fen, firstThink && firstThink.catch(() => {}));
+  makeBoard(settings.variant, answer.fen, firstThink && firstThink.catch(() => {}));
   boardReady.then(() => { if (game.answer === answer) render(); });
   document.body.dataset.game = String(Number(document.body.dataset.game || 0) + 1);
   advance();
@@ -475,7 +573,7 @@ async function newGame(taken = null) {
 async function ask(variant, fen, moves, token) {
   let reply;
   try {
-    reply = await rules.query(variant, fen, moves);
+    reply = await rulesQuery(variant, fen, moves);
   } catch (error) {
     if (token === generation) setState('over', `The engine could not start: ${error.message}`);
     return null;
@@ -519,15 +617,10 @@ function save() {
   }
 }
 
+// The kept game (see readKept), or null when storage is refused.
 function stored() {
   try {
-    const record = JSON.parse(localStorage.getItem(STORAGE_KEY) || 'null');
-    if (!(record && VARIANTS[record.variant] && Array.isArray(record.moves))) return null;
-    // A hand-edited or damaged record: a program the site does not have would
-    // be a Worker that cannot start, so it falls back as the first script does.
-    const level = Number(record.level);
-    return {...record, engineName: record.engineName === 'orvane-random' ? 'orvane-random' : 'orvane',
-      level: Number.isInteger(level) && level >= 0 && level <= 20 ? level : 20};
+    return readKept(localStorage.getItem(STORAGE_KEY));
   } catch {
     return null;
   }
@@ -550,7 +643,7 @@ async function setFromFen() {
   const text = $('fen-input').value;
   let reply;
   try {
-    reply = await rules.query(variant, text, []);
+    reply = await rulesQuery(variant, text, []);
   } catch (error) {
     say(`The engine stopped: ${error.message}`);
     return;
@@ -574,27 +667,59 @@ async function takeBack() {
   game.moves = moves;
   game.answer = reply;
   game.outcome = null;
+  game.overShown = false;
+  showGameOver(null);
   view = null;
   say('');
   advance();
 }
 
-function resign() {
-  if (!game || outcome()) return;
+// A game with moves and no result yet: ending it takes the player's yes.
+function inProgress() {
+  return Boolean(game && !outcome() && game.moves.length > 0);
+}
+
+async function askNewGame() {
+  if (inProgress() && !(await confirmAction('End this game and start a new one?', 'New game'))) return;
+  newGame();
+}
+
+async function resign() {
+  const current = game;
+  if (!current || outcome()) return;
+  if (!(await confirmAction('Resign this game?', 'Resign')) || game !== current || outcome()) return;
   generation++;
   game.outcome = {result: game.human === 'white' ? '0-1' : '1-0', reason: 'resignation'};
   advance();
 }
 
+// The same settings and start again, the colours swapped.
+async function rematch() {
+  if (!game) return;
+  const settings = {variant: game.variant, human: other(game.human), engineName: game.engineName, level: game.level,
+    timeControl: game.timeControl};
+  const start = game.standardStart ? 'startpos' : game.startFen;
+  const standard = game.standardStart;
+  showSettings(settings);
+  const token = ++generation;
+  say('');
+  useEngine(settings.engineName);
+  setState('busy', 'Setting up…');
+  const reply = await ask(settings.variant, start, [], token);
+  if (reply) begin(settings, reply, [], standard);
+}
+
 function flip() {
-  orientation = orientation === 'white' ? 'black' : 'white';
-  if (board) board.toggleOrientation();
-  // The clock of the side at the bottom stays at the bottom.
-  const top = $('clock-top-slot');
-  const bottom = $('clock-bottom-slot');
-  const upper = [...top.childNodes];
-  top.replaceChildren(...bottom.childNodes);
-  bottom.replaceChildren(...upper);
+  orientation = other(orientation);
+  if (board) board.set({orientation});
+  if (game) renderNames();
+}
+
+// On a phone the set-up form folds away while a game runs; one button opens it.
+function foldSetup(folded) {
+  document.body.dataset.setup = folded ? 'folded' : 'open';
+  $('setup-toggle').setAttribute('aria-expanded', String(!folded));
+  $('setup-toggle').textContent = folded ? 'New game…' : 'Hide set-up';
 }
 
 // --- Looking back -------------------------------------------------------------
@@ -674,7 +799,13 @@ window.orvane = {
   fens: () => (game ? [...game.answer.fens] : []),
 };
 
-$('new-game').addEventListener('click', () => newGame());
+$('new-game').addEventListener('click', askNewGame);
+$('game-over-new').addEventListener('click', () => newGame());
+$('rematch').addEventListener('click', rematch);
+$('game-over-close').addEventListener('click', () => showGameOver(null));
+$('setup-toggle').addEventListener('click', () => foldSetup(document.body.dataset.setup === 'open'));
+$('sound').checked = soundOn();
+$('sound').addEventListener('change', () => setSound($('sound').checked));
 $('set-fen').addEventListener('click', () => setFromFen());
 $('fen-input').addEventListener('keydown', (event) => { if (event.key === 'Enter') setFromFen(); });
 $('take-back').addEventListener('click', takeBack);
@@ -695,8 +826,12 @@ $('variant').addEventListener('change', fillLevels);
 $('engine').addEventListener('change', () => { $('level').disabled = $('engine').value !== 'orvane'; });
 $('show-eval').addEventListener('change', () => game && renderEval());
 document.addEventListener('keydown', (event) => {
-  if (event.key === 'Escape') cancelPromotion();
-  if (!game || /^(INPUT|SELECT|TEXTAREA)$/.test(event.target.tagName) || event.altKey || event.ctrlKey || event.metaKey) return;
+  if (event.key === 'Escape') {
+    cancelPromotion();
+    if (!$('confirm').open) showGameOver(null);
+  }
+  if (!game || $('confirm').open || /^(INPUT|SELECT|TEXTAREA)$/.test(event.target.tagName) || event.altKey ||
+    event.ctrlKey || event.metaKey) return;
   const keys = {ArrowLeft: () => step(-1), ArrowRight: () => step(1), Home: () => setView(0), End: () => setView(Infinity)};
   if (keys[event.key]) {
     event.preventDefault();
@@ -715,9 +850,12 @@ if (carried) {
   const settings = {...choices(), variant: VARIANTS[carried.variant] ? carried.variant : 'chess'};
   showSettings(settings);
   resume({...carried, variant: settings.variant}, settings);
+} else if (kept && kept.error && !presets) {
+  newGame();
+  say(`The kept game could not be opened (${kept.error}); a new game has started.`);
 } else if (kept && !presets) {
   const settings = {variant: kept.variant, human: kept.human, engineName: kept.engineName, level: kept.level,
-    timeControl: kept.timeControl in TIME_CONTROLS ? kept.timeControl : 'none'};
+    timeControl: kept.timeControl};
   showSettings(settings);
   resume(kept, settings, kept);
 } else {

@@ -19,21 +19,29 @@ export class GameClock {
     this.since = this.now();
   }
 
-  stop() {
-    if (this.running) this.remaining[this.running] = this.read(this.running);
+  // Stops the running clock as it read at the moment at.
+  stop(at = this.now()) {
+    if (this.running) this.remaining[this.running] = this.read(this.running, at);
     this.running = null;
   }
 
-  // After mover's move: its time is taken, the increment added, the other runs.
-  moved(mover) {
-    if (this.running === mover) this.stop();
+  // Whether mover's flag still stood at the moment at (its move's moment).
+  inTime(mover, at = this.now()) {
+    return this.read(mover, at) > 0;
+  }
+
+  // After mover's move made at the moment at: its time is taken up to then,
+  // the increment added, and the other side's clock runs from now. A move
+  // made after the flag fell is the caller's to refuse (inTime).
+  moved(mover, at = this.now()) {
+    if (this.running === mover) this.stop(at);
     this.remaining[mover] += this.increment;
     this.start(mover === 'white' ? 'black' : 'white');
   }
 
-  // Milliseconds left for side now (may be below zero once its flag fell).
-  read(side) {
-    return this.remaining[side] - (this.running === side ? this.now() - this.since : 0);
+  // Milliseconds left for side at the moment at (below zero once its flag fell).
+  read(side, at = this.now()) {
+    return this.remaining[side] - (this.running === side ? at - this.since : 0);
   }
 
   toJSON() {

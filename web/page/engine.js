@@ -1,31 +1,45 @@
-// The two uses of the engine's Worker: a UCI conversation for its moves, and
-// the rules query that tells the page the legal moves, the FEN and the state
-// of a position. The page never decides a rule itself. Both share one Worker,
-// so that a page load fetches and compiles the engine once; the page asks the
-// rules only while the engine is not thinking, so nothing waits for long.
+// The page's engine: the Worker of the chosen program, spoken to through the
+// orvane package's own client (web/engine/engine.mjs, served beside the page
+// as orvane-client.mjs). The client carries both uses of the Worker, the UCI
+// conversation for the engine's moves and the rules query that tells the
+// page the legal moves, every position and the end of the game (answers
+// typed once, as OrvaneLegalAnswer in web/engine/index.d.ts). Both share one
+// Worker, so that a page load fetches and compiles the engine once; the page
+// asks the rules only while the engine is not thinking, so nothing waits for
+// long. On top of the client the page needs one thing more: a think that
+// resolves to its bestmove.
+import {OrvaneEngine} from './orvane-client.mjs';
 
-// A UCI engine running in a Worker. Lines are posted at once: the Worker
+// The client of a Worker already started (the page's first script starts
+// one early, so that its compile overlaps with the page's loading).
+export function clientOf(worker) {
+  return new OrvaneEngine({
+    post: (message) => worker.postMessage(message),
+    terminate: () => worker.terminate(),
+    listen(onMessage, onError) {
+      worker.addEventListener('message', (event) => onMessage(event.data));
+      worker.addEventListener('error', (event) => onError(new Error(`engine failed: ${event.message || 'load error'}`)));
+    },
+  });
+}
+
+// A UCI conversation over a client. Lines are posted at once: the Worker
 // queues them until its WebAssembly is ready.
 export class UciEngine {
-  // worker: new Worker("orvane.js") or new Worker("orvane-random.js");
-  // onLine(line) sees every line the engine writes.
-  constructor(worker, onLine = () => {}) {
-    this.worker = worker;
+  // client: from clientOf; onLine(line) sees every line the engine writes.
+  constructor(client, onLine = () => {}) {
+    this.client = client;
     this.waiting = [];  // one entry per "go": the resolver of its bestmove
-    this.onLine = onLine;
-    worker.addEventListener('message', (event) => this.receive(event.data));
-    worker.addEventListener('error', (event) => this.fail(new Error(`engine failed: ${event.message || 'load error'}`)));
+    client.on('line', (line) => {
+      onLine(line);
+      const words = line.trim().split(/\s+/);
+      if (words[0] === 'bestmove' && this.waiting.length > 0) this.waiting.shift().resolve(words[1]);
+    });
+    client.on('error', (error) => this.fail(error));
   }
 
   send(line) {
-    this.worker.postMessage(line);
-  }
-
-  receive(data) {
-    if (typeof data !== 'string') return;
-    this.onLine(data);
-    const words = data.trim().split(/\s+/);
-    if (words[0] === 'bestmove' && this.waiting.length > 0) this.waiting.shift().resolve(words[1]);
+    this.client.send(line);
   }
 
   fail(error) {
@@ -48,40 +62,5 @@ export class UciEngine {
   // Ends a think early; its bestmove still comes and is ignored by the caller.
   stop() {
     this.send('stop');
-  }
-}
-
-// The rules query of a Worker.
-export class Rules {
-  constructor(worker) {
-    this.worker = worker;
-    this.nextId = 1;
-    this.pending = new Map();
-    worker.addEventListener('message', (event) => {
-      const reply = event.data;
-      if (reply === null || typeof reply !== 'object' || reply.type !== 'legal') return;
-      const entry = this.pending.get(reply.id);
-      if (!entry) return;
-      this.pending.delete(reply.id);
-      entry.resolve(reply);
-    });
-    worker.addEventListener('error', (event) => this.fail(new Error(`rules failed: ${event.message || 'load error'}`)));
-  }
-
-  fail(error) {
-    for (const entry of this.pending.values()) entry.reject(error);
-    this.pending.clear();
-  }
-
-  // The game from a set-up FEN ("startpos" for the variant's own start) and
-  // moves: {ok: true, fen, moves, legal: [{move, san, castling, kingTo,
-  // rookFrom}], check, checkmate, stalemate, outcome: null | {result, reason},
-  // canMate: {white, black}, fens, sans, startXfen} or {ok: false, error}.
-  query(variant, fen, moves = []) {
-    const id = this.nextId++;
-    return new Promise((resolve, reject) => {
-      this.pending.set(id, {resolve, reject});
-      this.worker.postMessage({type: 'legal', id, variant, fen, moves});
-    });
   }
 }

@@ -142,10 +142,13 @@ export function readScore(line, whiteToMove) {
   return {text: `${pawns > 0 ? '+' : ''}${pawns.toFixed(2)}`, share: 1 / (1 + Math.exp(-value / 400))};
 }
 
-// The address of a game: variant, start FEN (left out for the variant's own
-// start) and moves; a position alone is a start FEN without moves.
-export function gameAddress(base, {variant, startFen, standardStart, moves}) {
-  const params = new URLSearchParams({variant});
+// The address of a game: its settings (variant, engine, level, clock and the
+// player's colour, named as the set-up form's controls), start FEN (left out
+// for the variant's own start) and moves; a position alone is a start FEN
+// without moves.
+export function gameAddress(base, {variant, engineName, level, timeControl, human, startFen, standardStart, moves}) {
+  const params = new URLSearchParams({variant, engine: engineName, level: String(level), 'time-control': timeControl,
+    color: human});
   if (!standardStart) params.set('fen', startFen);
   if (moves.length) params.set('moves', moves.join(' '));
   return `${base}?${params}`;
@@ -167,4 +170,51 @@ export function readAddress(search) {
 export function levelElo(figures, variant, level) {
   const elo = figures && figures[variant] && figures[variant][String(level)];
   return typeof elo === 'number' ? Math.round(elo) : null;
+}
+
+const RESULTS = ['1-0', '0-1', '1/2-1/2'];
+const finite = (n) => typeof n === 'number' && Number.isFinite(n);
+
+// Whether a kept clock can be gone on from: both readings plain numbers.
+function clockReads(clock) {
+  return clock === null || clock === undefined ||
+    (typeof clock === 'object' && clock.remaining !== null && typeof clock.remaining === 'object' &&
+      finite(clock.remaining.white) && finite(clock.remaining.black));
+}
+
+// The game kept in local storage (its JSON text): null when none is kept;
+// {error} when it does not parse as a game (wrong types, a time control the
+// page does not offer); else the record, with an unknown program or level
+// replaced by orvane at level 20, as the page's first script chooses the
+// program. What it says of the game itself is the rules query's to check.
+export function readKept(text) {
+  if (text === null || text === undefined) return null;
+  let record;
+  try {
+    record = JSON.parse(text);
+  } catch {
+    return {error: 'it is not JSON'};
+  }
+  if (record === null || typeof record !== 'object') return {error: 'it is no game record'};
+  const has = (table, key) => typeof key === 'string' && Object.hasOwn(table, key);
+  const problems = [
+    [has(VARIANTS, record.variant), 'variant'],
+    [Array.isArray(record.moves) && record.moves.every((m) => typeof m === 'string'), 'moves'],
+    [typeof record.fen === 'string', 'start'],
+    [record.human === 'white' || record.human === 'black', 'colour'],
+    [has(TIME_CONTROLS, record.timeControl), 'clock setting'],
+    [clockReads(record.clock), 'clocks'],
+    [record.outcome === null || record.outcome === undefined ||
+      (RESULTS.includes(record.outcome.result) && typeof record.outcome.reason === 'string'), 'result'],
+    [record.date === undefined || finite(record.date), 'date'],
+  ].filter(([ok]) => !ok).map(([, what]) => what);
+  if (problems.length) return {error: `its ${problems.join(', ')} could not be read`};
+  const level = Number(record.level);
+  return {
+    ...record,
+    engineName: record.engineName === 'orvane-random' ? 'orvane-random' : 'orvane',
+    level: Number.isInteger(level) && level >= 0 && level <= 20 ? level : 20,
+    clock: TIME_CONTROLS[record.timeControl] ? record.clock || null : null,
+    outcome: record.outcome || null,
+  };
 }

@@ -9,9 +9,11 @@ import {join} from 'node:path';
 import {before, test} from 'node:test';
 
 import {positionsOf, readWithChessJs, readWithChessops} from './support/pgn.mjs';
+import {Chess} from 'chess.js';
+
 import {
-  clickMove, clickSquare, dragSquares, newGame, openPage, perftMoves, servedSiteAndBrowser, setFen, squareCenter,
-  state, WAIT_MS, waitReady,
+  clickMove, clickSquare, dragSquares, newGame, openPage, perftMoves, resign, servedSiteAndBrowser, setFen,
+  squareCenter, state, WAIT_MS, waitReady,
 } from './support/page.mjs';
 
 const site = servedSiteAndBrowser();
@@ -116,7 +118,7 @@ test('take back returns to the player\'s move before, and a finished game may go
   assert.equal(now.fen, start);
   assert.equal(await page.$eval('#take-back', (b) => b.disabled), true);
 
-  await page.click('#resign');
+  await resign(page);
   now = await state(page);
   assert.equal(now.result, '0-1 (resignation)');
   assert.equal(now.state, 'over');
@@ -131,7 +133,7 @@ test('the player as black against the other engine: it opens, and take back lets
   await newGame(page, {variant: 'gothic', color: 'black', engine: 'orvane'});
   await waitMoves(1);
   let now = await state(page);
-  assert.equal(now.orientation, 'white', 'white at the bottom until flipped, whatever the colour');
+  assert.equal(now.orientation, 'black', 'the player\'s side at the bottom without a click');
   assert.equal(now.moves.length, 1);
   assert.equal(perftMoves('gothic', 'startpos', now.moves).error, undefined);
   await takeBackTo(0);
@@ -238,6 +240,20 @@ test('download PGN saves the game with its tags; copy FEN puts the FEN on the cl
   await page.waitForFunction(() => document.getElementById('message').textContent !== '', {timeout: WAIT_MS});
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   assert.equal(copied, (await state(page)).fen);
+});
+
+// Other tools take the page's FENs: KQkq in chess, never the rooks' files.
+test('chess FENs as chess.js reads them: KQkq after 1. Nf3, and on through the game', async () => {
+  await newGame(page, {variant: 'chess', color: 'white', engine: 'orvane-random'});
+  await clickMove(page, 'g1f3');
+  await waitMoves(2);
+  await clickMove(page, 'h1g1');
+  await waitMoves(4);
+  const fens = await page.evaluate(() => window.orvane.fens());
+  assert.equal(fens[1], 'rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq - 1 1');
+  assert.equal(fens[3].split(' ')[2], 'Qkq', 'the king side right gone with its rook');
+  for (const fen of fens) assert.equal(new Chess(fen).fen().split(' ').slice(0, 3).join(' '), fen.split(' ').slice(0, 3).join(' '));
+  assert.equal((await state(page)).fen, fens[4]);
 });
 
 // Set-ups at the edges of what game-record readers take: the PGN written

@@ -9,7 +9,8 @@ import {join} from 'node:path';
 import {test} from 'node:test';
 
 import {
-  clickMove, clickSquare, perftMoves, servedSiteAndBrowser, SITE, setFen, squareCenter, state, WAIT_MS, waitReady,
+  answer, clickMove, clickSquare, perftMoves, resign, servedSiteAndBrowser, SITE, setFen, squareCenter, state, WAIT_MS,
+  waitReady,
 } from './support/page.mjs';
 
 const site = servedSiteAndBrowser();
@@ -202,12 +203,14 @@ test('a reload keeps the game, its settings and its clocks', async () => {
   await page.context.close();
 });
 
-test('a shared link opens its game, and one with a position alone sets it up', async () => {
-  const page = await freshPage({variant: 'capablanca', engine: 'orvane-random', color: 'white'});
-  await playSomething(page, 'capablanca');
-  await waitPlies(page, 2);
-  await playSomething(page, 'capablanca');
-  await waitPlies(page, 4);
+test('a shared link opens its game with its settings, and one with a position alone sets it up', async () => {
+  const settings = {variant: 'gothic', engine: 'orvane', level: '7', 'time-control': '5+3', color: 'black'};
+  const page = await freshPage(settings);
+  await waitPlies(page, 1);
+  await playSomething(page, 'gothic');
+  await waitPlies(page, 3);
+  await playSomething(page, 'gothic');
+  await waitPlies(page, 5);
   const played = await state(page);
   const context = page.context;
   await context.overridePermissions(site.url.replace(/\/$/, ''), ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
@@ -216,16 +219,26 @@ test('a shared link opens its game, and one with a position alone sets it up', a
   await page.waitForFunction(() => document.getElementById('message').textContent !== '', {timeout: WAIT_MS});
   const link = await page.evaluate(() => navigator.clipboard.readText());
   assert.equal(link, await page.evaluate(() => window.orvane.link()));
-  assert.match(link, /\?variant=capablanca&moves=/);
 
-  // Opened elsewhere (no storage of its own), the link shows the same game.
+  // Opened elsewhere (no storage of its own), the link shows the same game
+  // with the same settings, the player's side at the bottom, and the engine
+  // plays on at level 7 on the 5+3 clock.
   const other = await freshPage(null);
   await other.goto(link, {waitUntil: 'load'});
   await waitReady(other);
   const opened = await state(other);
   assert.deepEqual(opened.moves, played.moves);
   assert.equal(opened.fen, played.fen);
-  assert.equal(await other.$eval('#variant', (s) => s.value), 'capablanca');
+  assert.equal(opened.orientation, 'black');
+  assert.deepEqual(await other.evaluate(() => ['variant', 'engine', 'level', 'time-control', 'color']
+    .map((id) => document.getElementById(id).value)), ['gothic', 'orvane', '7', '5+3', 'black']);
+  assert.deepEqual(await clocks(other).then(({white, black}) => [white, black]), ['5:00', '5:00']);
+  await playSomething(other, 'gothic');
+  await waitPlies(other, 7);
+  const posted = await other.evaluate(() => window.posted.filter((m) => typeof m === 'string'));
+  assert.ok(posted.includes('setoption name Skill Level value 7'), posted.join(' | '));
+  assert.match(posted.filter((m) => m.startsWith('go ')).at(-1), /winc 3000 binc 3000$/);
+  assertLegalGame('gothic', 'startpos', (await state(other)).moves);
   await other.context.close();
 
   // A position alone, and a link whose game the rules refuse.
@@ -260,11 +273,19 @@ test('offline after the first load: the page reloads from its cache and plays', 
   const before = await state(page);
 
   await page.setOfflineMode(true);
-  await page.reload({waitUntil: 'load'});
+  // Every address of the page: the kept game under the folder and
+  // index.html, a new game from presets in a query.
+  for (const address of ['', 'index.html']) {
+    await page.goto(`${site.url}${address}`, {waitUntil: 'load'});
+    await waitReady(page);
+    assert.deepEqual((await state(page)).moves, before.moves, `the kept game at /${address}, from the cache`);
+  }
+  await page.goto(`${site.url}?variant=gothic&color=white`, {waitUntil: 'load'});
   await waitReady(page);
-  assert.deepEqual((await state(page)).moves, before.moves, 'the kept game, from the cache');
+  assert.deepEqual((await state(page)).moves, [], 'a new game from the address\'s presets');
+  assert.equal(await page.$eval('#variant', (s) => s.value), 'gothic');
   await playSomething(page, 'gothic');
-  await waitPlies(page, 4);
+  await waitPlies(page, 2);
   assertLegalGame('gothic', 'startpos', (await state(page)).moves);
   assert.equal(await page.evaluate(() => navigator.onLine), false);
   assert.deepEqual(page.errors, []);
@@ -305,6 +326,28 @@ test('a phone: the 10x8 board fits 360 pixels without sideways scrolling, and mo
   assert.ok(widths.page <= 360, `the page is ${widths.page} px wide`);
   assert.ok(widths.board <= 360, `the board reaches ${widths.board} px`);
   assert.ok(widths.controls <= 360, `a control reaches ${widths.controls} px`);
+  // With the game running the set-up form is folded away: the board, both
+  // clocks and the game's buttons fit the screen, and one button opens the
+  // form again.
+  const shown = (id) => page.$eval(`#${id}`, (element) => element.getClientRects().length > 0);
+  assert.equal(await shown('variant'), false, 'the set-up form is folded');
+  const lowest = await page.evaluate(() => Math.max(...['cg-board', '#clock-white', '#clock-black', '#take-back', '#flip',
+    '#resign', '#back', '#live'].map((selector) => document.querySelector(selector).getBoundingClientRect().bottom)));
+  assert.ok(lowest <= 740, `the game reaches ${lowest} px down a 740 px screen`);
+  await page.tap('#setup-toggle');
+  assert.equal(await shown('variant'), true, 'the form opens from its button');
+  assert.equal(await page.$eval('#setup-toggle', (b) => b.getAttribute('aria-expanded')), 'true');
+  // The chosen level's text, its figure included, fits its menu (with room for the arrow).
+  await page.waitForFunction(() => document.querySelector('#level option').textContent.includes('vs random'));
+  const level = await page.$eval('#level', (select) => {
+    const style = getComputedStyle(select);
+    const context = document.createElement('canvas').getContext('2d');
+    context.font = `${style.fontSize} ${style.fontFamily}`;
+    return {text: context.measureText(select.selectedOptions[0].textContent).width, menu: select.clientWidth};
+  });
+  assert.ok(level.text + 30 <= level.menu, `the level's text is ${level.text} px in a ${level.menu} px menu`);
+  await page.tap('#setup-toggle');
+  assert.equal(await shown('variant'), false);
   const startFen = await page.evaluate(() => window.orvane.startFen());
   // More moves than the list shows at once: it must scroll down, not sideways.
   for (let turn = 0; turn < 6 && (await state(page)).state !== 'over'; turn++) {
@@ -375,7 +418,7 @@ test('keyboard and screen reader: every control is reached by Tab, the engine\'s
     assert.ok(reached.has(id), `${id} is not reached by Tab (reached: ${[...reached].join(', ')})`);
   assert.ok(reached.has('move'), 'the moves of the list are reached by Tab');
 
-  await page.click('#resign');
+  await resign(page);
   assert.match(await page.$eval('#announce', (p) => p.textContent), /^Game over: 1-0, resignation\.$/);
   assertLegalGame('chess', 'startpos', (await state(page)).moves);
   await page.context.close();
@@ -417,4 +460,223 @@ test('the evaluation: the engine\'s last score from White\'s side, when the engi
   const after = await page.evaluate(() => window.posted.filter((m) => typeof m === 'string'));
   assert.equal(after.slice(posted.length).filter((m) => m === 'setoption name Info value false').length, 1);
   await page.context.close();
+});
+
+test('the player\'s side at the bottom; New game and Resign ask first; the game-over panel and its rematch', async () => {
+  const page = await freshPage({variant: 'chess', engine: 'orvane-random', color: 'black', 'time-control': '3+2'});
+  await waitPlies(page, 1);
+  const names = () => page.evaluate(() => ({
+    top: document.querySelector('#clock-top-slot .clock-name').textContent,
+    bottom: document.querySelector('#clock-bottom-slot .clock-name').textContent,
+    bottomClock: document.querySelector('#clock-bottom-slot time').id,
+  }));
+  assert.equal((await state(page)).orientation, 'black', 'black at the bottom without a click');
+  assert.deepEqual(await names(), {top: 'Orvane Random', bottom: 'You', bottomClock: 'clock-black'});
+  await playSomething(page, 'chess');
+  await waitPlies(page, 3);
+  const before = await state(page);
+  const game = await page.evaluate(() => document.body.dataset.game);
+
+  // Declined by its button and by Escape, each question leaves the game as it was.
+  for (const [button, decline] of [['new-game', 'no'], ['resign', 'no'], ['new-game', 'Escape'], ['resign', 'Escape']]) {
+    await page.click(`#${button}`);
+    if (decline === 'no') await answer(page, 'no');
+    else {
+      await page.waitForSelector('#confirm[open]');
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(() => !document.getElementById('confirm').open);
+    }
+    const now = await state(page);
+    assert.deepEqual([now.moves, now.fen, now.result, now.state], [before.moves, before.fen, '', 'human'], `${button} ${decline}`);
+    assert.equal(await page.evaluate(() => document.body.dataset.game), game);
+  }
+  // Flip still turns the board, clocks with it.
+  await page.click('#flip');
+  assert.equal((await state(page)).orientation, 'white');
+  assert.deepEqual(await names(), {top: 'You', bottom: 'Orvane Random', bottomClock: 'clock-white'});
+
+  await resign(page);
+  const over = await page.evaluate(() => ({
+    visible: document.getElementById('game-over').getClientRects().length > 0,
+    title: document.getElementById('game-over-title').textContent,
+    reason: document.getElementById('game-over-reason').textContent,
+    rematch: document.getElementById('rematch').getClientRects().length > 0,
+    eval: document.getElementById('eval').textContent,
+  }));
+  assert.deepEqual(over, {visible: true, title: 'Orvane Random wins', reason: 'You resigned · 1-0', rematch: true, eval: '1-0'});
+  assertLegalGame('chess', 'startpos', (await state(page)).moves);
+
+  // Rematch, taken with the keyboard (the panel's first button has the
+  // focus): the same settings, colours swapped, a fresh game, white at the bottom.
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'rematch');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((n) => document.body.dataset.game !== n, {timeout: WAIT_MS}, game);
+  await waitReady(page);
+  const rematch = await state(page);
+  assert.deepEqual([rematch.moves, rematch.result, rematch.orientation], [[], '', 'white']);
+  assert.deepEqual(await page.evaluate(() => ['variant', 'engine', 'time-control', 'color']
+    .map((id) => document.getElementById(id).value)), ['chess', 'orvane-random', '3+2', 'white']);
+  assert.deepEqual(await names(), {top: 'Orvane Random', bottom: 'You', bottomClock: 'clock-white'});
+  assert.equal(await page.$eval('#game-over', (panel) => panel.hidden), true);
+  assert.equal(await page.$eval('#eval', (e) => e.textContent), '–');
+  // A game without moves is left without a question.
+  await page.click('#new-game');
+  await page.waitForFunction((n) => Number(document.body.dataset.game) > n, {timeout: WAIT_MS}, Number(game) + 1);
+  assert.equal(await page.$eval('#confirm', (dialog) => dialog.open), false);
+  assert.deepEqual(page.errors, []);
+  await page.context.close();
+});
+
+// The clock is pushed past the flag in the same event as the press that
+// completes the move, so that no tick of the page can see the flag first.
+async function pressAfterFlag(page) {
+  await page.evaluate(() => {
+    const press = () => {
+      window.clockShift += 3_600_000;
+      removeEventListener('mousedown', press, true);
+    };
+    // The first press picks the piece up, the second puts it down.
+    addEventListener('mousedown', () => addEventListener('mousedown', press, true), {capture: true, once: true});
+  });
+}
+
+test('a move after the flag fell is refused, and the flag decides the game by the rules', async () => {
+  const cases = [
+    // A lone bishop against a rook could still mate (the rook blocking its
+    // own king): the player's flag loses.
+    {fen: '4k3/8/8/8/8/1b6/8/R3K3 w - - 0 1', move: 'a1a7', result: '0-1 (time)'},
+    // A bare king cannot mate: the flag draws.
+    {fen: '4k3/8/8/8/8/8/8/R3K3 w - - 0 1', move: 'a1a7', result: '1/2-1/2 (time, Black cannot mate)'},
+  ];
+  for (const c of cases) {
+    const page = await freshPage(null);
+    await page.evaluateOnNewDocument(() => {
+      window.clockShift = 0;
+      const real = performance.now.bind(performance);
+      performance.now = () => real() + window.clockShift;
+    });
+    await page.goto(`${site.url}?${new URLSearchParams({variant: 'chess', engine: 'orvane-random', color: 'white',
+      'time-control': '1+0'})}`, {waitUntil: 'load'});
+    await waitReady(page);
+    await setFen(page, 'chess', c.fen);
+    await pressAfterFlag(page);
+    await clickSquare(page, c.move.slice(0, 2));
+    await clickSquare(page, c.move.slice(2, 4));
+    await page.waitForFunction(() => document.body.dataset.state === 'over', {timeout: WAIT_MS});
+    const now = await state(page);
+    assert.deepEqual([now.moves, now.result], [[], c.result], c.fen);
+    assert.equal((await clocks(page)).white, '0:00');
+    assert.deepEqual(page.errors, []);
+    await page.context.close();
+  }
+});
+
+test('a kept game that does not parse: a fresh game and a message, never NaN', async () => {
+  const page = await freshPage({variant: 'capablanca', engine: 'orvane-random', color: 'white', 'time-control': '3+2'});
+  await playSomething(page, 'capablanca');
+  await waitPlies(page, 2);
+  const kept = await page.evaluate(() => JSON.parse(localStorage.getItem('orvane-game')));
+  const damages = [
+    {clock: {remaining: {white: 'soon', black: 180000}}},
+    {clock: {remaining: null}},
+    {timeControl: 'toString'},
+    {timeControl: '__proto__'},
+    {moves: 'e2e4'},
+  ];
+  for (const damage of damages) {
+    await page.evaluate((record) => localStorage.setItem('orvane-game', JSON.stringify(record)), {...kept, ...damage});
+    await page.reload({waitUntil: 'load'});
+    await waitReady(page);
+    const now = await state(page);
+    assert.match(now.message, /kept game could not be opened/, JSON.stringify(damage));
+    assert.deepEqual(now.moves, []);
+    const faces = await clocks(page);
+    assert.ok(/^\d+:\d\d$|^–$/.test(faces.white) && /^\d+:\d\d$|^–$/.test(faces.black), JSON.stringify(faces));
+    await playSomething(page, (await page.$eval('#variant', (s) => s.value)));
+    assert.doesNotMatch(JSON.stringify(await clocks(page)), /NaN/);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.context.close();
+});
+
+test('arrows and circles on the board, the material difference by the clocks, a sound switch that is kept', async () => {
+  const page = await freshPage({variant: 'chess', engine: 'orvane-random', color: 'white'});
+  await setFen(page, 'chess', 'r3k3/pp6/8/8/8/8/PPP5/R2QK3 w - - 0 1');
+  const material = await page.evaluate(() => ['white', 'black'].map((side) =>
+    [...document.querySelectorAll(`#material-${side} .material-piece`)].map((icon) => icon.dataset.piece).join('')));
+  assert.deepEqual(material, ['qp', '']);
+  // A right-button drag draws an arrow, a right click on one square a circle.
+  const rightDrag = async (from, to) => {
+    const a = await squareCenter(page, from);
+    const b = await squareCenter(page, to);
+    await page.mouse.move(a.x, a.y);
+    await page.mouse.down({button: 'right'});
+    await page.mouse.move(b.x, b.y, {steps: 4});
+    await page.mouse.up({button: 'right'});
+  };
+  await rightDrag('d1', 'd7');
+  await rightDrag('e8', 'e8');
+  // chessgroundx draws its shapes on the next animation frame.
+  await page.waitForFunction(() => document.querySelectorAll('.cg-shapes circle').length > 0, {timeout: WAIT_MS});
+  const shapes = await page.evaluate(() => ({
+    arrows: document.querySelectorAll('.cg-shapes line').length, circles: document.querySelectorAll('.cg-shapes circle').length,
+  }));
+  assert.deepEqual(shapes, {arrows: 1, circles: 1});
+  // The sound switch, turned off, stays off on the next visit.
+  assert.equal(await page.$eval('#sound', (box) => box.checked), true);
+  await page.click('#sound');
+  await page.reload({waitUntil: 'load'});
+  await waitReady(page);
+  assert.equal(await page.$eval('#sound', (box) => box.checked), false);
+  assert.deepEqual(page.errors, []);
+  await page.context.close();
+});
+
+// The engine's go lines are held back while the player premoves, so that
+// the premove is surely made during the engine's turn.
+async function pageWithHeldThinks(params) {
+  const page = await freshPage(null);
+  await page.evaluateOnNewDocument(() => {
+    window.held = [];
+    window.holdGo = false;
+    const post = Worker.prototype.postMessage;
+    Worker.prototype.postMessage = function (message) {
+      if (window.holdGo && typeof message === 'string' && message.startsWith('go ')) {
+        window.held.push(() => post.call(this, message));
+        return undefined;
+      }
+      return post.call(this, message);
+    };
+    window.releaseGo = () => {
+      window.holdGo = false;
+      for (const send of window.held.splice(0)) send();
+    };
+  });
+  await page.goto(`${site.url}?${new URLSearchParams(params)}`, {waitUntil: 'load'});
+  await waitReady(page);
+  return page;
+}
+
+test('a premove made during the engine\'s think is played at once on the player\'s turn, on 8 and 10 files', async () => {
+  const cases = [
+    {variant: 'chess', first: 'e2e4', premove: 'g1f3'},
+    {variant: 'capablanca', first: 'e2e4', premove: 'i1h3'},
+  ];
+  for (const c of cases) {
+    const page = await pageWithHeldThinks({variant: c.variant, engine: 'orvane', color: 'white'});
+    await page.evaluate(() => { window.holdGo = true; });
+    await clickMove(page, c.first);
+    await page.waitForFunction(() => document.body.dataset.state === 'thinking' && window.held.length === 1,
+      {timeout: WAIT_MS});
+    await clickSquare(page, c.premove.slice(0, 2));
+    await clickSquare(page, c.premove.slice(2, 4));
+    assert.equal(await page.$$eval('cg-board square.current-premove', (squares) => squares.length), 2, c.variant);
+    await page.evaluate(() => window.releaseGo());
+    await waitPlies(page, 4);
+    const now = await state(page);
+    assert.equal(now.moves[2], c.premove, `${c.variant}: ${now.moves.join(' ')}`);
+    assertLegalGame(c.variant, 'startpos', now.moves);
+    assert.deepEqual(page.errors, []);
+    await page.context.close();
+  }
 });

@@ -6,8 +6,9 @@ import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
 import {GameClock} from '../page/clock.js';
+import {describeOutcome} from '../page/dialogs.js';
 import {
-  dropTargets, formatClock, gameAddress, levelElo, moveNumbers, pgn, readAddress, readScore,
+  dropTargets, formatClock, gameAddress, levelElo, moveNumbers, pgn, readAddress, readKept, readScore,
 } from '../page/game.js';
 
 const plain = (move) => ({move, san: '?'});
@@ -92,6 +93,22 @@ test('clocks: m:ss, the increment after each move, only the side to move runs', 
   assert.deepEqual([again.read('white'), again.read('black'), again.running], [177_000, 177_000, null]);
 });
 
+test('clocks: a move counts at its own moment, and its flag is judged then', () => {
+  let t = 0;
+  const clock = new GameClock({minutes: 1, increment: 2}, () => t);
+  clock.start('white');
+  t = 59_000;
+  assert.equal(clock.inTime('white', 59_900), true);
+  assert.equal(clock.inTime('white', 60_000), false, 'the flag falls at 0');
+  // Made at 59.9 s and taken at 61 s (the rules asked in between): the
+  // mover is charged up to its move, and the other clock runs from now.
+  t = 61_000;
+  clock.moved('white', 59_900);
+  assert.equal(clock.read('white'), 2_100);
+  t = 62_000;
+  assert.equal(clock.read('black'), 59_000);
+});
+
 test('scores: from White\'s side, centipawns and mates, and the bar\'s share', () => {
   assert.equal(readScore('info depth 3 score cp 35 nodes 10 nps 1 time 1 pv e2e4', true).text, '+0.35');
   assert.equal(readScore('info depth 3 score cp 35 nodes 10 pv e7e5', false).text, '-0.35');
@@ -102,14 +119,16 @@ test('scores: from White\'s side, centipawns and mates, and the bar\'s share', (
   assert.equal(readScore('info string hello', true), null);
 });
 
-test('the address carries a game or a position, and reads back', () => {
+test('the address carries a game or a position with its settings, and reads back', () => {
   const base = 'https://example.org/orvane/';
-  const game = {variant: 'gothic', startFen: 'x', standardStart: true, moves: ['e2e4', 'e7e5']};
+  const settings = {engineName: 'orvane', level: 7, timeControl: '5+3', human: 'black'};
+  const game = {...settings, variant: 'gothic', startFen: 'x', standardStart: true, moves: ['e2e4', 'e7e5']};
   const address = gameAddress(base, game);
-  assert.equal(address, 'https://example.org/orvane/?variant=gothic&moves=e2e4+e7e5');
+  assert.equal(address,
+    'https://example.org/orvane/?variant=gothic&engine=orvane&level=7&time-control=5%2B3&color=black&moves=e2e4+e7e5');
   assert.deepEqual(readAddress(new URL(address).search), {variant: 'gothic', fen: 'startpos', moves: ['e2e4', 'e7e5']});
   const fen = 'rk8/10/10/10/10/10/10/RK7R w AJa - 0 1';
-  const position = gameAddress(base, {variant: 'caparandom', startFen: fen, standardStart: false, moves: []});
+  const position = gameAddress(base, {...settings, variant: 'caparandom', startFen: fen, standardStart: false, moves: []});
   assert.deepEqual(readAddress(new URL(position).search), {variant: 'caparandom', fen, moves: []});
   assert.equal(readAddress('?variant=chess&engine=orvane'), null, 'presets alone carry no game');
   assert.deepEqual(readAddress('?moves=e2e4,e7e5').moves, ['e2e4', 'e7e5']);
@@ -121,4 +140,44 @@ test('the ladder\'s Elo per level and variant, when the figures are there', () =
   assert.equal(levelElo(figures, 'gothic', 10), 1200);
   assert.equal(levelElo(figures, 'capablanca', 10), null);
   assert.equal(levelElo(null, 'chess', 20), null);
+});
+
+test('a kept game: read when it parses, an error when it does not, repaired where the page can', () => {
+  const good = {variant: 'gothic', human: 'black', engineName: 'orvane', level: 7, timeControl: '5+3', fen: 'startpos',
+    moves: ['e2e4'], outcome: null, clock: {remaining: {white: 290_000, black: 301_000}}, date: 1_765_000_000_000};
+  const text = (changes) => JSON.stringify({...good, ...changes});
+  assert.equal(readKept(null), null);
+  assert.deepEqual(readKept(text({})), good);
+  // What the page can put right itself: an unknown program or level.
+  assert.deepEqual([readKept(text({engineName: '../x', level: 'x'})).engineName, readKept(text({level: 21})).level],
+    ['orvane', 20]);
+  assert.equal(readKept(text({timeControl: 'none'})).clock, null, 'no clock without a time control');
+  const damaged = [
+    ['{', /JSON/],
+    ['7', /no game record/],
+    [text({variant: 'toString'}), /variant/],
+    [text({timeControl: 'toString'}), /clock setting/],
+    [text({timeControl: 5}), /clock setting/],
+    [text({clock: {remaining: {white: '290000', black: 301_000}}}), /clocks/],
+    [text({clock: {remaining: {white: null, black: 1}}}), /clocks/],
+    [text({clock: 'running'}), /clocks/],
+    [text({human: 'both'}), /colour/],
+    [text({moves: [1, 2]}), /moves/],
+    [text({fen: null}), /start/],
+    [text({outcome: {result: 'win', reason: 'time'}}), /result/],
+    [text({date: 'today'}), /date/],
+  ];
+  for (const [record, why] of damaged) assert.match(readKept(record).error, why, record);
+});
+
+test('the game-over panel names the winner and why', () => {
+  const cases = [
+    [{result: '1-0', reason: 'checkmate'}, 'white', {title: 'You win', reason: 'Checkmate · 1-0'}],
+    [{result: '1-0', reason: 'resignation'}, 'black', {title: 'Orvane, level 8 wins', reason: 'You resigned · 1-0'}],
+    [{result: '0-1', reason: 'time'}, 'black', {title: 'You win', reason: 'White\'s time ran out · 0-1'}],
+    [{result: '1/2-1/2', reason: 'time, Black cannot mate'}, 'white',
+      {title: 'Draw', reason: 'White\'s time ran out, but Black cannot mate · ½-½'}],
+    [{result: '1/2-1/2', reason: 'insufficient material'}, 'white', {title: 'Draw', reason: 'Neither side can mate · ½-½'}],
+  ];
+  for (const [end, human, expected] of cases) assert.deepEqual(describeOutcome(end, human, 'Orvane, level 8'), expected);
 });

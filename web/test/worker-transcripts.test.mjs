@@ -5,6 +5,7 @@
 // ORVANE_WEB_DIST=DIR) and the native Release build.
 import assert from 'node:assert/strict';
 import {createServer} from 'node:net';
+import {Chess} from 'chess.js';
 import {after, before, describe, test} from 'node:test';
 import {ENGINES, VARIANTS, launchBrowser, nativeLegalMoves, nativeTranscript, openDriver, startServer} from
   './worker-harness.mjs';
@@ -256,6 +257,51 @@ describe('rules query', () => {
     const castle = await legal({type: 'legal', id: 3, variant: 'fischerandom', fen: '1k5r/8/8/8/8/8/8/RK5R w HAh - 0 1'});
     assert.deepEqual(castle.legal.find((m) => m.move === 'b1a1'),
       {move: 'b1a1', san: 'O-O-O', castling: 'queen', kingTo: 'c1', rookFrom: 'a1'});
+  });
+
+  // Dead positions of minor pieces as chess.js judges them: kings with one to
+  // three bishops (either side's, on squares of one colour or of both) and
+  // now and then a knight, on squares drawn by a seeded generator.
+  test('insufficient material as chess.js judges it, bishops on one colour included', async () => {
+    let seed = 34;
+    const pick = (n) => {
+      seed = (seed * 1664525 + 1013904223) >>> 0;
+      return seed % n;
+    };
+    const fens = [];
+    for (let i = 0; i < 300; i++) {
+      const board = new Array(64).fill(null);
+      const free = () => {
+        let square;
+        do square = pick(64); while (board[square]);
+        return square;
+      };
+      const pieces = ['K', 'k', ...Array.from({length: 1 + pick(3)}, () => (pick(2) ? 'B' : 'b'))];
+      if (pick(4) === 0) pieces.push(pick(2) ? 'N' : 'n');
+      for (const piece of pieces) board[free()] = piece;
+      const ranks = [];
+      for (let rank = 7; rank >= 0; rank--) {
+        ranks.push(board.slice(rank * 8, rank * 8 + 8).map((p) => p || '1').join('').replace(/1+/g, (ones) => String(ones.length)));
+      }
+      fens.push(`${ranks.join('/')} ${pick(2) ? 'w' : 'b'} - - 0 1`);
+    }
+    let compared = 0;
+    let dead = 0;
+    for (const fen of fens) {
+      const answer = await legal({type: 'legal', variant: 'chess', fen});
+      // Kings side by side or a side not to move in check: not a position.
+      if (!answer.ok) continue;
+      const chess = new Chess(fen);
+      if (chess.isCheckmate() || chess.isStalemate()) continue;
+      compared++;
+      const judged = answer.outcome !== null && answer.outcome.reason === 'insufficient material';
+      assert.equal(judged, chess.isInsufficientMaterial(), fen);
+      if (judged) {
+        dead++;
+        assert.deepEqual(answer.canMate, {white: false, black: false}, fen);
+      }
+    }
+    assert.ok(compared >= 150 && dead >= 30 && compared - dead >= 30, `${compared} positions compared, ${dead} dead`);
   });
 
   // The page draws no set-up itself: a seed gives the same start again, no

@@ -15,13 +15,20 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
-// The site's own files from the cache (the page's address may carry a game
-// in its query, which names no other file), anything else from the network.
+// The page under each of its addresses: the folder itself or index.html,
+// with or without a query (which carries a game or presets, no other file).
+const PAGE = new URL('./', self.location).href;
+function isPage(url) {
+  return url.href.split(/[?#]/)[0] === PAGE || url.href.split(/[?#]/)[0] === `${PAGE}index.html`;
+}
+
+// The site's own files from the cache, anything else from the network.
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== self.location.origin) return;
   event.respondWith(caches.open(CACHE).then(async (cache) => {
-    const kept = await cache.match(request, {ignoreSearch: true});
+    const kept = await cache.match(isPage(url) ? PAGE : request, {ignoreSearch: true});
     return kept || fetch(request);
   }));
 });

@@ -105,15 +105,33 @@ export async function clickMove(page, move) {
 }
 
 // Starts a new game with the page's own controls and waits until it is
-// there (each game numbers itself in the body's data-game).
+// there (each game numbers itself in the body's data-game); a game in
+// progress is given up when the page asks.
 export async function newGame(page, {variant, color, engine} = {}) {
   if (variant) await page.select('#variant', variant);
   if (color) await page.select('#color', color);
   if (engine) await page.select('#engine', engine);
   const before = await page.evaluate(() => document.body.dataset.game || '');
   await page.click('#new-game');
+  await page.waitForFunction((n) => document.getElementById('confirm').open || (document.body.dataset.game || '') !== n,
+    {timeout: WAIT_MS}, before);
+  if (await page.$eval('#confirm', (dialog) => dialog.open)) await answer(page, 'yes');
   await page.waitForFunction((n) => (document.body.dataset.game || '') !== n, {timeout: WAIT_MS}, before);
   await waitReady(page);
+}
+
+// Answers the page's question (New game, Resign) with 'yes' or 'no' once it is open.
+export async function answer(page, reply) {
+  await page.waitForSelector('#confirm[open]', {timeout: WAIT_MS});
+  await page.click(`#confirm-${reply}`);
+  await page.waitForFunction(() => !document.getElementById('confirm').open, {timeout: WAIT_MS});
+}
+
+// Resigns through the button and the page's question.
+export async function resign(page) {
+  await page.click('#resign');
+  await answer(page, 'yes');
+  await page.waitForFunction(() => document.body.dataset.state === 'over', {timeout: WAIT_MS});
 }
 
 // Sets up a pasted FEN of a variant through the page's own field and button.
