@@ -3,8 +3,7 @@
 # page's modules, style and pieces, chessgroundx (bundled into one module),
 # the engines' Worker entries orvane.js and orvane-random.js with their .wasm (built by
 # web/wasm/build.sh), the web app manifest with its icons, and the service
-# worker that keeps the site for offline play. The ladder's Elo per level
-# (doc/levels.json, {variant: {level: elo}}) goes along when it exists. Installs what is missing (Debian packages with apt, the
+# worker that keeps the site for offline play. Installs what is missing (Debian packages with apt, the
 # page's npm packages with npm ci), like run.sh; everything it prints goes to
 # standard error.
 #
@@ -37,7 +36,7 @@ out=${1:-$web/dist}
   cp "$web/engine/engine.mjs" "$out/orvane-client.mjs"
   cp "$web"/page/offline/sw.js "$web"/page/offline/manifest.webmanifest "$out/"
   node "$web/page/offline/icons.mjs" "$out"
-  if [ -f "$root/doc/levels.json" ]; then cp "$root/doc/levels.json" "$out/levels.json"; else rm -f "$out/levels.json"; fi
+  rm -f "$out/levels.json"  # the level figures come from the engine now
   node "$web/page/pieces/draw.mjs" "$out/pieces"
   # chessgroundx's modules as one (readable, not minified): a page load
   # fetches one file instead of a waterfall of seventeen, and the main thread

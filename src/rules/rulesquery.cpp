@@ -148,7 +148,9 @@ TRulesAnswer AnswerRulesQuery(std::string_view variantName, std::string_view fen
     } else if (std::string reason = ReadSetUpFEN(fen, *variant, pos); !reason.empty()) {
       return Refused("FEN not taken: " + reason);
     }
-    return Play(*variant, pos, moves);
+    TRulesAnswer answer = Play(*variant, pos, moves);
+    answer.LevelElos = variant->LevelElos;
+    return answer;
   } catch (const std::exception& fault) {
     return Refused(std::string("the query failed: ") + fault.what());
   } catch (...) {

@@ -13,6 +13,7 @@
 
 #include "chess/board.h"
 #include "chess/san.h"
+#include "chess/variants.h"
 
 struct TLegalMove {
   std::string Move;  // in the variant's notation
@@ -39,6 +40,9 @@ struct TRulesAnswer {
   std::string Reason;             // why: checkmate, stalemate, fifty-move rule, threefold repetition, insufficient material
   bool WhiteCanMate = true;       // for a flag fall: whether the other side still wins
   bool BlackCanMate = true;
+  // The strength of each level in this variant, as UCI_Elo reads it (the
+  // variant table): the one figure the page shows beside a level.
+  TLevelElos LevelElos{};
 };
 
 // Reads fen into pos when "position fen" would take it: the text, blanks

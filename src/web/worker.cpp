@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,12 @@ std::string JsonList(const std::vector<std::string>& items) {
   return out + "]";
 }
 
+std::string JsonInts(std::span<const int> items) {
+  std::string out = "[";
+  for (const int item : items) out += (out.size() > 1 ? "," : "") + std::to_string(item);
+  return out + "]";
+}
+
 const char* JsonFlag(bool b) { return b ? "true" : "false"; }
 
 // {"move","san"} and, for a castling, "castling" ("king" or "queen"),
@@ -69,7 +76,7 @@ std::string Json(const TRulesAnswer& answer) {
          JsonFlag(answer.Checkmate) + R"(,"stalemate":)" + JsonFlag(answer.Stalemate) + R"(,"outcome":)" + outcome +
          R"(,"canMate":{"white":)" + JsonFlag(answer.WhiteCanMate) + R"(,"black":)" + JsonFlag(answer.BlackCanMate) +
          R"(},"fens":)" + JsonList(answer.Fens) + R"(,"sans":)" + JsonList(answer.Sans) + R"(,"startXfen":)" +
-         JsonString(answer.StartXFen) + "}";
+         JsonString(answer.StartXFen) + R"(,"levelElos":)" + JsonInts(answer.LevelElos) + "}";
 }
 
 }  // namespace

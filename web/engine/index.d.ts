@@ -73,6 +73,12 @@ export interface OrvaneLegalAnswer {
   sans: string[];
   /** The set-up position with castling in X-FEN (KQkq for the outermost rooks), for the FEN tag of a PGN. */
   startXfen: string;
+  /**
+   * The strength of Skill Levels 0 to 20 in this variant, in Elo, as the
+   * engine's UCI_Elo option reads it: on Debian stockfish's UCI_Elo scale in
+   * chess and fischerandom, above orvane-random (0) in the 10x8 variants.
+   */
+  levelElos: number[];
 }
 
 export interface OrvaneLegalMove {

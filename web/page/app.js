@@ -34,7 +34,7 @@ let game = null;
 let view = null;          // the ply shown while looking back; null: the live position
 let generation = 0;       // bumped whenever the game changes under a pending answer
 let orientation = 'white';
-let levelFigures = null;  // the ladder's Elo per variant and level, when the site has them
+const levelFigures = {};  // the engine's Elo per level, by variant, from its rules answers
 let lastScore = null;     // the engine's last score line of the current think
 let boardReady = null;    // resolves once the board of the current game is drawn
 let boardsAsked = 0;      // counts makeBoard calls: only the latest one draws
@@ -49,10 +49,6 @@ useEngine($('engine').value);
 fillLevels();
 setState('loading', 'Loading the engine…');
 const boardModule = import('chessgroundx');
-fetch('levels.json').then((r) => (r.ok ? r.json() : null)).then((figures) => {
-  levelFigures = figures;
-  fillLevels();
-}).catch(() => {});
 
 function setState(state, status) {
   document.body.dataset.state = state;
@@ -106,23 +102,38 @@ function useEngine(name) {
 // with their SAN and castling, every position, the end of the game, who can
 // mate) or an OrvaneLegalRefusal with the reason.
 function rulesQuery(variant, fen, moves) {
-  return engine.client.legal({variant, fen, moves});
+  return engine.client.legal({variant, fen, moves}).then((reply) => {
+    keepLevelFigures(variant, reply);
+    return reply;
+  });
 }
 
-// The level choices, each with the ladder's Elo for the chosen variant when
-// the site carries the figures (levels.json, written from the ladder's
-// --levels run); without them the level alone. The ladder counts from the
-// random mover (0 Elo), so the figure is shown as a lead over it.
+// The level choices, each with the engine's Elo for it in the chosen variant
+// (the figure UCI_Elo reads, one per level and variant), once the engine has
+// told it; until then the level alone.
 function fillLevels() {
   const select = $('level');
   const chosen = select.value || '20';
   const variant = $('variant').value;
   select.replaceChildren(...Array.from({length: LEVELS}, (_, level) => {
     const elo = levelElo(levelFigures, variant, level);
-    const lead = elo === null ? '' : ` · ${elo < 0 ? '−' : '+'}${Math.abs(elo)} vs random`;
-    return new Option(`Level ${level}${lead}`, String(level));
+    return new Option(`Level ${level}${elo === null ? '' : ` · ${elo} Elo`}`, String(level));
   }));
   select.value = chosen;
+  if (!levelFigures[variant]) askLevelFigures(variant);
+}
+
+// Keeps the level figures a rules answer carries.
+function keepLevelFigures(variant, reply) {
+  if (levelFigures[variant] || !reply || !reply.ok || !Array.isArray(reply.levelElos)) return;
+  levelFigures[variant] = reply.levelElos;
+  if ($('variant').value === variant) fillLevels();
+}
+
+function askLevelFigures(variant) {
+  if (!engine || !VARIANTS[variant]) return;
+  rulesQuery(variant, VARIANTS[variant].random ? 'random' : 'startpos', [])
+    .then((reply) => keepLevelFigures(variant, reply), () => {});
 }
 
 // A new board for a game; boardReady resolves once it is drawn (the first

@@ -165,8 +165,8 @@ export function readAddress(search) {
   return {variant, fen: params.get('fen') || 'startpos', moves};
 }
 
-// The Elo the ladder measured for a level in a variant, or null. figures:
-// the parsed levels.json, {variant: {level: elo}} as the ladder writes it.
+// The Elo of a level in a variant, or null. figures: {variant: elos by level}
+// (the engine's rules answers carry them as levelElos).
 export function levelElo(figures, variant, level) {
   const elo = figures && figures[variant] && figures[variant][String(level)];
   return typeof elo === 'number' ? Math.round(elo) : null;

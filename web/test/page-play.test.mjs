@@ -4,12 +4,10 @@
 // level picker, and what a screen reader and a keyboard reach. Every game is
 // replayed by the native orvane-perft.
 import assert from 'node:assert/strict';
-import {readFileSync} from 'node:fs';
-import {join} from 'node:path';
 import {test} from 'node:test';
 
 import {
-  answer, clickMove, clickSquare, perftMoves, resign, servedSiteAndBrowser, SITE, setFen, squareCenter, state, WAIT_MS,
+  answer, clickMove, clickSquare, levelForUciElo, perftMoves, resign, servedSiteAndBrowser, setFen, squareCenter, state, WAIT_MS,
   waitReady,
 } from './support/page.mjs';
 
@@ -338,7 +336,7 @@ test('a phone: the 10x8 board fits 360 pixels without sideways scrolling, and mo
   assert.equal(await shown('variant'), true, 'the form opens from its button');
   assert.equal(await page.$eval('#setup-toggle', (b) => b.getAttribute('aria-expanded')), 'true');
   // The chosen level's text, its figure included, fits its menu (with room for the arrow).
-  await page.waitForFunction(() => document.querySelector('#level option').textContent.includes('vs random'));
+  await page.waitForFunction(() => document.querySelector('#level option').textContent.includes(' Elo'));
   const level = await page.$eval('#level', (select) => {
     const style = getComputedStyle(select);
     const context = document.createElement('canvas').getContext('2d');
@@ -376,13 +374,15 @@ test('the level picker: 0 to 20, sent as Skill Level before the engine thinks', 
   const values = await page.$$eval('#level option', (options) => options.map((o) => o.value));
   assert.deepEqual(values, Array.from({length: 21}, (_, i) => String(i)));
   assert.equal(await page.$eval('#level', (s) => s.value), '20');
-  // Each level with the ladder's figure for the variant, as a lead over the random mover.
-  const figures = JSON.parse(readFileSync(join(SITE, 'levels.json'), 'utf8'));
-  await page.waitForFunction(() => document.querySelector('#level option').textContent.includes('vs random'));
+  // Each level with the engine's own figure for the variant: the UCI_Elo
+  // value that asks the native engine for that very level, the one figure
+  // the options and the README show too.
+  await page.waitForFunction(() => document.querySelector('#level option').textContent.includes(' Elo'));
   const labels = await page.$$eval('#level option', (options) => options.map((o) => o.textContent));
   for (const level of [0, 10, 20]) {
-    const elo = figures.chess[String(level)];
-    assert.equal(labels[level], `Level ${level} · ${elo < 0 ? '−' : '+'}${Math.abs(elo)} vs random`);
+    const match = new RegExp(`^Level ${level} · (\\d+) Elo$`).exec(labels[level]);
+    assert.ok(match, labels[level]);
+    assert.equal(levelForUciElo('chess', Number(match[1])), level, labels[level]);
   }
   await page.select('#level', '5');
   await page.select('#color', 'black');

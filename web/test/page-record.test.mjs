@@ -134,8 +134,9 @@ test('the address carries a game or a position with its settings, and reads back
   assert.deepEqual(readAddress('?moves=e2e4,e7e5').moves, ['e2e4', 'e7e5']);
 });
 
-test('the ladder\'s Elo per level and variant, when the figures are there', () => {
-  const figures = {chess: {0: 412.4, 20: 1530}, gothic: {10: 1200}};
+test('the Elo per level and variant, when the figures are there', () => {
+  const figures = {chess: {0: 412.4, 20: 1530}, gothic: {10: 1200}, caparandom: [0, 32, 143]};
+  assert.equal(levelElo(figures, 'caparandom', 2), 143);
   assert.equal(levelElo(figures, 'chess', 0), 412);
   assert.equal(levelElo(figures, 'gothic', 10), 1200);
   assert.equal(levelElo(figures, 'capablanca', 10), null);

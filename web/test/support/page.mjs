@@ -144,6 +144,19 @@ export async function setFen(page, variant, fen) {
   await waitReady(page);
 }
 
+// The level the native orvane plays for a UCI_Elo value in a variant (its
+// "debug on" trace names it): what a figure shown beside a level must map
+// back to.
+export const NATIVE_ORVANE = process.env.ORVANE_NATIVE || join(REPO, 'build/release/orvane');
+export function levelForUciElo(variant, elo) {
+  const input = [`setoption name UCI_Variant value ${variant}`, 'setoption name UCI_LimitStrength value true',
+    `setoption name UCI_Elo value ${elo}`, 'debug on', 'position startpos', 'go', 'quit', ''].join('\n');
+  const run = spawnSync(NATIVE_ORVANE, [], {input, encoding: 'utf8', timeout: 60_000});
+  const match = /info string level (\d+):/.exec(run.stdout || '');
+  if (!match) throw new Error(`no level from ${NATIVE_ORVANE}: ${run.stdout} ${run.stderr}`);
+  return Number(match[1]);
+}
+
 // orvane-perft's answer: the legal moves after the moves, in the variant's
 // castling notation, or an error text (an illegal move among them).
 export function perftMoves(variant, fen, moves) {
