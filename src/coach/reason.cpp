@@ -39,24 +39,33 @@ bool IsMinor(char piece) {
 }
 
 // The loss when the reply takes a piece: left there, moved there, given for
-// what the move took, or a rook for a minor piece. Empty when none fits.
+// what the move took or for the piece that takes it and is taken back, or a
+// rook for a minor piece. What the follow-up wins elsewhere was there to win
+// anyway: the piece is still lost. Empty when none fits.
 std::string CaptureLoss(const TPosition& pos, const TProofLine& line, std::int32_t loss) {
   const TPosition afterMove = After(pos, line.Move);
   const char taken = TakenBy(afterMove, line.Reply);
+  const char taker = afterMove.Board[MoveFrom(line.Reply)];
   const Cell cell = MoveTo(line.Reply);
   const std::int32_t value = MaterialValue(taken);
   const std::string reply = LineSAN(afterMove, {line.Reply});
+  const bool recaptured = line.FollowUp != 0 && MoveTo(line.FollowUp) == cell;
+  const std::int32_t elsewhere =
+      line.FollowUp != 0 && !recaptured ? MaterialValue(TakenBy(After(afterMove, line.Reply), line.FollowUp)) : 0;
+  const std::int32_t lost = loss + elsewhere;
   const bool moved = cell == MoveTo(line.Move) && CastlingSideOf(pos, line.Move) == TCastlingSide::None;
   const char took = moved ? TakenBy(pos, line.Move) : EmptyCell;
-  if (moved && took != EmptyCell && loss >= value - MaterialValue(took) - Slack)
-    return "gives the " + std::string(PieceName(taken)) + " for a " + std::string(PieceName(took)) + ": " + reply;
-  if (loss >= value - Slack)
+  if (took != EmptyCell && lost >= value - MaterialValue(took) - Slack)
+    return "loses the " + std::string(PieceName(taken)) + " for a " + std::string(PieceName(took)) + ": " + reply;
+  if (lost >= value - Slack)
     return (moved ? "puts the " + PieceOn(taken, cell) + " where it is taken: "
                   : "leaves the " + PieceOn(taken, cell) + " to be taken: ") + reply;
-  const bool recaptured = line.FollowUp != 0 && MoveTo(line.FollowUp) == cell;
-  if (PieceKind(taken) == Kind::Rook && IsMinor(afterMove.Board[MoveFrom(line.Reply)]) && recaptured &&
-      loss >= ExchangeLoss - Slack && loss <= ExchangeLoss + Slack)
+  if (!recaptured) return "";
+  if (PieceKind(taken) == Kind::Rook && IsMinor(taker) && loss >= ExchangeLoss - Slack && loss <= ExchangeLoss + Slack)
     return "loses the exchange: " + reply;
+  if (loss >= value - MaterialValue(taker) - Slack)
+    return "loses the " + std::string(PieceName(taken)) + " for a " + std::string(PieceName(taker)) + ": " +
+           LineSAN(afterMove, {line.Reply, line.FollowUp});
   return "";
 }
 

@@ -22,7 +22,8 @@ std::string AmountText(std::int32_t centipawns);
 // below material (the material before it, for the side to move).
 // "allows mate in one: ...Qh4#", "leaves the knight on f6 to be taken: Bxf6",
 // "puts the queen on d5 where it is taken: ...exd5", "loses the exchange:
-// ...Nxd1", "loses a pawn: ...Nxe4 Nxe4".
+// ...Nxd1", "loses the chancellor for a pawn: ...dxe3 fxe3", "loses a pawn:
+// ...Nxe4 Nxe4".
 std::string LossReason(const TPosition& pos, const TProofLine& line, std::int32_t material);
 
 // What the best line of pos wins, as a phrase after a verb: "mate in one:

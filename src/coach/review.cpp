@@ -38,7 +38,9 @@ std::string CountsText(const TSideCounts& counts) {
 std::string ReviewComment(const TPosition& pos, const TExplanation& judged) {
   if (judged.Class == TMoveClass::Best || judged.Class == TMoveClass::Good) return "";
   std::string text = std::string(ClassName(judged.Class)) + ": " + judged.Reason;
-  if (judged.Better != 0) text += ". Better: " + LineSANs(pos, {judged.Better}).front();
+  // The better move, unless the reason already starts from it.
+  if (judged.Better != 0 && (judged.Line.empty() || judged.Line.front() != judged.Better))
+    text += ". Better: " + LineSANs(pos, {judged.Better}).front();
   return text;
 }
 

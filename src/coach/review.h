@@ -30,8 +30,9 @@ TGameReview ReviewGame(const TPosition& start, std::span<const TMove> moves);
 std::string CountsText(const TSideCounts& counts);
 
 // The comment of a move judged below good: "blunder: leaves the knight on
-// f6 to be taken: Bxf6. Better: Nd5"; "" for a best or good move. pos is
-// the position the move was played in.
+// f6 to be taken: Bxf6. Better: Nd5" (the better move left out when the
+// reason starts from it: "inaccuracy: misses the free pawn on e5: Nxe5");
+// "" for a best or good move. pos is the position the move was played in.
 std::string ReviewComment(const TPosition& pos, const TExplanation& judged);
 
 // Adds the review to game (whose moves are the ones reviewed from start):

@@ -46,7 +46,7 @@ TEST(ExplainMove, EveryReasonInEveryBoardWidth) {
        "misses the free pawn on e5: Nxe5"},
       // A queen that takes a defended knight.
       {"chess", "4k3/8/4p3/3n4/8/8/3Q4/4K3 w - - 0 1", "d2d5", TMoveClass::Blunder, "",
-       "gives the queen for a knight: ...exd5"},
+       "loses the queen for a knight: ...exd5"},
       {"fischerandom", "k7/8/5n2/6B1/8/8/8/1R2K2R b - - 0 1", "f6d5", TMoveClass::Best, "", ""},
       {"capablanca", "a3k5/10/10/10/10/10/10/R3K5 w - - 0 1", "e1d2", TMoveClass::Blunder, "Rxa8+",
        "misses the free archbishop on a8: Rxa8+"},
@@ -54,7 +54,7 @@ TEST(ExplainMove, EveryReasonInEveryBoardWidth) {
        "leaves the chancellor on d5 to be taken: exd5"},
       // The chancellor takes a defended pawn.
       {"caparandom", "4k5/10/3p6/4p5/10/10/10/K3C5 w - - 0 1", "e1e5", TMoveClass::Blunder, "",
-       "gives the chancellor for a pawn: ...dxe5"},
+       "loses the chancellor for a pawn: ...dxe5"},
   };
   for (const TMoveCase& c : cases) {
     SCOPED_TRACE(std::string(c.Variant) + " " + c.Fen + " " + c.Played);
