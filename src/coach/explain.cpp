@@ -51,7 +51,7 @@ std::optional<TExplanation> ExplainHint(const TPosition& pos) {
     PlayNullMove(passed);
     out.Reason = "parries the threat " + LineSAN(passed, {threat->Move});
   } else {
-    out.Reason = "no move wins material within three plies; the best placed piece";
+    out.Reason = "no move wins material within three plies: the best placed of the moves that keep it";
   }
   return out;
 }
