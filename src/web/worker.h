@@ -4,7 +4,7 @@
 // into one message per line.
 #pragma once
 
-#include "engine/state.h"
+#include "engine/session.h"
 
 // The program of this build: orvane or orvane-random (one file each).
 extern const TProgram WebProgram;
