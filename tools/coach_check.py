@@ -100,6 +100,7 @@ def analyse(analyst, variant, start, moves, judged):
         plies.append({"move": move, "best": best, "bestmove": best_pv[0], "played": played,
                       "reply": played_pv[1] if len(played_pv) > 1 else None,
                       "class": ply["class"], "reason": ply["reason"],
+                      "score": ply["score"], "bestScore": ply["bestScore"],
                       "line": [m["move"] for m in ply["line"]],
                       "better": ply["better"]["move"] if ply["better"] else None})
     return plies

@@ -1,17 +1,36 @@
 #include "coach/explain.h"
 
+#include <vector>
+
 #include "chess/notation.h"
+#include "coach/deeper.h"
 #include "coach/line.h"
 #include "coach/reason.h"
+#include "select/fastchoice.h"
 #include "select/score.h"
 
 namespace {
 
+// More moves tied for the best score than this are no tactic worth naming
+// one of: orvane's own choice among them stands.
+constexpr int MaxTiedBest = 16;
+
+// The move a missed gain is shown with: among the moves of the best score,
+// the firmest one (coach/deeper.h); orvane's own move when many tie.
+TMove WinningMove(const TPosition& pos, const TJudgement& judged) {
+  std::vector<std::int32_t> scores(judged.Legal.Size());
+  ExactRootScores(pos, judged.Legal.View(), TSearchLimits{}, scores.data());
+  TMoveList tied;
+  for (int i = 0; i < judged.Legal.Size(); ++i)
+    if (scores[i] == judged.BestScore) tied.Add(judged.Legal[i]);
+  return tied.Size() > MaxTiedBest ? judged.Best : FirmestMove(pos, tied, judged.Best);
+}
+
 // Why move (scoring below the best) is worse: the material it loses, or else
-// what the better move would have won.
+// what the better move would have won (better is then set to its line).
 std::string WhyWorse(const TPosition& pos, const TJudgement& judged, const TProofLine& played, TProofLine& better) {
   if (judged.BestScore == ScoreMax || played.Score >= judged.Material) {
-    better = ProveScore(pos, judged.Best, judged.BestScore);
+    better = ProveScore(pos, WinningMove(pos, judged), judged.BestScore);
     return "misses " + GainPhrase(pos, better, judged.Material);
   }
   return LossReason(pos, played, judged.Material);
@@ -25,9 +44,12 @@ TExplanation ExplainMove(const TPosition& pos, const TJudgement& judged, TMove m
   out.Class = ClassOf(judged.BestScore, out.Score);
   if (out.Class == TMoveClass::Best) return out;
   out.Better = judged.Best;
+  // Less than a pawn is not worth a sentence.
+  if (out.Class == TMoveClass::Good) return out;
   const TProofLine played = ProveScore(pos, move, out.Score);
   TProofLine better;
   out.Reason = WhyWorse(pos, judged, played, better);
+  if (better.Move != 0) out.Better = better.Move;
   out.Line = better.Move != 0 ? LineMoves(better) : LineMoves(played);
   return out;
 }

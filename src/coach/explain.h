@@ -15,7 +15,9 @@
 struct TExplanation {
   TMoveClass Class = TMoveClass::Best;
   TMove Move = 0;    // the move judged (the hint's or the threat's move)
-  TMove Better = 0;  // orvane's full-strength move when it scores more than Move, else 0
+  // A move that scores more than Move (orvane's full-strength move, or the
+  // one the reason shows winning), else 0.
+  TMove Better = 0;
   std::int32_t Score = 0;      // three-ply scores for the side to move
   std::int32_t BestScore = 0;
   std::string Reason{};     // in words with SAN; empty when there is nothing to say
@@ -23,7 +25,8 @@ struct TExplanation {
 };
 
 // The judgement of move, a legal move of pos: the class, and for a move
-// below the best, the better move and the reason: what the reply takes when
+// below the best, the better move, and from an inaccuracy on the reason:
+// what the reply takes when
 // the move loses material ("leaves the knight on f6 to be taken: Bxf6"),
 // else what the better move would have won ("misses the free pawn on e5:
 // dxe5"). judged must come from JudgePosition(pos).

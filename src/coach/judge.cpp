@@ -20,10 +20,9 @@ TMoveClass ClassOf(std::int32_t best, std::int32_t score) {
   if (score >= best) return TMoveClass::Best;
   if (IsMate(best) || IsMate(score)) return TMoveClass::Blunder;
   const std::int64_t loss = std::int64_t{best} - score;
-  if (loss >= BlunderLoss) return TMoveClass::Blunder;
-  if (loss >= MistakeLoss) return TMoveClass::Mistake;
-  if (loss >= InaccuracyLoss) return TMoveClass::Inaccuracy;
-  return TMoveClass::Good;
+  if (loss < InaccuracyLoss) return TMoveClass::Good;
+  if (loss < MistakeLoss || score >= DecidedMargin || best <= -DecidedMargin) return TMoveClass::Inaccuracy;
+  return loss < BlunderLoss ? TMoveClass::Mistake : TMoveClass::Blunder;
 }
 
 std::string_view ClassName(TMoveClass moveClass) {

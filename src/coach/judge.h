@@ -14,16 +14,24 @@ enum class TMoveClass { Best, Good, Inaccuracy, Mistake, Blunder };
 
 // The scores are material after three plies, a pawn 100, so a difference
 // below a pawn is only a bishop for a knight: the move is good. A pawn is an
-// inaccuracy; two pawns (the exchange, or a pawn more) a mistake; from a
-// minor piece up a blunder. Against fairy-stockfish (doc/coach.md) these
-// bounds keep the blunders real and still catch most large losses.
+// inaccuracy; the exchange (a rook for a bishop, 175) or two pawns a
+// mistake; a minor piece or more a blunder. Held against fairy-stockfish
+// (doc/coach.md), blunders this size are real losses nine times in ten, and
+// mistakes from the exchange up catch most moves that lose three pawns.
 constexpr std::int32_t InaccuracyLoss = 100;
-constexpr std::int32_t MistakeLoss = 200;
+constexpr std::int32_t MistakeLoss = 150;
 constexpr std::int32_t BlunderLoss = 300;
+// A side still ten pawns up after its move, or ten pawns down even after the
+// best one, loses nothing short of a mate that changes the game: a larger
+// loss there counts as an inaccuracy. Games between unequal levels are
+// mostly decided long before they end, and there fairy-stockfish sees most
+// of the lost material as no loss at all.
+constexpr std::int32_t DecidedMargin = 1000;
 
 // The class of a move scoring score where the best scores best (both for
 // the side to move, as the search gives them: ScoreMax a mate, ScoreMin + 1
-// a mate allowed). A missed mate in one and an allowed one are blunders.
+// a mate allowed). A missed mate in one and an allowed one are blunders,
+// decided position or not.
 TMoveClass ClassOf(std::int32_t best, std::int32_t score);
 
 // "best", "good", "inaccuracy", "mistake", "blunder".

@@ -1,6 +1,7 @@
 #include "coach/line.h"
 
 #include "chess/legal.h"
+#include "coach/deeper.h"
 #include "chess/makemove.h"
 #include "chess/material.h"
 #include "chess/san.h"
@@ -25,13 +26,13 @@ TMove HoldingReply(const TPosition& pos, TMove move, std::int32_t score) {
 // exchange on its cell played out when it captures.
 std::int32_t FollowUpValue(const TPosition& pos, TMove move) {
   TPosition after = pos;
-  const bool captures = pos.Board[MoveTo(move)] != EmptyCell;
+  const bool captures = pos.Board[MoveTo(move)] != EmptyCell && CastlingSideOf(pos, move) == TCastlingSide::None;
   MakeMove(after, move);
   if (!captures) return -MaterialBalance(after);
   return -ExchangeScore(after, MoveTo(move));
 }
 
-// The follow-up that wins most; 0 when no capture or promotion wins more
+// The follow-up that wins most (the value FollowUpScore counts); 0 when no capture or promotion wins more
 // than keeping the material as it is (or there is no legal move).
 TMove BestFollowUp(const TPosition& pos) {
   TMoveList legal;
@@ -40,7 +41,8 @@ TMove BestFollowUp(const TPosition& pos) {
   TMove best = 0;
   std::int32_t bestValue = kept;
   for (const TMove move : legal) {
-    if (pos.Board[MoveTo(move)] == EmptyCell && MoveKind(move) == Kind::None) continue;
+    const bool captures = pos.Board[MoveTo(move)] != EmptyCell && CastlingSideOf(pos, move) == TCastlingSide::None;
+    if (!captures && MoveKind(move) == Kind::None) continue;
     const std::int32_t value = FollowUpValue(pos, move);
     if (value > bestValue) {
       best = move;
@@ -58,6 +60,7 @@ TProofLine ProveScore(const TPosition& pos, TMove move, std::int32_t score) {
   if (line.Reply == 0) return line;
   TPosition after = pos;
   MakeMove(after, move);
+  line.Reply = FirmestReply(after, score, line.Reply);
   MakeMove(after, line.Reply);
   line.FollowUp = BestFollowUp(after);
   return line;

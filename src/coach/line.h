@@ -17,9 +17,9 @@ struct TProofLine {
 };
 
 // The line of move (legal in pos) whose exact three-ply score is score: the
-// first reply, in the search's own order, that holds the mover to score, and
-// the follow-up that wins most after it (a capture counted with the exchange
-// on its cell played out).
+// reply that holds the mover to score (among several, the firmest one,
+// coach/deeper.h), and the follow-up that wins most after it (a capture
+// counted with the exchange on its cell played out).
 TProofLine ProveScore(const TPosition& pos, TMove move, std::int32_t score);
 
 // The moves of line that are set, from pos on.
