@@ -35,7 +35,7 @@ function(orvane_web_programs)
       -sEXPORT_NAME=OrvaneModule
       -sALLOW_MEMORY_GROWTH=1
       -sTOTAL_STACK=8388608
-      -sEXPORTED_FUNCTIONS=_main,_OrvaneCommand,_OrvaneLegal,_OrvaneRulesMove,_OrvaneRulesSeed,_malloc,_free
+      -sEXPORTED_FUNCTIONS=_main,_OrvaneCommand,_OrvaneLegal,_OrvaneRulesMove,_OrvaneRulesSeed,_OrvaneCoach,_malloc,_free
       -sEXPORTED_RUNTIME_METHODS=stringToUTF8,lengthBytesUTF8,UTF8ToString)
     # In a folder of their own: the programs built for the shell use the same names.
     add_custom_command(TARGET ${target} POST_BUILD

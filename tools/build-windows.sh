@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Cross-compiles orvane.exe, orvane-random.exe and orvane-perft.exe for 64-bit
-# Windows with Debian's MinGW-w64 (posix-threads g++, statically linked: no
-# DLL needed) from the same sources as the Linux build, and packs them with
-# the README, the licence and WINDOWS.txt into
+# Cross-compiles orvane.exe, orvane-random.exe, orvane-perft.exe and
+# orvane-review.exe for 64-bit Windows with Debian's MinGW-w64 (posix-threads
+# g++, statically linked: no DLL needed) from the same sources as the Linux
+# build, and packs them with the README, the licence and WINDOWS.txt into
 # DIR/orvane-VERSION-windows-x86_64.zip (DIR: build/windows by default).
 # Installs what is missing with apt. Prints the zip's path on standard output,
 # everything else on standard error.
@@ -14,7 +14,7 @@ build=${1:-$root/build/windows}
   "$root/tools/ensure-packages.sh" cmake make g++-mingw-w64-x86-64-posix libboost1.81-dev zip
   cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DORVANE_TESTS=OFF
-  cmake --build "$build" -j"$(nproc)" --target orvane orvane-random orvane-perft
+  cmake --build "$build" -j"$(nproc)" --target orvane orvane-random orvane-perft orvane-review
 } </dev/null >&2
 build=$(cd "$build" && pwd)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -22,7 +22,8 @@ name=orvane-$version-windows-x86_64
 stage=$build/zip/$name
 rm -rf "$build/zip"
 mkdir -p "$stage"
-cp "$build/orvane.exe" "$build/orvane-random.exe" "$build/tools/orvane-perft.exe" "$stage/"
+cp "$build/orvane.exe" "$build/orvane-random.exe" "$build/tools/orvane-perft.exe" "$build/tools/orvane-review.exe" \
+  "$stage/"
 x86_64-w64-mingw32-strip "$stage"/*.exe
 # Text files with CR LF, so that Notepad shows their lines.
 sed 's/$/\r/' "$root/README.md" >"$stage/README.md"

@@ -16,10 +16,12 @@ fault() { echo "check-package: FAULT: $*"; faults=$((faults + 1)); }
 expected="./usr/games/orvane
 ./usr/games/orvane-perft
 ./usr/games/orvane-random
+./usr/games/orvane-review
 ./usr/share/doc/orvane/changelog.gz
 ./usr/share/doc/orvane/copyright
 ./usr/share/man/man6/orvane-perft.6.gz -> orvane.6.gz
 ./usr/share/man/man6/orvane-random.6.gz -> orvane.6.gz
+./usr/share/man/man6/orvane-review.6.gz -> orvane.6.gz
 ./usr/share/man/man6/orvane.6.gz"
 listing=$(dpkg-deb -c "$deb")
 echo "$listing"
@@ -53,9 +55,11 @@ for program in orvane orvane-random; do
 done
 nodes=$("$root/usr/games/orvane-perft" 3 startpos 2>/dev/null | tail -1) || true
 [ "$nodes" = "Nodes searched: 8902" ] || fault "orvane-perft 3 startpos printed [$nodes]"
+review=$(printf '1. f3 e5 2. g4 Qh4# 0-1\n' | "$root/usr/games/orvane-review" 2>&1) || fault "orvane-review failed: $review"
+grep -qF '2. g4 $4' <<<"$review" || fault "orvane-review did not mark 2. g4 as a blunder: $review"
 
 # --- Manual page and its links: no warnings; the version of the package ----------
-for page in orvane orvane-random orvane-perft; do
+for page in orvane orvane-random orvane-perft orvane-review; do
   if ! warnings=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man6/$page.6.gz" 2>&1 >/dev/null); then
     fault "man cannot show $page: $warnings"
   elif [ -n "$warnings" ]; then

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "coach/request.h"
 #include "engine/engine.h"
 #include "rules/rulesquery.h"
 
@@ -20,6 +21,7 @@ std::unique_ptr<TEngine> Engine;
 std::string LegalReply;               // the last rules answer, kept until the next query
 std::vector<std::string> QueryMoves;  // the moves of the next rules query
 std::uint64_t QuerySeed = 0;          // the seed of its "random" set-up
+std::string CoachReply;               // the last coach answer, kept until the next question
 
 // text as a JSON string literal.
 std::string JsonString(std::string_view text) {
@@ -110,6 +112,24 @@ EMSCRIPTEN_KEEPALIVE const char* OrvaneLegal(const char* variant, int variantLen
   QueryMoves.clear();
   QuerySeed = 0;
   return LegalReply.c_str();
+}
+}
+
+extern "C" {
+
+// The coach's questions, with the moves added by OrvaneRulesMove since the
+// last query: kind 0 reviews every move, 1 asks for a hint, 2 for the
+// threat. Returns the answer as a JSON object text, valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* OrvaneCoach(int kind, const char* variant, int variantLength, const char* fen,
+                                             int fenLength) {
+  const std::string_view variantText(variant, static_cast<std::size_t>(variantLength));
+  const std::string_view fenText(fen, static_cast<std::size_t>(fenLength));
+  CoachReply = kind == 0   ? ReviewAnswer(variantText, fenText, QueryMoves)
+               : kind == 1 ? HintAnswer(variantText, fenText, QueryMoves)
+                           : ThreatAnswer(variantText, fenText, QueryMoves);
+  QueryMoves.clear();
+  QuerySeed = 0;
+  return CoachReply.c_str();
 }
 }
 

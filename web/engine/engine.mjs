@@ -51,6 +51,23 @@ export class OrvaneEngine {
     return this.request(seed === undefined ? {type: 'legal', variant, fen, moves} : {type: 'legal', variant, fen, moves, seed});
   }
 
+  // The coach, from the engine's three-ply search (see README.md): every
+  // move of a game judged, resolving to {ok: true, plies, counts}; orvane's
+  // own move after the moves and why, {ok: true, move, san, score, reason,
+  // line}; what the side not to move threatens, {ok: true, threat}. Each
+  // resolves to {ok: false, error} for a game the rules refuse.
+  review({variant, fen, moves = []}) {
+    return this.request({type: 'review', variant, fen, moves});
+  }
+
+  hint({variant, fen, moves = []}) {
+    return this.request({type: 'hint', variant, fen, moves});
+  }
+
+  threat({variant, fen, moves = []}) {
+    return this.request({type: 'threat', variant, fen, moves});
+  }
+
   // Resolves once the WebAssembly module runs; rejects when it cannot load.
   ready() {
     return this.request({type: 'ready'}).then(() => this);

@@ -127,11 +127,96 @@ export interface OrvaneWasmModule {
   module: WebAssembly.Module;
 }
 
+/** A question to the coach about the game after `moves` from `fen` (as in the rules query). */
+export interface OrvaneCoachQuery {
+  type: 'review' | 'hint' | 'threat';
+  /** Returned unchanged in the answer. */
+  id?: unknown;
+  variant: OrvaneVariant;
+  /** "startpos" or a FEN a game of the variant may be set up from. */
+  fen: string;
+  /** Moves in UCI notation with the variant's castling form. */
+  moves?: string[];
+}
+
+/** How a move compares with the best: by its three-ply score below the best one. */
+export type OrvaneMoveClass = 'best' | 'good' | 'inaccuracy' | 'mistake' | 'blunder';
+
+/** A move in the variant's notation and in SAN. */
+export interface OrvaneCoachMove {
+  move: string;
+  san: string;
+}
+
+export interface OrvaneReviewedPly extends OrvaneCoachMove {
+  /** 1 for the first move of `moves`. */
+  ply: number;
+  class: OrvaneMoveClass;
+  /** Three-ply material scores for the side to move (a pawn 100; 100000 a mate in one given, -100000 one allowed). */
+  score: number;
+  bestScore: number;
+  /** Orvane's move at full strength when it scores more, else null. */
+  better: OrvaneCoachMove | null;
+  /** Why, in words with SAN; "" for a best move. */
+  reason: string;
+  /** The moves the reason rests on: the move judged and its refutation, or the better move and its line. */
+  line: OrvaneCoachMove[];
+}
+
+export interface OrvaneSideCounts {
+  inaccuracies: number;
+  mistakes: number;
+  blunders: number;
+}
+
+export interface OrvaneReviewAnswer {
+  type: 'review';
+  id?: unknown;
+  ok: true;
+  plies: OrvaneReviewedPly[];
+  counts: {white: OrvaneSideCounts; black: OrvaneSideCounts};
+}
+
+/** A hint's or a threat's move with its score, reason and line. */
+export interface OrvaneExplainedMove extends OrvaneCoachMove {
+  score: number;
+  reason: string;
+  line: OrvaneCoachMove[];
+}
+
+export type OrvaneHintAnswer =
+  | ({type: 'hint'; id?: unknown; ok: true} & OrvaneExplainedMove)
+  | {type: 'hint'; id?: unknown; ok: true; move: null};
+
+export interface OrvaneThreatAnswer {
+  type: 'threat';
+  id?: unknown;
+  ok: true;
+  /** null when the side to move is in check or nothing is threatened within three plies. */
+  threat: OrvaneExplainedMove | null;
+}
+
+export interface OrvaneCoachRefusal {
+  type: 'review' | 'hint' | 'threat';
+  id?: unknown;
+  ok: false;
+  error: string;
+}
+
 /** What a page posts: one UCI command line (or several separated by line breaks), a query, or the compiled .wasm. */
-export type OrvaneInput = string | OrvaneLegalQuery | OrvaneReadyQuery | OrvaneWasmModule;
+export type OrvaneInput = string | OrvaneLegalQuery | OrvaneCoachQuery | OrvaneReadyQuery | OrvaneWasmModule;
 
 /** What the Worker posts: one line of the engine's output (text exactly as the native program writes it), or an answer. */
-export type OrvaneMessage = string | OrvaneLegalAnswer | OrvaneLegalRefusal | OrvaneReady | OrvaneLoadError;
+export type OrvaneMessage =
+  | string
+  | OrvaneLegalAnswer
+  | OrvaneLegalRefusal
+  | OrvaneReviewAnswer
+  | OrvaneHintAnswer
+  | OrvaneThreatAnswer
+  | OrvaneCoachRefusal
+  | OrvaneReady
+  | OrvaneLoadError;
 
 /** A Worker running orvane or orvane-random. */
 export interface OrvaneWorker extends Worker {
@@ -166,6 +251,12 @@ export interface OrvaneEngine {
   off(event: 'line' | 'error' | 'exit', listener: (...args: any[]) => void): this;
   /** The engine's own rules: the position after the moves and its legal moves. */
   legal(query: {variant: OrvaneVariant; fen: string; moves?: string[]; seed?: number}): Promise<OrvaneLegalAnswer | OrvaneLegalRefusal>;
+  /** Every move of the game judged: class, better move, reason and line. */
+  review(query: {variant: OrvaneVariant; fen: string; moves?: string[]}): Promise<OrvaneReviewAnswer | OrvaneCoachRefusal>;
+  /** The move orvane plays at full strength after the moves, and why. */
+  hint(query: {variant: OrvaneVariant; fen: string; moves?: string[]}): Promise<OrvaneHintAnswer | OrvaneCoachRefusal>;
+  /** What the side not to move threatens. */
+  threat(query: {variant: OrvaneVariant; fen: string; moves?: string[]}): Promise<OrvaneThreatAnswer | OrvaneCoachRefusal>;
   /** Resolves once the WebAssembly module runs. */
   ready(): Promise<this>;
   /** Sends "quit": a running think is answered first, then the engine ends. */

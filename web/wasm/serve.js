@@ -7,7 +7,9 @@
 // object {type: "legal", id, variant, fen, moves, seed} is a rules query,
 // answered by one object message (fen "random" sets up a random start in
 // fischerandom and caparandom: the one that seed, a whole number, draws, or a
-// fresh one without it); {type: "ready", id} is answered {type: "ready", id}
+// fresh one without it); {type: "review" | "hint" | "threat", id, variant,
+// fen, moves} asks the coach and is answered by one object message of the
+// same type; {type: "ready", id} is answered {type: "ready", id}
 // once the engine runs. Messages that arrive while the WebAssembly module
 // loads wait in a queue and are handled in order. When the module cannot be loaded, one
 // {type: "error", error} message says why, and later messages are dropped.
@@ -105,11 +107,40 @@ function orvaneServe(createModule, host) {
     host.post(reply);
   }
 
+  // The coach's questions: each kind is the number OrvaneCoach takes.
+  var COACH_KINDS = {review: 0, hint: 1, threat: 2};
+
+  function coach(query) {
+    var reply = {type: query.type, id: query.id};
+    var moves = query.moves === undefined ? [] : query.moves;
+    var fault = malformed(query, moves);
+    if (fault) {
+      reply.ok = false;
+      reply.error = fault.replace('a rules query', 'a ' + query.type + ' question');
+      host.post(reply);
+      return;
+    }
+    moves.forEach(function (move) {
+      withHeapString(move, engine._OrvaneRulesMove);
+    });
+    var answer = withHeapString(query.variant, function (variant, variantLength) {
+      return withHeapString(query.fen, function (fen, fenLength) {
+        return JSON.parse(engine.UTF8ToString(engine._OrvaneCoach(COACH_KINDS[query.type], variant, variantLength, fen, fenLength)));
+      });
+    });
+    Object.keys(answer).forEach(function (key) {
+      reply[key] = answer[key];
+    });
+    host.post(reply);
+  }
+
   function handle(data) {
     if (typeof data === 'string') {
       splitLines(data).forEach(command);
     } else if (data !== null && typeof data === 'object' && data.type === 'legal') {
       legal(data);
+    } else if (data !== null && typeof data === 'object' && COACH_KINDS.hasOwnProperty(data.type)) {
+      coach(data);
     } else if (data !== null && typeof data === 'object' && data.type === 'ready') {
       host.post({type: 'ready', id: data.id});
     } else {

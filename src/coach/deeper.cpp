@@ -1,0 +1,83 @@
+#include "coach/deeper.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "chess/attack.h"
+#include "chess/legal.h"
+#include "chess/makemove.h"
+#include "chess/material.h"
+#include "chess/san.h"
+#include "select/choice.h"
+#include "select/fastchoice.h"
+#include "select/random.h"
+#include "select/rootsearch.h"
+#include "select/score.h"
+
+namespace {
+
+std::int32_t CaptureValue(const TPosition& pos, TMove move) {
+  TPosition after = pos;
+  MakeMove(after, move);
+  return -ExchangeScore(after, MoveTo(move));
+}
+
+// The best three-ply score of the side to move in pos: ScoreMin + 1 when it
+// is mated or every move of it is, 0 when it is stalemated.
+std::int32_t BestOver(const TPosition& pos) {
+  TMoveList legal;
+  GenLegalMoves(legal, pos, true);
+  if (legal.Empty()) return InCheck(pos) ? ScoreMin + 1 : 0;
+  std::vector<std::int32_t> scores(legal.Size());
+  ExactRootScores(pos, legal.View(), TSearchLimits{}, scores.data());
+  return *std::max_element(scores.begin(), scores.end());
+}
+
+}  // namespace
+
+std::int32_t FollowUpScore(const TPosition& pos) {
+  TMoveList legal;
+  GenLegalMoves(legal, pos, true);
+  if (legal.Empty()) return InCheck(pos) ? ScoreMin + 1 : 0;
+  const std::int32_t material = MaterialBalance(pos);
+  std::int32_t best = ScoreMin;
+  for (const TMove move : legal) {
+    const bool captures = pos.Board[MoveTo(move)] != EmptyCell && CastlingSideOf(pos, move) == TCastlingSide::None;
+    const std::int32_t value = captures ? CaptureValue(pos, move) : material + PromotionGain(MoveKind(move));
+    best = std::max(best, value);
+  }
+  return best;
+}
+
+TMove FirmestReply(const TPosition& after, std::int32_t score, TMove fallback) {
+  TMoveList legal, holding;
+  GenLegalMoves(legal, after, true);
+  for (const TMove reply : legal) {
+    TPosition next = after;
+    MakeMove(next, reply);
+    if (FollowUpScore(next) == score) holding.Add(reply);
+  }
+  if (holding.Size() <= 1) return holding.Empty() ? fallback : holding[0];
+  // The other side's full-strength choice among them: its three plies, then
+  // its positional terms.
+  TRandom random(1);
+  const TChoiceInput input{.Position = after, .Legal = holding.View(), .History = {}, .Limits = {}};
+  return ChooseMove(input, random);
+}
+
+TMove FirmestMove(const TPosition& pos, const TMoveList& moves, TMove fallback) {
+  TMove chosen = fallback;
+  std::int32_t left = ScoreMin;
+  for (const TMove move : moves) {
+    TPosition after = pos;
+    MakeMove(after, move);
+    const std::int32_t against = BestOver(after);
+    // What the other side keeps at best is what the mover loses at worst.
+    const std::int32_t value = against == ScoreMin + 1 ? ScoreMax : against == ScoreMax ? ScoreMin + 1 : -against;
+    if (value > left || (value == left && move == fallback)) {
+      chosen = move;
+      left = value;
+    }
+  }
+  return chosen;
+}

@@ -1,0 +1,121 @@
+#include "coach/request.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "chess/fen.h"
+#include "chess/makemove.h"
+#include "chess/notation.h"
+#include "coach/explain.h"
+#include "coach/line.h"
+#include "coach/review.h"
+#include "rules/rulesquery.h"
+#include "select/score.h"
+
+namespace {
+
+// What the JSON writes for a mate in one, given or allowed.
+constexpr std::int32_t MateScore = 100000;
+
+std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + '"';
+}
+
+std::string JsonScore(std::int32_t score) {
+  if (score == ScoreMax) return std::to_string(MateScore);
+  if (score <= ScoreMin + 1) return std::to_string(-MateScore);
+  return std::to_string(score);
+}
+
+// The moves of line from pos as [{"move","san"}].
+std::string JsonLine(const TPosition& pos, const std::vector<TMove>& line, std::string_view variant) {
+  const std::vector<std::string> sans = LineSANs(pos, line);
+  std::string out = "[";
+  TPosition at = pos;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    out += (i > 0 ? "," : "") + std::string(R"({"move":)") + JsonString(OutputMove(at, line[i], variant)) +
+           R"(,"san":)" + JsonString(sans[i]) + "}";
+    MakeMove(at, line[i]);
+  }
+  return out + "]";
+}
+
+// {"move","san","score","reason","line"} of an explanation of pos's move.
+std::string JsonExplained(const TPosition& pos, const TExplanation& explained, std::string_view variant) {
+  return R"({"move":)" + JsonString(OutputMove(pos, explained.Move, variant)) + R"(,"san":)" +
+         JsonString(LineSANs(pos, {explained.Move}).front()) + R"(,"score":)" + JsonScore(explained.Score) +
+         R"(,"reason":)" + JsonString(explained.Reason) + R"(,"line":)" + JsonLine(pos, explained.Line, variant) + "}";
+}
+
+std::string JsonCounts(const TSideCounts& counts) {
+  return R"({"inaccuracies":)" + std::to_string(counts.Inaccuracies) + R"(,"mistakes":)" +
+         std::to_string(counts.Mistakes) + R"(,"blunders":)" + std::to_string(counts.Blunders) + "}";
+}
+
+std::string JsonPly(const TPosition& pos, const TExplanation& judged, int ply, std::string_view variant) {
+  const std::string better = judged.Better == 0 ? "null"
+                                                : R"({"move":)" + JsonString(OutputMove(pos, judged.Better, variant)) +
+                                                      R"(,"san":)" + JsonString(LineSANs(pos, {judged.Better}).front()) + "}";
+  return R"({"ply":)" + std::to_string(ply) + R"(,"move":)" + JsonString(OutputMove(pos, judged.Move, variant)) +
+         R"(,"san":)" + JsonString(LineSANs(pos, {judged.Move}).front()) + R"(,"class":)" +
+         JsonString(ClassName(judged.Class)) + R"(,"score":)" + JsonScore(judged.Score) + R"(,"bestScore":)" +
+         JsonScore(judged.BestScore) + R"(,"better":)" + better + R"(,"reason":)" + JsonString(judged.Reason) +
+         R"(,"line":)" + JsonLine(pos, judged.Line, variant) + "}";
+}
+
+std::string Refused(const std::string& error) { return R"({"ok":false,"error":)" + JsonString(error) + "}"; }
+
+}  // namespace
+
+std::string ReviewAnswer(std::string_view variant, std::string_view fen, std::span<const std::string> moves) {
+  const TRulesAnswer game = AnswerRulesQuery(variant, fen, moves);
+  if (!game.Ok) return Refused(game.Error);
+  const TPosition start = PositionFromFEN(game.Fens.front());
+  std::vector<TMove> played;
+  TPosition pos = start;
+  for (const std::string& move : moves) {
+    played.push_back(*FindInterfaceMove(pos, move, variant));
+    MakeMove(pos, played.back());
+  }
+  const TGameReview review = ReviewGame(start, played);
+  std::string plies = "[";
+  pos = start;
+  for (std::size_t i = 0; i < played.size(); ++i) {
+    plies += (i > 0 ? "," : "") + JsonPly(pos, review.Plies[i], static_cast<int>(i) + 1, variant);
+    MakeMove(pos, played[i]);
+  }
+  return R"({"ok":true,"plies":)" + plies + R"(],"counts":{"white":)" + JsonCounts(review.Counts[0]) +
+         R"(,"black":)" + JsonCounts(review.Counts[1]) + "}}";
+}
+
+std::string HintAnswer(std::string_view variant, std::string_view fen, std::span<const std::string> moves) {
+  const TRulesAnswer game = AnswerRulesQuery(variant, fen, moves);
+  if (!game.Ok) return Refused(game.Error);
+  const TPosition pos = PositionFromFEN(game.Fen);
+  const std::optional<TExplanation> hint = ExplainHint(pos);
+  if (!hint) return R"({"ok":true,"move":null})";
+  return R"({"ok":true,)" + JsonExplained(pos, *hint, variant).substr(1);
+}
+
+std::string ThreatAnswer(std::string_view variant, std::string_view fen, std::span<const std::string> moves) {
+  const TRulesAnswer game = AnswerRulesQuery(variant, fen, moves);
+  if (!game.Ok) return Refused(game.Error);
+  TPosition pos = PositionFromFEN(game.Fen);
+  const std::optional<TExplanation> threat = ExplainThreat(pos);
+  if (!threat) return R"({"ok":true,"threat":null})";
+  PlayNullMove(pos);
+  return R"({"ok":true,"threat":)" + JsonExplained(pos, *threat, variant) + "}";
+}
