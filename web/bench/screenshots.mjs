@@ -8,7 +8,10 @@
 // the phone a Capablanca game the player resigns as black
 // (doc/web-gameover-desktop.png, doc/web-gameover-phone.png).
 //
-//   node web/bench/screenshots.mjs [--game-over] [DIST] [FOLDER]
+// With --review, a reviewed game (doc/web-review-desktop.png, a Gothic game,
+// and doc/web-review-phone.png, a chess game).
+//
+//   node web/bench/screenshots.mjs [--game-over | --review] [DIST] [FOLDER]
 import {spawnSync} from 'node:child_process';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -21,6 +24,8 @@ const web = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const args = process.argv.slice(2);
 const gameOver = args[0] === '--game-over';
 if (gameOver) args.shift();
+const reviewed = args[0] === '--review';
+if (reviewed) args.shift();
 const dist = args[0] || join(web, 'dist');
 const folder = args[1] || join(web, '..', 'doc');
 
@@ -29,8 +34,9 @@ const folder = args[1] || join(web, '..', 'doc');
 const ORVANE = join(REPO, 'build/release/orvane');
 const PLAYER_MOVES = 5;
 
-function nativeChoice(startFen, moves, variant = 'capablanca') {
+function nativeChoice(startFen, moves, variant = 'capablanca', level = 20) {
   const input = ['uci', `setoption name UCI_Variant value ${variant}`, 'setoption name Seed value 7',
+    `setoption name Skill Level value ${level}`,
     `position fen ${startFen}${moves.length ? ' moves ' + moves.join(' ') : ''}`, 'go movetime 100', 'quit', ''].join('\n');
   const run = spawnSync(ORVANE, [], {input, encoding: 'utf8', timeout: 60_000});
   const line = run.stdout.split('\n').find((l) => l.startsWith('bestmove '));
@@ -73,9 +79,44 @@ const GAME_OVER_SCREENS = [
     params: {variant: 'capablanca', engine: 'orvane', level: '7', color: 'black', 'time-control': '5+3'}},
 ];
 
+// A review: the player's moves drawn at a low level, so that some are
+// mistakes; the list marked, the counts, and the position before the first
+// mistake with its sentence.
+const REVIEW_SCREENS = [
+  {name: 'desktop', viewport: {width: 1100, height: 820}, variant: 'gothic', level: 2},
+  {name: 'phone', viewport: {width: 360, height: 740, isMobile: true, hasTouch: true, deviceScaleFactor: 2},
+    variant: 'chess', level: 0},
+];
+
+async function reviewGame(page, screen) {
+  const startFen = await page.evaluate(() => window.orvane.startFen());
+  for (let i = 0; i < 8 && (await state(page)).state === 'human'; i++) {
+    await clickMove(page, nativeChoice(startFen, (await state(page)).moves, screen.variant, screen.level));
+    await waitReady(page);
+  }
+  await page.click('#review');
+  await page.waitForSelector('#moves button[data-class]');
+  await page.click('#moves button[data-ply="1"]');
+  await page.click('#next-mistake');
+}
+
 const site = await startServer(dist);
 const chromium = await launchBrowser();
 try {
+  for (const screen of reviewed ? REVIEW_SCREENS : []) {
+    const context = await chromium.browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport(screen.viewport);
+    const params = {variant: screen.variant, engine: 'orvane', level: '20', color: 'white'};
+    await page.goto(`${site.url}?${new URLSearchParams(params)}`, {waitUntil: 'load'});
+    await waitReady(page);
+    await reviewGame(page, screen);
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    const png = join(folder, `web-review-${screen.name}.png`);
+    await page.screenshot({path: png, fullPage: screen.name === 'phone'});
+    console.log(`wrote ${png}`);
+    await context.close();
+  }
   for (const screen of gameOver ? GAME_OVER_SCREENS : []) {
     const context = await chromium.browser.createBrowserContext();
     const page = await context.newPage();
@@ -89,7 +130,7 @@ try {
     console.log(`wrote ${png}`);
     await context.close();
   }
-  for (const screen of gameOver ? [] : SCREENS) {
+  for (const screen of gameOver || reviewed ? [] : SCREENS) {
     const context = await chromium.browser.createBrowserContext();
     const page = await context.newPage();
     await page.setViewport(screen.viewport);

@@ -7,6 +7,7 @@
 // holds no chess rules of its own.
 import {UciEngine, clientOf} from './engine.js';
 import {GameClock} from './clock.js';
+import {Coach} from './coach.js';
 import {confirmAction, showGameOver} from './dialogs.js';
 import {
   VARIANTS, PIECE_NAMES, TIME_CONTROLS, dropTargets, formatClock, gameAddress, levelElo, moveNumbers, pgn,
@@ -38,6 +39,14 @@ const levelFigures = {};  // the engine's Elo per level, by variant, from its ru
 let lastScore = null;     // the engine's last score line of the current think
 let boardReady = null;    // resolves once the board of the current game is drawn
 let boardsAsked = 0;      // counts makeBoard calls: only the latest one draws
+const coach = new Coach({
+  client: () => (engine ? engine.client : null),
+  game: () => game,
+  shownPly: () => shownPly(),
+  setView: (ply) => setView(ply),
+  shapes: (shapes) => board && board.setAutoShapes(shapes),
+  render: () => game && render(),
+});
 
 // The engine's Worker was started by the page's first script (or starts
 // here), so that fetching and compiling it overlaps with the rest of the
@@ -195,6 +204,7 @@ function render() {
   const engineTurn = live && !outcome() && turn() !== game.human && document.body.dataset.state === 'thinking';
   const fen = game.answer.fens[ply];
   const last = game.moves[ply - 1];
+  const trying = coach.tryTargets();
   if (board) {
     hidePromotion();
     board.set({
@@ -202,8 +212,9 @@ function render() {
       turnColor: sideOf(fen),
       check: live && game.answer.check ? turn() : false,
       lastMove: last ? [last.slice(0, 2), last.slice(2, 4)] : undefined,
-      movable: {color: yourTurn || engineTurn ? game.human : undefined,
-        dests: yourTurn ? dropTargets(game.answer.legal).dests : new Map()},
+      movable: trying ? {color: sideOf(fen), dests: trying.dests}
+        : {color: yourTurn || engineTurn ? game.human : undefined,
+          dests: yourTurn ? dropTargets(game.answer.legal).dests : new Map()},
     });
     if (yourTurn) board.playPremove();
     else if (!live || outcome()) board.cancelPremove();
@@ -221,6 +232,16 @@ function render() {
   $('live').disabled = live;
   renderClocks();
   renderEval();
+  renderCoach();
+}
+
+function renderCoach() {
+  $('coach').textContent = coach.sentence();
+  $('coach-counts').textContent = coach.countsText();
+  const busy = document.body.dataset.state === 'loading';
+  for (const id of ['hint', 'threat', 'review']) $(id).disabled = busy;
+  $('next-mistake').disabled = !coach.review;
+  $('try-again').disabled = !coach.mistakeAhead();
 }
 
 function renderMoves(shown) {
@@ -235,10 +256,12 @@ function renderMoves(shown) {
       list.append(item);
     }
     const button = Object.assign(document.createElement('button'), {
-      type: 'button', className: 'move', textContent: game.answer.sans[index], title: game.moves[index],
+      type: 'button', className: 'move', textContent: game.answer.sans[index] + coach.mark(index + 1),
+      title: game.moves[index],
     });
     button.dataset.uci = game.moves[index];
     button.dataset.ply = String(index + 1);
+    if (coach.classOf(index + 1)) button.dataset.class = coach.classOf(index + 1);
     if (index + 1 === shown) button.setAttribute('aria-current', 'step');
     item.append(button);
   });
@@ -474,6 +497,7 @@ function flag(side) {
 }
 
 function onBoardMove(orig, dest) {
+  if (game && coach.tryTargets()) return void coach.judgeTry(orig, dest);
   if (!game || outcome() || view !== null || document.body.dataset.state !== 'human') return;
   const choices = dropTargets(game.answer.legal).choices.get(orig + dest);
   if (!choices) {
@@ -543,6 +567,7 @@ function begin(settings, answer, moves, standardStart, saved = {}, firstThink = 
   };
   // Each game starts with the player's side at the bottom (Flip turns it).
   orientation = settings.human;
+  coach.reset();
   renderNames();
   showGameOver(null);
   foldSetup(true);
@@ -738,6 +763,9 @@ function foldSetup(folded) {
 function setView(ply) {
   if (!game) return;
   view = ply >= game.moves.length ? null : Math.max(0, ply);
+  // A try belongs to its position; hint and threat arrows to the live one.
+  if (coach.trying && shownPly() !== coach.trying.entry.ply - 1) coach.trying = null;
+  if (board) board.setAutoShapes([]);
   render();
 }
 
@@ -762,6 +790,7 @@ function pgnText() {
     white: game.human === 'white' ? you : engineTitle(),
     black: game.human === 'black' ? you : engineTitle(),
     date: `${date.getFullYear()}.${pad(date.getMonth() + 1)}.${pad(date.getDate())}`,
+    annotations: coach.annotations(),
   });
 }
 
@@ -820,6 +849,11 @@ $('sound').addEventListener('change', () => setSound($('sound').checked));
 $('set-fen').addEventListener('click', () => setFromFen());
 $('fen-input').addEventListener('keydown', (event) => { if (event.key === 'Enter') setFromFen(); });
 $('take-back').addEventListener('click', takeBack);
+$('hint').addEventListener('click', () => game && coach.hint());
+$('threat').addEventListener('click', () => game && coach.threat());
+$('review').addEventListener('click', () => game && coach.runReview());
+$('next-mistake').addEventListener('click', () => game && coach.nextMistake());
+$('try-again').addEventListener('click', () => game && coach.tryAgain());
 $('resign').addEventListener('click', resign);
 $('flip').addEventListener('click', flip);
 $('download-pgn').addEventListener('click', downloadPgn);

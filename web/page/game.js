@@ -76,10 +76,19 @@ export function pgn(game) {
   if (game.termination) tags.push(['Termination', game.termination]);
   const text = tags.map(([key, value]) => `[${key} "${pgnString(value)}"]`).join('\n') + '\n\n';
   const words = [];
+  // A review's NAGs and comments (braces cannot stand inside a comment).
+  const notes = game.annotations || null;
+  const comment = (text) => words.push(...`{${text.replace(/[{}]/g, '')}}`.split(' '));
+  if (notes) comment(notes.summary);
   moveNumbers(game.startXfen, game.sans.length).forEach(({number, black}, index) => {
     if (!black) words.push(`${number}.`);
-    else if (index === 0) words.push(`${number}...`);
+    else if (index === 0 || (notes && notes.plies[index - 1])) words.push(`${number}...`);
     words.push(game.sans[index]);
+    const note = notes && notes.plies[index];
+    if (note) {
+      words.push(note.nag);
+      comment(note.comment);
+    }
   });
   words.push(game.result || '*');
   const lines = [];
