@@ -33,6 +33,15 @@ std::int32_t BestOver(const TPosition& pos) {
   return *std::max_element(scores.begin(), scores.end());
 }
 
+// Orvane's full-strength choice among moves (legal in pos, not empty): their
+// three plies, then their positional terms, drawn with a fixed seed.
+TMove FullStrengthAmong(const TPosition& pos, const TMoveList& moves) {
+  if (moves.Size() == 1) return moves[0];
+  TRandom random(1);
+  const TChoiceInput input{.Position = pos, .Legal = moves.View(), .History = {}, .Limits = {}};
+  return ChooseMove(input, random);
+}
+
 }  // namespace
 
 std::int32_t FollowUpScore(const TPosition& pos) {
@@ -57,16 +66,12 @@ TMove FirmestReply(const TPosition& after, std::int32_t score, TMove fallback) {
     MakeMove(next, reply);
     if (FollowUpScore(next) == score) holding.Add(reply);
   }
-  if (holding.Size() <= 1) return holding.Empty() ? fallback : holding[0];
-  // The other side's full-strength choice among them: its three plies, then
-  // its positional terms.
-  TRandom random(1);
-  const TChoiceInput input{.Position = after, .Legal = holding.View(), .History = {}, .Limits = {}};
-  return ChooseMove(input, random);
+  return holding.Empty() ? fallback : FullStrengthAmong(after, holding);
 }
 
 TMove FirmestMove(const TPosition& pos, const TMoveList& moves, TMove fallback) {
-  TMove chosen = fallback;
+  if (moves.Empty()) return fallback;
+  TMoveList firmest;
   std::int32_t left = ScoreMin;
   for (const TMove move : moves) {
     TPosition after = pos;
@@ -74,10 +79,11 @@ TMove FirmestMove(const TPosition& pos, const TMoveList& moves, TMove fallback) 
     const std::int32_t against = BestOver(after);
     // What the other side keeps at best is what the mover loses at worst.
     const std::int32_t value = against == ScoreMin + 1 ? ScoreMax : against == ScoreMax ? ScoreMin + 1 : -against;
-    if (value > left || (value == left && move == fallback)) {
-      chosen = move;
+    if (value > left) firmest.Clear();
+    if (value >= left) {
+      firmest.Add(move);
       left = value;
     }
   }
-  return chosen;
+  return FullStrengthAmong(pos, firmest);
 }

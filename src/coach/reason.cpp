@@ -33,6 +33,12 @@ std::string PieceOn(char piece, Cell cell) {
   return std::string(PieceName(piece)) + " on " + SquareName(cell);
 }
 
+// "a knight", "an archbishop".
+std::string WithArticle(char piece) {
+  const std::string_view name = PieceName(piece);
+  return (name.starts_with('a') ? "an " : "a ") + std::string(name);
+}
+
 bool IsMinor(char piece) {
   const int kind = PieceKind(piece);
   return kind == Kind::Knight || kind == Kind::Bishop;
@@ -56,7 +62,7 @@ std::string CaptureLoss(const TPosition& pos, const TProofLine& line, std::int32
   const bool moved = cell == MoveTo(line.Move) && CastlingSideOf(pos, line.Move) == TCastlingSide::None;
   const char took = moved ? TakenBy(pos, line.Move) : EmptyCell;
   if (took != EmptyCell && lost >= value - MaterialValue(took) - Slack)
-    return "loses the " + std::string(PieceName(taken)) + " for a " + std::string(PieceName(took)) + ": " + reply;
+    return "loses the " + std::string(PieceName(taken)) + " for " + WithArticle(took) + ": " + reply;
   if (lost >= value - Slack)
     return (moved ? "puts the " + PieceOn(taken, cell) + " where it is taken: "
                   : "leaves the " + PieceOn(taken, cell) + " to be taken: ") + reply;
@@ -64,7 +70,7 @@ std::string CaptureLoss(const TPosition& pos, const TProofLine& line, std::int32
   if (PieceKind(taken) == Kind::Rook && IsMinor(taker) && loss >= ExchangeLoss - Slack && loss <= ExchangeLoss + Slack)
     return "loses the exchange: " + reply;
   if (loss >= value - MaterialValue(taker) - Slack)
-    return "loses the " + std::string(PieceName(taken)) + " for a " + std::string(PieceName(taker)) + ": " +
+    return "loses the " + std::string(PieceName(taken)) + " for " + WithArticle(taker) + ": " +
            LineSAN(afterMove, {line.Reply, line.FollowUp});
   return "";
 }

@@ -9,6 +9,7 @@
 
 #include "chess/fen.h"
 #include "chess/notation.h"
+#include "chess/variants.h"
 #include "coach/line.h"
 
 namespace {
@@ -110,4 +111,14 @@ TEST(ExplainThreat, AsksTheOtherSideAsIfItWereItsTurn) {
     const std::optional<TExplanation> threat = ExplainThreat(PositionFromFEN(c.Fen));
     EXPECT_EQ(threat ? threat->Reason : "", c.Reason);
   }
+}
+
+// A reply that checks and whose only answer wins back less: the line still
+// names the reply (the search's bound for it must not hide it).
+TEST(ExplainMove, NamesACheckingReplyWithOneAnswer) {
+  TPosition pos = PositionFromFEN(CapablancaStartFEN);
+  for (const char* move : {"a2a3", "f7f6", "b2b4", "c8d6"}) ASSERT_TRUE(PlayMove(pos, move, "capablanca"));
+  const TExplanation judged = ExplainMove(pos, Move(pos, "h1g3", "capablanca"));
+  EXPECT_EQ(judged.Reason, "loses the chancellor for an archbishop: ...Axg3+ fxg3");
+  ASSERT_EQ(judged.Line.size(), 3u);
 }

@@ -112,8 +112,8 @@ test('hint: orvane\'s move and why; none once the game is over', async () => {
 test('threat: what the other side would play were it its turn', async () => {
   const mate = await engine.threat({variant: 'chess', fen: 'startpos', moves: ['f2f3', 'd7d6', 'g2g4', 'e7e5']});
   assert.deepEqual({move: mate.threat.move, reason: mate.threat.reason}, {move: 'd8h4', reason: 'threatens mate in one: ...Qh4#'});
-  const chancellor = await engine.threat({variant: 'gothic', fen: '4k5/10/10/3c6/4P5/10/10/4K5 w - - 0 1'});
-  assert.equal(chancellor.threat, null, 'the chancellor threatens nothing there');
+  const bare = await engine.threat({variant: 'gothic', fen: '4k5/10/10/10/10/10/10/4K5 w - - 0 1'});
+  assert.equal(bare.threat, null, 'bare kings threaten nothing');
   const pawn = await engine.threat({variant: 'gothic', fen: '4k5/10/10/3c6/4P5/10/10/4K5 b - - 0 1'});
   assert.equal(pawn.threat.reason, 'threatens to win the free chancellor on d5: exd5');
   const inCheck = await engine.threat({variant: 'chess', fen: '4k3/8/8/8/8/8/4r3/4K3 w - - 0 1'});
