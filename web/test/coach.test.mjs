@@ -2,7 +2,9 @@
 // entry (createEngine on a worker thread) running the built WebAssembly
 // engine: whole games of every variant (the PGN fixtures of tests/coach)
 // reviewed exactly as the native orvane-review --moves reviews them, and
-// hints, threats and refusals on small positions.
+// hints, threats and refusals on small positions; and the PGN the native
+// orvane-review writes read back by chessops (chess and Chess960), move for
+// move the positions of the engine's rules.
 //
 // ORVANE_WEB_DIST names the built site with orvane.mjs and orvane.wasm
 // (default web/dist), ORVANE_NATIVE_DIR the native Release build (default
@@ -14,6 +16,8 @@ import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {after, before, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
+
+import {positionsOf, readWithChessops} from './support/pgn.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const DIST = resolve(process.env.ORVANE_WEB_DIST || join(root, 'web/dist'));
@@ -127,3 +131,17 @@ test('refusals: a move that is not legal, a question without its variant', async
   const bare = await engine.request({type: 'hint', fen: 'startpos', moves: []});
   assert.deepEqual({ok: bare.ok, error: bare.error}, {ok: false, error: 'a hint question needs the variant as a string'});
 });
+
+for (const variant of ['chess', 'fischerandom']) {
+  test(`a reviewed ${variant} game reads back in chessops with every move`, async () => {
+    const file = join(root, 'tests/coach/games', `${variant}.pgn`);
+    const run = spawnSync(join(NATIVE, 'tools/orvane-review'), [file], {encoding: 'utf8'});
+    assert.equal(run.status, 0, run.stderr);
+    assert.match(run.stdout, /\$[246]\b/);
+    assert.match(run.stdout, /\{(inaccuracy|mistake|blunder): /);
+    const {fen, sans} = fixture(variant);
+    const moves = await movesOf(variant, fen, sans);
+    const rules = await engine.legal({variant, fen, moves});
+    assert.deepEqual(readWithChessops(run.stdout), positionsOf(rules.fens));
+  });
+}
