@@ -61,9 +61,16 @@ std::int32_t FollowUpScore(const TPosition& pos) {
 TMove FirmestReply(const TPosition& after, std::int32_t score, TMove fallback) {
   TMoveList legal, holding;
   GenLegalMoves(legal, after, true);
+  // A reply that takes nothing, promotes nothing and gives no check leaves
+  // the mover a quiet move and its material: it holds a lower score only
+  // when it is the only kind of move the mover has left, which a check does.
+  const std::int32_t kept = -MaterialBalance(after);
   for (const TMove reply : legal) {
+    const bool quiet = (after.Board[MoveTo(reply)] == EmptyCell || CastlingSideOf(after, reply) != TCastlingSide::None) &&
+                       MoveKind(reply) == Kind::None;
     TPosition next = after;
     MakeMove(next, reply);
+    if (quiet && score < kept && !InCheck(next)) continue;
     if (FollowUpScore(next) == score) holding.Add(reply);
   }
   return holding.Empty() ? fallback : FullStrengthAmong(after, holding);

@@ -51,8 +51,10 @@ bool IsMinor(char piece) {
 std::string CaptureLoss(const TPosition& pos, const TProofLine& line, std::int32_t loss) {
   const TPosition afterMove = After(pos, line.Move);
   const char taken = TakenBy(afterMove, line.Reply);
-  const char taker = afterMove.Board[MoveFrom(line.Reply)];
   const Cell cell = MoveTo(line.Reply);
+  // What stands on the cell after the reply: a pawn that promoted there is
+  // taken back as its new piece.
+  const char taker = After(afterMove, line.Reply).Board[cell];
   const std::int32_t value = MaterialValue(taken);
   const std::string reply = LineSAN(afterMove, {line.Reply});
   const bool recaptured = line.FollowUp != 0 && MoveTo(line.FollowUp) == cell;
