@@ -7,6 +7,7 @@
 #include "chess/legal.h"
 #include "chess/makemove.h"
 #include "chess/material.h"
+#include "chess/movetype.h"
 #include "chess/san.h"
 #include "select/choice.h"
 #include "select/fastchoice.h"
@@ -52,7 +53,8 @@ std::int32_t FollowUpScore(const TPosition& pos) {
   std::int32_t best = ScoreMin;
   for (const TMove move : legal) {
     const bool captures = pos.Board[MoveTo(move)] != EmptyCell && CastlingSideOf(pos, move) == TCastlingSide::None;
-    const std::int32_t value = captures ? CaptureValue(pos, move) : material + PromotionGain(MoveKind(move));
+    const std::int32_t gain = PromotionGain(MoveKind(move)) + (IsEnPassantCapture(pos, move) ? KindValue[Kind::Pawn] : 0);
+    const std::int32_t value = captures ? CaptureValue(pos, move) : material + gain;
     best = std::max(best, value);
   }
   return best;
