@@ -66,7 +66,7 @@ TEST(ReadPgnGames, CommentsNagsVariationsAndGamesWithoutResult) {
   const std::string text =
       "% an escape line\n"
       "[Event \"One \\\"quoted\\\"\"]\n[Variant \"Gothic\"]\n\n"
-      "{before} 1. e4 $1 {a} e5 ; to the end of the line\n"
+      "{before} 1. e4 $1 {a} e5 ; to the end of the line\r\n"
       "2.Nh3 (2. d4 {b} (2. c4)) 2...Nc6!? 3. Ng5 *\n"
       "[Event \"Two\"]\n\n1. d4 d5\n"
       "[Event \"Three\"]\n\n1. c4 1-0\n";
