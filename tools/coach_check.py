@@ -13,12 +13,18 @@ all:
   refutation  of the moves marked blunder, the share whose sentence names
               fairy-stockfish's move: its best reply to the move played when
               the sentence says what the move loses, its best move when the
-              sentence says what the move missed.
+              sentence says what the move missed; and beside it the share
+              whose named move goes to the same square as that move (the same
+              piece taken, by another piece).
 
   tools/coach_check.py --review build/tools/orvane-review --orvane build/orvane \\
       [--games 10] [--depth 10] [--json results.json]
 
 Games are played one at a time, the analysis too: the machine is shared.
+With --rejudge results.json the games and fairy-stockfish's analysis of an
+earlier run are judged again by the orvane-review given (no game is played,
+no analysis made), to see what a change of the review does on the same
+moves.
 """
 
 import argparse
@@ -106,12 +112,29 @@ def analyse(analyst, variant, start, moves, judged):
     return plies
 
 
-def names_refutation(ply):
-    """Whether a blunder's sentence names fairy-stockfish's move."""
+def named_move(ply):
+    """(the move a blunder's sentence names, fairy-stockfish's move for it)."""
     line = ply["line"]
     if line and line[0] == ply["move"]:
-        return len(line) > 1 and line[1] == ply["reply"]
-    return line[:1] == [ply["bestmove"]]
+        return (line[1] if len(line) > 1 else None), ply["reply"]
+    return (line[0] if line else None), ply["bestmove"]
+
+
+def names_refutation(ply):
+    """Whether a blunder's sentence names fairy-stockfish's move."""
+    ours, theirs = named_move(ply)
+    return ours is not None and ours == theirs
+
+
+def names_target(ply):
+    """Whether it names a move to the same square (the same piece taken, say)."""
+    ours, theirs = named_move(ply)
+    return ours is not None and theirs is not None and target(ours) == target(theirs)
+
+
+def target(move):
+    """The to-square of a move in coordinates (a1b2, a10b10 never occur: ranks are 1-8)."""
+    return move[2:4]
 
 
 def figures(plies):
@@ -120,15 +143,16 @@ def figures(plies):
     lost = [p for p in plies if p["best"] - p["played"] >= MISSED_LOSS and abs(p["best"]) <= DECIDED]
     caught = [p for p in lost if p["class"] in ("mistake", "blunder")]
     named = [p for p in blunders if names_refutation(p)]
+    square = [p for p in blunders if names_target(p)]
     share = lambda part, whole: (len(part), len(whole), round(100.0 * len(part) / len(whole), 1) if whole else None)
     return {"plies": len(plies), "precision": share(real, blunders), "recall": share(caught, lost),
-            "refutation": share(named, blunders)}
+            "refutation": share(named, blunders), "square": share(square, blunders)}
 
 
 def parse_args(argv):
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--review", required=True, help="the orvane-review program")
-    p.add_argument("--orvane", required=True, help="the orvane program")
+    p.add_argument("--orvane", help="the orvane program (not needed with --rejudge)")
     p.add_argument("--fsf", default="/usr/games/fairy-stockfish")
     p.add_argument("--variants", default=",".join(VARIANTS))
     p.add_argument("--games", type=int, default=10, help="games per variant (even)")
@@ -137,11 +161,25 @@ def parse_args(argv):
     p.add_argument("--max-plies", type=int, default=160)
     p.add_argument("--seed", default="coach")
     p.add_argument("--json", help="writes every ply's record here")
+    p.add_argument("--rejudge", help="judges the games of this earlier --json again")
     return p.parse_args(argv)
 
 
-def main(argv):
-    args = parse_args(argv)
+def rejudge(path, review_path):
+    """The records of an earlier run, the review's fields judged anew."""
+    with open(path) as data:
+        records = json.load(data)
+    for variant, games in records.items():
+        for game in games:
+            judged = review(review_path, variant, game["start"], [p["move"] for p in game["plies"]])
+            for ply, new in zip(game["plies"], judged):
+                ply.update({"class": new["class"], "reason": new["reason"], "score": new["score"],
+                            "bestScore": new["bestScore"], "line": [m["move"] for m in new["line"]],
+                            "better": new["better"]["move"] if new["better"] else None})
+    return records
+
+
+def play_and_analyse(args):
     pairings = [tuple(level(int(n)) for n in pair.split("/")) for pair in args.levels.split(",")]
     per_pairing = max(2, args.games // len(pairings))
     worker = Worker({"orvane": args.orvane, "fsf": args.fsf}, args.max_plies, 30.0)
@@ -157,8 +195,14 @@ def main(argv):
               file=sys.stderr, flush=True)
     worker.close()
     analyst.close()
+    return records
+
+
+def main(argv):
+    args = parse_args(argv)
+    records = rejudge(args.rejudge, args.review) if args.rejudge else play_and_analyse(args)
     every = []
-    print(f"{'variant':<14}{'plies':>7}  {'precision':>18}  {'recall':>18}  {'refutation':>18}")
+    print(f"{'variant':<14}{'plies':>7}  {'precision':>18}  {'recall':>18}  {'refutation':>18}  {'same square':>18}")
     for variant, games in records.items():
         plies = [p for g in games for p in g["plies"]]
         every += plies
@@ -172,7 +216,7 @@ def main(argv):
 def row(name, f):
     cell = lambda s: f"{s[0]}/{s[1]} = {s[2]}%" if s[2] is not None else f"{s[0]}/{s[1]}"
     print(f"{name:<14}{f['plies']:>7}  {cell(f['precision']):>18}  {cell(f['recall']):>18}  "
-          f"{cell(f['refutation']):>18}", flush=True)
+          f"{cell(f['refutation']):>18}  {cell(f['square']):>18}", flush=True)
 
 
 if __name__ == "__main__":

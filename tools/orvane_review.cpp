@@ -124,12 +124,22 @@ int main(int argc, char** argv) {
     std::cerr << "orvane-review: cannot read " << options.File << "\n";
     return 2;
   }
-  const auto start = std::chrono::steady_clock::now();
+  using Clock = std::chrono::steady_clock;
+  const auto since = [](Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  };
+  const auto start = Clock::now();
   bool allRead = true;
   int index = 0, plies = 0;
   std::string out;
-  for (TPgnGame& game : ReadPgnGames(text)) allRead = ReviewOne(std::move(game), ++index, out, plies) && allRead;
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  for (TPgnGame& game : ReadPgnGames(text)) {
+    const auto gameStart = Clock::now();
+    const int before = plies;
+    allRead = ReviewOne(std::move(game), ++index, out, plies) && allRead;
+    if (options.Time)
+      std::fprintf(stderr, "orvane-review: game %d, %d plies in %.1f ms\n", index, plies - before, since(gameStart));
+  }
+  const double ms = since(start);
   std::cout << out << std::flush;
   if (options.Time)
     std::fprintf(stderr, "orvane-review: %d games, %d plies in %.1f ms (%.3f ms a ply)\n", index, plies, ms,

@@ -15,9 +15,10 @@ if [ ! -d "$web/node_modules/puppeteer-core" ] || [ "$web/package-lock.json" -nt
   (cd "$web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
 fi
 
-# The referee of the games played through the page.
+# The referee of the games played through the page, and the native review the
+# Worker's coach is compared with.
 [ -f "$root/build/release/CMakeCache.txt" ] || cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$root/build/release" --target orvane-perft -j"$(nproc)"
+cmake --build "$root/build/release" --target orvane-perft orvane-review -j"$(nproc)"
 
 "$web/build.sh" "$ORVANE_WEB_DIST"
 cd "$root"

@@ -7,6 +7,7 @@
 #include "chess/legal.h"
 #include "chess/makemove.h"
 #include "chess/material.h"
+#include "chess/movetype.h"
 #include "chess/san.h"
 #include "select/choice.h"
 #include "select/fastchoice.h"
@@ -33,6 +34,15 @@ std::int32_t BestOver(const TPosition& pos) {
   return *std::max_element(scores.begin(), scores.end());
 }
 
+// Orvane's full-strength choice among moves (legal in pos, not empty): their
+// three plies, then their positional terms, drawn with a fixed seed.
+TMove FullStrengthAmong(const TPosition& pos, const TMoveList& moves) {
+  if (moves.Size() == 1) return moves[0];
+  TRandom random(1);
+  const TChoiceInput input{.Position = pos, .Legal = moves.View(), .History = {}, .Limits = {}};
+  return ChooseMove(input, random);
+}
+
 }  // namespace
 
 std::int32_t FollowUpScore(const TPosition& pos) {
@@ -43,7 +53,8 @@ std::int32_t FollowUpScore(const TPosition& pos) {
   std::int32_t best = ScoreMin;
   for (const TMove move : legal) {
     const bool captures = pos.Board[MoveTo(move)] != EmptyCell && CastlingSideOf(pos, move) == TCastlingSide::None;
-    const std::int32_t value = captures ? CaptureValue(pos, move) : material + PromotionGain(MoveKind(move));
+    const std::int32_t gain = PromotionGain(MoveKind(move)) + (IsEnPassantCapture(pos, move) ? KindValue[Kind::Pawn] : 0);
+    const std::int32_t value = captures ? CaptureValue(pos, move) : material + gain;
     best = std::max(best, value);
   }
   return best;
@@ -52,21 +63,24 @@ std::int32_t FollowUpScore(const TPosition& pos) {
 TMove FirmestReply(const TPosition& after, std::int32_t score, TMove fallback) {
   TMoveList legal, holding;
   GenLegalMoves(legal, after, true);
+  // A reply that takes nothing, promotes nothing and gives no check leaves
+  // the mover a quiet move and its material: it holds a lower score only
+  // when it is the only kind of move the mover has left, which a check does.
+  const std::int32_t kept = -MaterialBalance(after);
   for (const TMove reply : legal) {
+    const bool quiet = (after.Board[MoveTo(reply)] == EmptyCell || CastlingSideOf(after, reply) != TCastlingSide::None) &&
+                       MoveKind(reply) == Kind::None;
     TPosition next = after;
     MakeMove(next, reply);
+    if (quiet && score < kept && !InCheck(next)) continue;
     if (FollowUpScore(next) == score) holding.Add(reply);
   }
-  if (holding.Size() <= 1) return holding.Empty() ? fallback : holding[0];
-  // The other side's full-strength choice among them: its three plies, then
-  // its positional terms.
-  TRandom random(1);
-  const TChoiceInput input{.Position = after, .Legal = holding.View(), .History = {}, .Limits = {}};
-  return ChooseMove(input, random);
+  return holding.Empty() ? fallback : FullStrengthAmong(after, holding);
 }
 
 TMove FirmestMove(const TPosition& pos, const TMoveList& moves, TMove fallback) {
-  TMove chosen = fallback;
+  if (moves.Empty()) return fallback;
+  TMoveList firmest;
   std::int32_t left = ScoreMin;
   for (const TMove move : moves) {
     TPosition after = pos;
@@ -74,10 +88,11 @@ TMove FirmestMove(const TPosition& pos, const TMoveList& moves, TMove fallback) 
     const std::int32_t against = BestOver(after);
     // What the other side keeps at best is what the mover loses at worst.
     const std::int32_t value = against == ScoreMin + 1 ? ScoreMax : against == ScoreMax ? ScoreMin + 1 : -against;
-    if (value > left || (value == left && move == fallback)) {
-      chosen = move;
+    if (value > left) firmest.Clear();
+    if (value >= left) {
+      firmest.Add(move);
       left = value;
     }
   }
-  return chosen;
+  return FullStrengthAmong(pos, firmest);
 }

@@ -17,12 +17,13 @@
 std::int32_t FollowUpScore(const TPosition& pos);
 
 // Among the replies of the other side in after (the position after move,
-// the other side to move) that hold the mover to score, the one that scores
-// best for the other side over its own three plies; fallback when no reply
-// is found to hold it (fallback may be 0).
+// the other side to move) that hold the mover to score, the one orvane
+// plays for the other side at full strength (its three plies, then its
+// positional terms); fallback when no reply is found to hold it (fallback
+// may be 0).
 TMove FirmestReply(const TPosition& after, std::int32_t score, TMove fallback);
 
-// Among moves (legal in pos, each scoring best over three plies), the one
-// whose worst reply leaves the most over the other side's three plies;
-// fallback when moves is empty.
+// Among moves (legal in pos, each scoring best over three plies), one whose
+// worst reply leaves the most over the other side's three plies, orvane's
+// full-strength choice among several; fallback when moves is empty.
 TMove FirmestMove(const TPosition& pos, const TMoveList& moves, TMove fallback);

@@ -26,14 +26,17 @@ TMove WinningMove(const TPosition& pos, const TJudgement& judged) {
   return tied.Size() > MaxTiedBest ? judged.Best : FirmestMove(pos, tied, judged.Best);
 }
 
-// Why move (scoring below the best) is worse: the material it loses, or else
-// what the better move would have won (better is then set to its line).
-std::string WhyWorse(const TPosition& pos, const TJudgement& judged, const TProofLine& played, TProofLine& better) {
-  if (judged.BestScore == ScoreMax || played.Score >= judged.Material) {
-    better = ProveScore(pos, WinningMove(pos, judged), judged.BestScore);
-    return "misses " + GainPhrase(pos, better, judged.Material);
+// Why move (scoring score, below the best) is worse: the material it loses
+// (line set to its own line), or else what the better move would have won
+// (line set to the better move's).
+std::string WhyWorse(const TPosition& pos, const TJudgement& judged, TMove move, std::int32_t score,
+                     TProofLine& line) {
+  if (judged.BestScore == ScoreMax || score >= judged.Material) {
+    line = ProveScore(pos, WinningMove(pos, judged), judged.BestScore);
+    return "misses " + GainPhrase(pos, line, judged.Material);
   }
-  return LossReason(pos, played, judged.Material);
+  line = ProveScore(pos, move, score);
+  return LossReason(pos, line, judged.Material);
 }
 
 }  // namespace
@@ -46,11 +49,10 @@ TExplanation ExplainMove(const TPosition& pos, const TJudgement& judged, TMove m
   out.Better = judged.Best;
   // Less than a pawn is not worth a sentence.
   if (out.Class == TMoveClass::Good) return out;
-  const TProofLine played = ProveScore(pos, move, out.Score);
-  TProofLine better;
-  out.Reason = WhyWorse(pos, judged, played, better);
-  if (better.Move != 0) out.Better = better.Move;
-  out.Line = better.Move != 0 ? LineMoves(better) : LineMoves(played);
+  TProofLine line;
+  out.Reason = WhyWorse(pos, judged, move, out.Score, line);
+  if (line.Move != move) out.Better = line.Move;
+  out.Line = LineMoves(line);
   return out;
 }
 

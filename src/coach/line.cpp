@@ -13,12 +13,14 @@ namespace {
 
 // The reply that holds move to score: searched against a bound one above the
 // score, the search stops at the first reply that reaches it and keeps that
-// reply as its killer. 0 when none does (the move mates or stalemates).
+// reply as its killer. The floor lies below the score, so that the reply's
+// value comes back exact and not as a bound (ScoreMin would end the search
+// without a killer). 0 when no reply does (the move mates or stalemates).
 TMove HoldingReply(const TPosition& pos, TMove move, std::int32_t score) {
   if (score == ScoreMax || score == ScoreMin) return 0;
   TRootSearch search(pos, {&move, 1}, TSearchLimits{});
   TReplyPicker picker;
-  const std::int32_t bound = search.Score(move, score + 1, picker);
+  const std::int32_t bound = search.Score(move, score + 1, score - 1, picker);
   return bound <= score ? picker.Killer : 0;
 }
 

@@ -33,6 +33,12 @@ std::string PieceOn(char piece, Cell cell) {
   return std::string(PieceName(piece)) + " on " + SquareName(cell);
 }
 
+// "a knight", "an archbishop".
+std::string WithArticle(char piece) {
+  const std::string_view name = PieceName(piece);
+  return (name.starts_with('a') ? "an " : "a ") + std::string(name);
+}
+
 bool IsMinor(char piece) {
   const int kind = PieceKind(piece);
   return kind == Kind::Knight || kind == Kind::Bishop;
@@ -45,8 +51,10 @@ bool IsMinor(char piece) {
 std::string CaptureLoss(const TPosition& pos, const TProofLine& line, std::int32_t loss) {
   const TPosition afterMove = After(pos, line.Move);
   const char taken = TakenBy(afterMove, line.Reply);
-  const char taker = afterMove.Board[MoveFrom(line.Reply)];
   const Cell cell = MoveTo(line.Reply);
+  // What stands on the cell after the reply: a pawn that promoted there is
+  // taken back as its new piece.
+  const char taker = After(afterMove, line.Reply).Board[cell];
   const std::int32_t value = MaterialValue(taken);
   const std::string reply = LineSAN(afterMove, {line.Reply});
   const bool recaptured = line.FollowUp != 0 && MoveTo(line.FollowUp) == cell;
@@ -56,7 +64,7 @@ std::string CaptureLoss(const TPosition& pos, const TProofLine& line, std::int32
   const bool moved = cell == MoveTo(line.Move) && CastlingSideOf(pos, line.Move) == TCastlingSide::None;
   const char took = moved ? TakenBy(pos, line.Move) : EmptyCell;
   if (took != EmptyCell && lost >= value - MaterialValue(took) - Slack)
-    return "loses the " + std::string(PieceName(taken)) + " for a " + std::string(PieceName(took)) + ": " + reply;
+    return "loses the " + std::string(PieceName(taken)) + " for " + WithArticle(took) + ": " + reply;
   if (lost >= value - Slack)
     return (moved ? "puts the " + PieceOn(taken, cell) + " where it is taken: "
                   : "leaves the " + PieceOn(taken, cell) + " to be taken: ") + reply;
@@ -64,7 +72,7 @@ std::string CaptureLoss(const TPosition& pos, const TProofLine& line, std::int32
   if (PieceKind(taken) == Kind::Rook && IsMinor(taker) && loss >= ExchangeLoss - Slack && loss <= ExchangeLoss + Slack)
     return "loses the exchange: " + reply;
   if (loss >= value - MaterialValue(taker) - Slack)
-    return "loses the " + std::string(PieceName(taken)) + " for a " + std::string(PieceName(taker)) + ": " +
+    return "loses the " + std::string(PieceName(taken)) + " for " + WithArticle(taker) + ": " +
            LineSAN(afterMove, {line.Reply, line.FollowUp});
   return "";
 }

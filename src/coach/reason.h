@@ -27,6 +27,6 @@ std::string AmountText(std::int32_t centipawns);
 std::string LossReason(const TPosition& pos, const TProofLine& line, std::int32_t material);
 
 // What the best line of pos wins, as a phrase after a verb: "mate in one:
-// Qxf7#", "the free pawn on e5: dxe5", "the knight on e5: Nc7+ ...Kd8 Nxe5",
+// Qxf7#", "the free pawn on e5: dxe5", "the knight on e5: Nc7+ Kd8 Nxe5",
 // "two pawns: ...". Its score must be above material, or a mate.
 std::string GainPhrase(const TPosition& pos, const TProofLine& line, std::int32_t material);

@@ -181,7 +181,10 @@ std::vector<TPgnGame> TPgnReader::Run() {
       Note(Until('}'));
     } else if (c == ';') {
       Advance();
-      Note(Until('\n'));
+      std::string comment = Until('\n');
+      // A file written on Windows ends its lines with CR LF.
+      if (!comment.empty() && comment.back() == '\r') comment.pop_back();
+      Note(std::move(comment));
     } else if (c == '(') {
       Advance();
       std::string variation = Variation();

@@ -9,7 +9,9 @@
 
 #include "chess/fen.h"
 #include "chess/notation.h"
+#include "chess/variants.h"
 #include "coach/line.h"
+#include "select/score.h"
 
 namespace {
 
@@ -110,4 +112,35 @@ TEST(ExplainThreat, AsksTheOtherSideAsIfItWereItsTurn) {
     const std::optional<TExplanation> threat = ExplainThreat(PositionFromFEN(c.Fen));
     EXPECT_EQ(threat ? threat->Reason : "", c.Reason);
   }
+}
+
+// A reply that checks and whose only answer wins back less: the line still
+// names the reply (the search's bound for it must not hide it).
+TEST(ExplainMove, NamesACheckingReplyWithOneAnswer) {
+  TPosition pos = PositionFromFEN(CapablancaStartFEN);
+  for (const char* move : {"a2a3", "f7f6", "b2b4", "c8d6"}) ASSERT_TRUE(PlayMove(pos, move, "capablanca"));
+  const TExplanation judged = ExplainMove(pos, Move(pos, "h1g3", "capablanca"));
+  EXPECT_EQ(judged.Reason, "loses the chancellor for an archbishop: ...Axg3+ fxg3");
+  ASSERT_EQ(judged.Line.size(), 3u);
+}
+
+// The bounds of the classes, in three-ply centipawns, and the decided
+// positions where only a mate still counts as more than an inaccuracy.
+TEST(ClassOf, BoundsAndDecidedPositions) {
+  constexpr std::int32_t Mate = ScoreMax, Mated = ScoreMin + 1;
+  const struct {
+    std::int32_t Best, Score;
+    TMoveClass Class;
+  } cases[] = {
+      {0, 0, TMoveClass::Best},         {0, 25, TMoveClass::Best},         {0, -99, TMoveClass::Good},
+      {0, -100, TMoveClass::Inaccuracy}, {0, -149, TMoveClass::Inaccuracy}, {0, -150, TMoveClass::Mistake},
+      {0, -175, TMoveClass::Mistake},   {0, -299, TMoveClass::Mistake},    {0, -300, TMoveClass::Blunder},
+      {Mate, 900, TMoveClass::Blunder}, {0, Mated, TMoveClass::Blunder},   {Mated, Mated, TMoveClass::Best},
+      // Ten pawns up after the move, or down after the best: an inaccuracy at most.
+      {1500, 1000, TMoveClass::Inaccuracy}, {1500, 999, TMoveClass::Blunder},
+      {-1000, -1500, TMoveClass::Inaccuracy}, {-999, -1500, TMoveClass::Blunder},
+      {1500, 1450, TMoveClass::Good},   {1500, Mated, TMoveClass::Blunder}, {Mate, 1500, TMoveClass::Blunder},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ClassName(ClassOf(c.Best, c.Score)), ClassName(c.Class)) << c.Best << " " << c.Score;
 }

@@ -155,9 +155,9 @@ export interface OrvaneReviewedPly extends OrvaneCoachMove {
   /** Three-ply material scores for the side to move (a pawn 100; 100000 a mate in one given, -100000 one allowed). */
   score: number;
   bestScore: number;
-  /** Orvane's move at full strength when it scores more, else null. */
+  /** A move that scores more (orvane's own at full strength, or for a missed gain the move that wins it), else null. */
   better: OrvaneCoachMove | null;
-  /** Why, in words with SAN; "" for a best move. */
+  /** Why, in words with SAN, from inaccuracy on; "" for a best or good move. */
   reason: string;
   /** The moves the reason rests on: the move judged and its refutation, or the better move and its line. */
   line: OrvaneCoachMove[];

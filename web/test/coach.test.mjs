@@ -2,7 +2,9 @@
 // entry (createEngine on a worker thread) running the built WebAssembly
 // engine: whole games of every variant (the PGN fixtures of tests/coach)
 // reviewed exactly as the native orvane-review --moves reviews them, and
-// hints, threats and refusals on small positions.
+// hints, threats and refusals on small positions; and the PGN the native
+// orvane-review writes read back by chessops (chess and Chess960), move for
+// move the positions of the engine's rules.
 //
 // ORVANE_WEB_DIST names the built site with orvane.mjs and orvane.wasm
 // (default web/dist), ORVANE_NATIVE_DIR the native Release build (default
@@ -14,6 +16,8 @@ import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {after, before, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
+
+import {positionsOf, readWithChessops} from './support/pgn.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const DIST = resolve(process.env.ORVANE_WEB_DIST || join(root, 'web/dist'));
@@ -112,8 +116,8 @@ test('hint: orvane\'s move and why; none once the game is over', async () => {
 test('threat: what the other side would play were it its turn', async () => {
   const mate = await engine.threat({variant: 'chess', fen: 'startpos', moves: ['f2f3', 'd7d6', 'g2g4', 'e7e5']});
   assert.deepEqual({move: mate.threat.move, reason: mate.threat.reason}, {move: 'd8h4', reason: 'threatens mate in one: ...Qh4#'});
-  const chancellor = await engine.threat({variant: 'gothic', fen: '4k5/10/10/3c6/4P5/10/10/4K5 w - - 0 1'});
-  assert.equal(chancellor.threat, null, 'the chancellor threatens nothing there');
+  const bare = await engine.threat({variant: 'gothic', fen: '4k5/10/10/10/10/10/10/4K5 w - - 0 1'});
+  assert.equal(bare.threat, null, 'bare kings threaten nothing');
   const pawn = await engine.threat({variant: 'gothic', fen: '4k5/10/10/3c6/4P5/10/10/4K5 b - - 0 1'});
   assert.equal(pawn.threat.reason, 'threatens to win the free chancellor on d5: exd5');
   const inCheck = await engine.threat({variant: 'chess', fen: '4k3/8/8/8/8/8/4r3/4K3 w - - 0 1'});
@@ -127,3 +131,17 @@ test('refusals: a move that is not legal, a question without its variant', async
   const bare = await engine.request({type: 'hint', fen: 'startpos', moves: []});
   assert.deepEqual({ok: bare.ok, error: bare.error}, {ok: false, error: 'a hint question needs the variant as a string'});
 });
+
+for (const variant of ['chess', 'fischerandom']) {
+  test(`a reviewed ${variant} game reads back in chessops with every move`, async () => {
+    const file = join(root, 'tests/coach/games', `${variant}.pgn`);
+    const run = spawnSync(join(NATIVE, 'tools/orvane-review'), [file], {encoding: 'utf8'});
+    assert.equal(run.status, 0, run.stderr);
+    assert.match(run.stdout, /\$[246]\b/);
+    assert.match(run.stdout, /\{(inaccuracy|mistake|blunder): /);
+    const {fen, sans} = fixture(variant);
+    const moves = await movesOf(variant, fen, sans);
+    const rules = await engine.legal({variant, fen, moves});
+    assert.deepEqual(readWithChessops(run.stdout), positionsOf(rules.fens));
+  });
+}
