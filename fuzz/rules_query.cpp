@@ -13,6 +13,7 @@
 
 #include "checks.h"
 #include "chess/fen.h"
+#include "chess/variants.h"
 #include "rules/rulesquery.h"
 
 using fuzzcheck::NextLine;
@@ -22,12 +23,17 @@ namespace {
 
 constexpr std::size_t MaxMovesAsked = 64;  // keeps one input fast; longer games add no new paths
 
-void CheckGame(const TRulesAnswer& answer, std::size_t moves, const std::string& input) {
+void CheckGame(const TRulesAnswer& answer, std::string_view variant, std::size_t moves, const std::string& input) {
   Require(!answer.Fen.empty() && answer.Error.empty(), "a game answer has a FEN and no error", input);
   Require(answer.Fens.size() == moves + 1 && answer.Sans.size() == moves, "one FEN per position, one SAN per move",
           input);
   Require(answer.Fens.back() == answer.Fen, "the last FEN is the position reached", input);
-  Require(WriteFEN(PositionFromFEN(answer.Fen)) == answer.Fen, "the FEN reads back to itself", input);
+  // Written as other tools read the variant: KQkq where the rooks are the
+  // outermost ones, the rooks' files in the random variants.
+  const TVariant* known = FindVariant(variant);
+  const TPosition reached = PositionFromFEN(answer.Fen);
+  const std::string again = known != nullptr && known->RandomSetup ? WriteFEN(reached) : WriteXFEN(reached);
+  Require(again == answer.Fen, "the FEN reads back to itself", input);
   Require(answer.Legal.size() == answer.Moves.size(), "every legal move described", input);
   for (std::size_t i = 0; i < answer.Moves.size(); ++i)
     Require(answer.Legal[i].Move == answer.Moves[i] && !answer.Legal[i].San.empty(), "legal move facts in order",
@@ -49,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const TRulesAnswer answer = AnswerRulesQuery(variant, fen, moves);
   const std::string input(reinterpret_cast<const char*>(data), size);
   if (answer.Ok)
-    CheckGame(answer, moves.size(), input);
+    CheckGame(answer, variant, moves.size(), input);
   else
     Require(!answer.Error.empty() && answer.Fen.empty() && answer.Moves.empty(), "a refusal says why, and only that",
             input);
