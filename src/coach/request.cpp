@@ -1,6 +1,5 @@
 #include "coach/request.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "chess/fen.h"
@@ -9,6 +8,7 @@
 #include "coach/explain.h"
 #include "coach/line.h"
 #include "coach/review.h"
+#include "log/format.h"
 #include "rules/rulesquery.h"
 #include "select/score.h"
 
@@ -16,23 +16,6 @@ namespace {
 
 // What the JSON writes for a mate in one, given or allowed.
 constexpr std::int32_t MateScore = 100000;
-
-std::string JsonString(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + '"';
-}
 
 std::string JsonScore(std::int32_t score) {
   if (score == ScoreMax) return std::to_string(MateScore);

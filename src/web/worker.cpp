@@ -3,7 +3,6 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "coach/request.h"
 #include "engine/engine.h"
+#include "log/format.h"
 #include "rules/rulesquery.h"
 
 namespace {
@@ -22,24 +22,6 @@ std::string LegalReply;               // the last rules answer, kept until the n
 std::vector<std::string> QueryMoves;  // the moves of the next rules query
 std::uint64_t QuerySeed = 0;          // the seed of its "random" set-up
 std::string CoachReply;               // the last coach answer, kept until the next question
-
-// text as a JSON string literal.
-std::string JsonString(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + '"';
-}
 
 std::string JsonList(const std::vector<std::string>& items) {
   std::string out = "[";
