@@ -15,7 +15,6 @@ TPosition NoPosition() {
 void TGame::Clear() {
   Positions.assign(1, NoPosition());
   Moves.clear();
-  RecentMoves.clear();
   PlyCount = 0;
   Started = false;
 }
@@ -23,7 +22,6 @@ void TGame::Clear() {
 void TGame::Start(const TPosition& start) {
   Positions.assign(1, start);
   Moves.clear();
-  RecentMoves.clear();
   PlyCount = 0;
   Started = true;
 }
@@ -36,7 +34,6 @@ void TGame::Push(const TPosition& pos, std::string_view move) {
     Positions.pop_front();
     Moves.pop_front();
   }
-  KeepRecent();
 }
 
 bool TGame::Play(std::string_view move, std::string_view variant) {
@@ -54,11 +51,10 @@ bool TGame::TakeBack(std::size_t plies) {
     Moves.pop_back();
   }
   PlyCount -= plies;
-  KeepRecent();
   return true;
 }
 
-void TGame::KeepRecent() {
+std::vector<std::string> TGame::Recent() const {
   const std::size_t count = std::min(Moves.size(), HistoryReach);
-  RecentMoves.assign(Moves.end() - static_cast<std::ptrdiff_t>(count), Moves.end());
+  return {Moves.end() - static_cast<std::ptrdiff_t>(count), Moves.end()};
 }

@@ -37,15 +37,13 @@ class TGame {
   // Moves played since the start (all of them, kept or not).
   std::size_t Plies() const { return PlyCount; }
   // The last moves as played, as many as the move choice reads.
-  TMoveHistory Recent() const { return RecentMoves; }
+  std::vector<std::string> Recent() const;
 
  private:
   void Push(const TPosition& pos, std::string_view move);
-  void KeepRecent();
 
   std::deque<TPosition> Positions;
   std::deque<std::string> Moves;  // Moves[i] led to Positions[i + 1]
-  std::vector<std::string> RecentMoves;  // the tail of Moves, contiguous for the choice
   std::size_t PlyCount = 0;
   bool Started = false;
 };

@@ -80,11 +80,10 @@ void HandleBoard(const TSession& session) { Send(BoardText(session.Game.Position
 
 TThinkRequest MakeThinkRequest(const TSession& session, const TGoParams& go, std::uint64_t id) {
   const TOptionValues& options = session.Options;
-  const TMoveHistory recent = session.Game.Recent();
   TThinkRequest request;
   request.Id = id;
   request.Position = session.Game.Position();
-  request.History.assign(recent.begin(), recent.end());
+  request.History = session.Game.Recent();
   request.Go = go;
   request.Notation = session.Notation();
   request.Level = PlayingLevel(options.SkillLevel, options.LimitStrength, options.Elo,

@@ -347,10 +347,7 @@ class EngineLoop : public testing::Test {
     Engine->FinishThink();
   }
   TSession& Session() { return Engine->Session(); }
-  std::vector<std::string> History() {
-    const TMoveHistory recent = Session().Game.Recent();
-    return {recent.begin(), recent.end()};
-  }
+  std::vector<std::string> History() { return Session().Game.Recent(); }
   std::string Output() {
     std::string text;
     char chunk[4096];
