@@ -10,7 +10,6 @@
 #include "chess/movetype.h"
 #include "chess/san.h"
 #include "select/choice.h"
-#include "select/fastchoice.h"
 #include "select/random.h"
 #include "select/rootsearch.h"
 #include "select/score.h"
@@ -24,14 +23,20 @@ std::int32_t CaptureValue(const TPosition& pos, TMove move) {
 }
 
 // The best three-ply score of the side to move in pos: ScoreMin + 1 when it
-// is mated or every move of it is, 0 when it is stalemated.
-std::int32_t BestOver(const TPosition& pos) {
+// is mated or every move of it is, 0 when it is stalemated. Exact up to
+// enough: once a move scores above it the search stops, and the score comes
+// back above enough but maybe below the best. A move is searched only until
+// it shows it does not beat the best so far.
+std::int32_t BestOver(const TPosition& pos, std::int32_t enough) {
   TMoveList legal;
   GenLegalMoves(legal, pos, true);
   if (legal.Empty()) return InCheck(pos) ? ScoreMin + 1 : 0;
-  std::vector<std::int32_t> scores(legal.Size());
-  ExactRootScores(pos, legal.View(), TSearchLimits{}, scores.data());
-  return *std::max_element(scores.begin(), scores.end());
+  TRootSearch search(pos, legal.View(), TSearchLimits{});
+  TReplyPicker picker;
+  std::int32_t best = ScoreMin;
+  for (int i = 0; i < legal.Size() && best <= enough && best != ScoreMax; ++i)
+    best = std::max(best, search.Score(legal[search.Order[i]], best, picker));
+  return best;
 }
 
 // Orvane's full-strength choice among moves (legal in pos, not empty): their
@@ -80,12 +85,15 @@ TMove FirmestReply(const TPosition& after, std::int32_t score, TMove fallback) {
 
 TMove FirmestMove(const TPosition& pos, const TMoveList& moves, TMove fallback) {
   if (moves.Empty()) return fallback;
+  if (moves.Size() == 1) return moves[0];
   TMoveList firmest;
   std::int32_t left = ScoreMin;
   for (const TMove move : moves) {
     TPosition after = pos;
     MakeMove(after, move);
-    const std::int32_t against = BestOver(after);
+    // A move that leaves the other side more than the firmest so far is out,
+    // however much more.
+    const std::int32_t against = BestOver(after, left == ScoreMin ? ScoreMax : -left);
     // What the other side keeps at best is what the mover loses at worst.
     const std::int32_t value = against == ScoreMin + 1 ? ScoreMax : against == ScoreMax ? ScoreMin + 1 : -against;
     if (value > left) firmest.Clear();

@@ -6,7 +6,6 @@
 #include "coach/deeper.h"
 #include "coach/line.h"
 #include "coach/reason.h"
-#include "select/fastchoice.h"
 #include "select/score.h"
 
 namespace {
@@ -18,11 +17,8 @@ constexpr int MaxTiedBest = 16;
 // The move a missed gain is shown with: among the moves of the best score,
 // the firmest one (coach/deeper.h); orvane's own move when many tie.
 TMove WinningMove(const TPosition& pos, const TJudgement& judged) {
-  std::vector<std::int32_t> scores(judged.Legal.Size());
-  ExactRootScores(pos, judged.Legal.View(), TSearchLimits{}, scores.data());
-  TMoveList tied;
-  for (int i = 0; i < judged.Legal.Size(); ++i)
-    if (scores[i] == judged.BestScore) tied.Add(judged.Legal[i]);
+  if (judged.Tied.Size() > MaxTiedBest) return judged.Best;
+  const TMoveList tied = BestMoves(pos, judged);
   return tied.Size() > MaxTiedBest ? judged.Best : FirmestMove(pos, tied, judged.Best);
 }
 

@@ -1,5 +1,6 @@
 #include "coach/judge.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -13,6 +14,8 @@ namespace {
 
 // A score that stands for a mate: the mover mates, or a reply mates it.
 bool IsMate(std::int32_t score) { return score == ScoreMax || score == ScoreMin + 1; }
+
+bool Has(const TMoveList& moves, TMove move) { return std::find(moves.begin(), moves.end(), move) != moves.end(); }
 
 }  // namespace
 
@@ -51,9 +54,26 @@ TJudgement JudgePosition(const TPosition& pos) {
   const TChoiceInput input{.Position = pos, .Legal = judged.Legal.View(), .History = {}, .Limits = {}};
   judged.Best = ChooseMove(input, random, trace.get());
   judged.BestScore = trace->Score;
+  // The choice proves a move tied only while its terms may still win the
+  // tie-break; the others stay bounded at the best score.
+  for (int i = 0; i < trace->RootCount; ++i) {
+    const TRootScore& root = trace->Root[i];
+    if (root.Score != judged.BestScore) continue;
+    if (root.Bound == TScoreBound::Exact) judged.Tied.Add(root.Move);
+    else if (root.Bound == TScoreBound::AtMost) judged.MayTie.Add(root.Move);
+  }
   return judged;
 }
 
 std::int32_t MoveScore(const TPosition& pos, const TJudgement& judged, TMove move) {
-  return move == judged.Best ? judged.BestScore : TacticalScore(pos, move);
+  if (move == judged.Best || Has(judged.Tied, move)) return judged.BestScore;
+  return TacticalScore(pos, move);
+}
+
+TMoveList BestMoves(const TPosition& pos, const TJudgement& judged) {
+  TMoveList best;
+  for (const TMove move : judged.Legal)
+    if (Has(judged.Tied, move) || (Has(judged.MayTie, move) && TacticalScore(pos, move) == judged.BestScore))
+      best.Add(move);
+  return best;
 }

@@ -46,6 +46,12 @@ struct TJudgement {
   TMove Best = 0;            // the move orvane plays at full strength
   std::int32_t BestScore = 0;
   std::int32_t Material = 0;  // the material now, for the side to move
+  // Every move proved to score BestScore (Best among them), and the moves the
+  // choice left unproved at it: their positional terms lost the tie-break
+  // before their score was settled, so they score BestScore or less. Both
+  // in the order of Legal.
+  TMoveList Tied;
+  TMoveList MayTie;
 };
 
 // Searches pos (which must have a legal move) once: its legal moves and
@@ -55,3 +61,7 @@ TJudgement JudgePosition(const TPosition& pos);
 
 // The exact three-ply score of move, a legal move of judged's position.
 std::int32_t MoveScore(const TPosition& pos, const TJudgement& judged, TMove move);
+
+// Every legal move of judged's position that scores BestScore, in the order
+// of Legal: the tied ones, and those of MayTie that a search proves tied.
+TMoveList BestMoves(const TPosition& pos, const TJudgement& judged);
