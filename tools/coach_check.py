@@ -15,7 +15,14 @@ all:
               the sentence says what the move loses, its best move when the
               sentence says what the move missed; and beside it the share
               whose named move goes to the same square as that move (the same
-              piece taken, by another piece).
+              piece taken, by another piece), and the share whose named move
+              fairy-stockfish scores within 50 centipawns of its own (searched
+              at the same depth with searchmoves): a refutation as good as
+              its, by its own judgement.
+
+With --deeper N fairy-stockfish also names its move for each blunder at depth
+N, and the last line says how often its two depths name the same move: the
+judge's own agreement, against which the refutation share can be read.
 
   tools/coach_check.py --review build/tools/orvane-review --orvane build/orvane \\
       [--games 10] [--depth 10] [--json results.json]
@@ -45,6 +52,7 @@ MATE = 100000       # a mate in N counts MATE - N
 DECIDED = 1000      # recall leaves out positions whose best score is beyond this
 BLUNDER_LOSS = 200  # precision: what a real blunder loses at least
 MISSED_LOSS = 300   # recall: what a move must lose to be looked for
+AS_GOOD = 50        # a named move fairy-stockfish scores this close to its best is as good
 
 
 class Analyst:
@@ -64,10 +72,10 @@ class Analyst:
         self.engine.send("ucinewgame")
         self.engine.ready()
 
-    def score(self, start, moves, only=None):
+    def score(self, start, moves, only=None, depth=None):
         """(score for the side to move, pv) after moves; only: that move alone."""
         self.engine.send(f"position {start}" + (" moves " + " ".join(moves) if moves else ""))
-        self.engine.send(f"go depth {self.depth}" + (f" searchmoves {only}" if only else ""))
+        self.engine.send(f"go depth {depth or self.depth}" + (f" searchmoves {only}" if only else ""))
         score, pv = 0, []
         deadline = time.monotonic() + 300
         while True:
@@ -112,6 +120,51 @@ def analyse(analyst, variant, start, moves, judged):
     return plies
 
 
+def named_position(ply, moves, index):
+    """The moves before the position a blunder's named move is played in."""
+    ours_loss = ply["line"] and ply["line"][0] == ply["move"]
+    return moves[:index + 1] if ours_loss else moves[:index]
+
+
+def judge_named(records, analyst, deeper):
+    """Fairy-stockfish's view of each blunder's named move where it is not its
+    own: how much less it scores than its best, at the same depth. With
+    deeper, its move at that depth too. Kept in the records, keyed by the move,
+    so a rejudge only asks about moves it has not seen."""
+    for variant, games in records.items():
+        started = False
+        for game in games:
+            moves = [p["move"] for p in game["plies"]]
+            for i, ply in enumerate(game["plies"]):
+                ours, theirs = named_move(ply)
+                if ply["class"] != "blunder" or ours is None:
+                    continue
+                needs_gap = ours != theirs and ply.get("named", {}).get("move") != ours
+                needs_deep = deeper and ply.get("deep", {}).get("depth") != deeper
+                if not (needs_gap or needs_deep):
+                    continue
+                if not started:
+                    analyst.new_game(VARIANTS[variant])
+                    started = True
+                before = named_position(ply, moves, i)
+                if needs_gap:
+                    best, _ = analyst.score(game["start"], before)
+                    mine, _ = analyst.score(game["start"], before, ours)
+                    ply["named"] = {"move": ours, "gap": best - mine}
+                if needs_deep:
+                    _, pv = analyst.score(game["start"], before, depth=deeper)
+                    ply["deep"] = {"depth": deeper, "move": pv[0]}
+
+
+def as_good(ply):
+    """Whether fairy-stockfish scores the named move within AS_GOOD of its best."""
+    ours, theirs = named_move(ply)
+    if ours is None:
+        return False
+    named = ply.get("named", {})
+    return ours == theirs or (named.get("move") == ours and named["gap"] <= AS_GOOD)
+
+
 def named_move(ply):
     """(the move a blunder's sentence names, fairy-stockfish's move for it)."""
     line = ply["line"]
@@ -144,9 +197,17 @@ def figures(plies):
     caught = [p for p in lost if p["class"] in ("mistake", "blunder")]
     named = [p for p in blunders if names_refutation(p)]
     square = [p for p in blunders if names_target(p)]
+    good = [p for p in blunders if as_good(p)]
     share = lambda part, whole: (len(part), len(whole), round(100.0 * len(part) / len(whole), 1) if whole else None)
     return {"plies": len(plies), "precision": share(real, blunders), "recall": share(caught, lost),
-            "refutation": share(named, blunders), "square": share(square, blunders)}
+            "refutation": share(named, blunders), "square": share(square, blunders), "good": share(good, blunders)}
+
+
+def judge_agreement(plies):
+    """(blunders whose fairy-stockfish move at the deeper depth is the one it
+    named at the usual depth, blunders asked at the deeper depth)."""
+    asked = [p for p in plies if p["class"] == "blunder" and "deep" in p and named_move(p)[0] is not None]
+    return sum(1 for p in asked if p["deep"]["move"] == named_move(p)[1]), len(asked)
 
 
 def parse_args(argv):
@@ -162,6 +223,7 @@ def parse_args(argv):
     p.add_argument("--seed", default="coach")
     p.add_argument("--json", help="writes every ply's record here")
     p.add_argument("--rejudge", help="judges the games of this earlier --json again")
+    p.add_argument("--deeper", type=int, help="also asks fairy-stockfish for its move at this depth on each blunder")
     return p.parse_args(argv)
 
 
@@ -201,13 +263,22 @@ def play_and_analyse(args):
 def main(argv):
     args = parse_args(argv)
     records = rejudge(args.rejudge, args.review) if args.rejudge else play_and_analyse(args)
+    analyst = Analyst(args.fsf, args.depth)
+    judge_named(records, analyst, args.deeper)
+    analyst.close()
     every = []
-    print(f"{'variant':<14}{'plies':>7}  {'precision':>18}  {'recall':>18}  {'refutation':>18}  {'same square':>18}")
+    print(f"{'variant':<14}{'plies':>7}  {'precision':>18}  {'recall':>18}  {'refutation':>18}  {'same square':>18}"
+          f"  {'as good':>18}")
     for variant, games in records.items():
         plies = [p for g in games for p in g["plies"]]
         every += plies
         row(variant, figures(plies))
     row("all", figures(every))
+    if args.deeper:
+        agree, asked = judge_agreement(every)
+        if asked:
+            print(f"fairy-stockfish at depth {args.deeper} names its depth-{args.depth} move on "
+                  f"{agree}/{asked} = {round(100.0 * agree / asked, 1)}% of the blunders")
     if args.json:
         with open(args.json, "w") as out:
             json.dump(records, out, indent=1)
@@ -216,7 +287,7 @@ def main(argv):
 def row(name, f):
     cell = lambda s: f"{s[0]}/{s[1]} = {s[2]}%" if s[2] is not None else f"{s[0]}/{s[1]}"
     print(f"{name:<14}{f['plies']:>7}  {cell(f['precision']):>18}  {cell(f['recall']):>18}  "
-          f"{cell(f['refutation']):>18}  {cell(f['square']):>18}", flush=True)
+          f"{cell(f['refutation']):>18}  {cell(f['square']):>18}  {cell(f['good']):>18}", flush=True)
 
 
 if __name__ == "__main__":
