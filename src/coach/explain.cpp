@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "chess/movetype.h"
 #include "chess/notation.h"
+#include "chess/san.h"
 #include "coach/deeper.h"
 #include "coach/line.h"
 #include "coach/reason.h"
@@ -22,13 +24,23 @@ TMove WinningMove(const TPosition& pos, const TJudgement& judged) {
   return tied.Size() > MaxTiedBest ? judged.Best : FirmestMove(pos, tied, judged.Best);
 }
 
+// Whether move takes a piece or promotes: it wins something at once, so it
+// has not missed everything the better line wins.
+bool TakesSomething(const TPosition& pos, TMove move) {
+  const bool captures = pos.Board[MoveTo(move)] != EmptyCell && CastlingSideOf(pos, move) == TCastlingSide::None;
+  return captures || IsEnPassantCapture(pos, move) || MoveKind(move) != Kind::None;
+}
+
 // Why move (scoring score, below the best) is worse: the material it loses
 // (line set to its own line), or else what the better move would have won
-// (line set to the better move's).
+// (line set to the better move's), and when the move wins something itself
+// (it takes or promotes, or scores above the material), that it wins less.
 std::string WhyWorse(const TPosition& pos, const TJudgement& judged, TMove move, std::int32_t score,
                      TProofLine& line) {
   if (judged.BestScore == ScoreMax || score >= judged.Material) {
     line = ProveScore(pos, WinningMove(pos, judged), judged.BestScore);
+    if (judged.BestScore != ScoreMax && (score > judged.Material || TakesSomething(pos, move)))
+      return SmallerGainReason(pos, ProveScore(pos, move, score), line, judged.Material);
     return "misses " + GainPhrase(pos, line, judged.Material);
   }
   line = ProveScore(pos, move, score);

@@ -107,6 +107,17 @@ std::string LossReason(const TPosition& pos, const TProofLine& line, std::int32_
   return "loses " + AmountText(loss) + ": " + LineSAN(afterMove, rest);
 }
 
+std::string SmallerGainReason(const TPosition& pos, const TProofLine& own, const TProofLine& better,
+                              std::int32_t material) {
+  std::string text = "wins less than the better line, which wins " + GainPhrase(pos, better, material);
+  if (own.Reply == 0) return text;
+  const TPosition afterMove = After(pos, own.Move);
+  const char taken = TakenBy(afterMove, own.Reply);
+  if (taken == EmptyCell) return text;
+  return text + "; after this move " + LineSAN(afterMove, {own.Reply}) + " takes the " +
+         PieceOn(taken, MoveTo(own.Reply));
+}
+
 std::string GainPhrase(const TPosition& pos, const TProofLine& line, std::int32_t material) {
   if (line.Score == ScoreMax) return "mate in one: " + LineSAN(pos, {line.Move});
   const std::int32_t gain = line.Score - material;

@@ -26,6 +26,15 @@ std::string AmountText(std::int32_t centipawns);
 // ...Nxe4 Nxe4".
 std::string LossReason(const TPosition& pos, const TProofLine& line, std::int32_t material);
 
+// Why a move that wins something itself (own, its line, scores above
+// material) is worse than better, the line of the best score: "wins less
+// than the better line, which wins the free rook on e5: dxe5; after this
+// move ...Rxg1 takes the knight on g1" (the last part when the reply that
+// holds the move to its score takes something). A move that takes the very
+// piece the better line wins has not missed it: it kept less of it.
+std::string SmallerGainReason(const TPosition& pos, const TProofLine& own, const TProofLine& better,
+                              std::int32_t material);
+
 // What the best line of pos wins, as a phrase after a verb: "mate in one:
 // Qxf7#", "the free pawn on e5: dxe5", "the knight on e5: Nc7+ Kd8 Nxe5",
 // "two pawns: ...". Its score must be above material, or a mate.

@@ -46,6 +46,11 @@ TEST(ExplainMove, EveryReasonInEveryBoardWidth) {
        "loses the exchange: ...Nxd1"},
       {"chess", "4k3/8/8/4p3/8/5N2/8/4K3 w - - 0 1", "e1d2", TMoveClass::Inaccuracy, "Nxe5",
        "misses the free pawn on e5: Nxe5"},
+      // The bishop takes the rook the pawn would take for free, and leaves the
+      // knight it guarded: the move did not miss the rook, it kept less.
+      {"chess", "k5r1/8/8/4r3/3P4/8/2K4B/6N1 w - - 0 1", "h2e5", TMoveClass::Blunder, "dxe5",
+       "wins less than the better line, which wins the free rook on e5: dxe5; after this move ...Rxg1 takes the "
+       "knight on g1"},
       // A queen that takes a defended knight.
       {"chess", "4k3/8/4p3/3n4/8/8/3Q4/4K3 w - - 0 1", "d2d5", TMoveClass::Blunder, "",
        "loses the queen for a knight: ...exd5"},
