@@ -67,15 +67,10 @@ std::string ReviewAnswer(std::string_view variant, std::string_view fen, std::sp
   const TRulesAnswer game = AnswerRulesQuery(variant, fen, moves);
   if (!game.Ok) return Refused(game.Error);
   const TPosition start = PositionFromFEN(game.Fens.front());
-  std::vector<TMove> played;
-  TPosition pos = start;
-  for (const std::string& move : moves) {
-    played.push_back(*FindInterfaceMove(pos, move, variant));
-    MakeMove(pos, played.back());
-  }
+  const std::vector<TMove>& played = game.Played;
   const TGameReview review = ReviewGame(start, played);
   std::string plies = "[";
-  pos = start;
+  TPosition pos = start;
   for (std::size_t i = 0; i < played.size(); ++i) {
     plies += (i > 0 ? "," : "") + JsonPly(pos, review.Plies[i], static_cast<int>(i) + 1, variant);
     MakeMove(pos, played[i]);

@@ -104,6 +104,7 @@ TRulesAnswer Play(const TVariant& variant, TPosition pos, std::span<const std::s
     if (found < 0)
       return Refused("move " + std::to_string(i + 1) + " (" + QuotedText(moves[i], 40) + ") is not legal in " +
                      answer.Fens.back());
+    answer.Played.push_back(legal.Packed[found]);
     answer.Sans.push_back(MoveSAN(pos, legal.Packed[found], legal.Span()));
     MakeMove(pos, legal.Packed[found]);
     answer.Fens.push_back(GameFEN(variant, pos));

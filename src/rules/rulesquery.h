@@ -31,6 +31,7 @@ struct TRulesAnswer {
   std::string StartXFen;          // the set-up position for game records (WriteXFEN)
   std::vector<std::string> Fens;  // every position of the game: the set-up, then after each move
   std::vector<std::string> Sans;  // the SAN of each move given
+  std::vector<TMove> Played;      // each move given, as the engine's move
   TStrArray Moves;                // the legal moves of the last position, generation order
   std::vector<TLegalMove> Legal;  // the same moves with what they do
   bool Check = false;
