@@ -22,8 +22,6 @@
 #include "checks.h"
 #include "chess/legal.h"
 #include "chess/notation.h"
-#include "chess/variants.h"
-#include "engine/commandkind.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/programs.h"

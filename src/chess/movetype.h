@@ -10,6 +10,12 @@ inline bool IsCastlingMove(const TPosition& pos, TMove move) {
   return (mover == 'K' && target == 'R') || (mover == 'k' && target == 'r');
 }
 
+// The piece a move takes, or EmptyCell: castling moves onto an own rook and
+// takes nothing, and an en-passant capture's pawn is not on the target cell.
+inline char CapturedPiece(const TPosition& pos, TMove move) {
+  return IsCastlingMove(pos, move) ? EmptyCell : pos.Board[MoveTo(move)];
+}
+
 // A pawn's diagonal step onto an empty cell, whatever the en-passant field
 // says: making it removes an enemy pawn beside the mover, if there is one.
 inline bool IsEnPassantCapture(const TPosition& pos, TMove move) {

@@ -29,7 +29,7 @@ constexpr std::array<TCastlingForm, 4> TenFileForms{
 // Capablanca random, unknown names) use king onto rook on both sides.
 const std::array<TCastlingForm, 4>* FormsOf(std::string_view variant) {
   const TVariant* known = FindVariant(variant);
-  if (known == nullptr || variant == "chess960") return nullptr;
+  if (known == nullptr) return nullptr;
   switch (known->Castling) {
     case TCastlingNotation::KingStep8:
       return &ChessForms;

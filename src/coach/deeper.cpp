@@ -1,26 +1,18 @@
 #include "coach/deeper.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "chess/attack.h"
 #include "chess/legal.h"
 #include "chess/makemove.h"
 #include "chess/material.h"
 #include "chess/movetype.h"
-#include "chess/san.h"
 #include "select/choice.h"
 #include "select/random.h"
 #include "select/rootsearch.h"
 #include "select/score.h"
 
 namespace {
-
-std::int32_t CaptureValue(const TPosition& pos, TMove move) {
-  TPosition after = pos;
-  MakeMove(after, move);
-  return -ExchangeScore(after, MoveTo(move));
-}
 
 // The best three-ply score of the side to move in pos: ScoreMin + 1 when it
 // is mated or every move of it is, 0 when it is stalemated. Exact up to
@@ -50,6 +42,15 @@ TMove FullStrengthAmong(const TPosition& pos, const TMoveList& moves) {
 
 }  // namespace
 
+std::int32_t FollowUpValue(const TPosition& pos, TMove move, std::int32_t material) {
+  if (CapturedPiece(pos, move) != EmptyCell) {
+    TPosition after = pos;
+    MakeMove(after, move);
+    return -ExchangeScore(after, MoveTo(move));
+  }
+  return material + PromotionGain(MoveKind(move)) + (IsEnPassantCapture(pos, move) ? KindValue[Kind::Pawn] : 0);
+}
+
 std::int32_t FollowUpScore(const TPosition& pos) {
   TMoveList legal;
   GenLegalMoves(legal, pos, true);
@@ -57,10 +58,7 @@ std::int32_t FollowUpScore(const TPosition& pos) {
   const std::int32_t material = MaterialBalance(pos);
   std::int32_t best = ScoreMin;
   for (const TMove move : legal) {
-    const bool captures = pos.Board[MoveTo(move)] != EmptyCell && CastlingSideOf(pos, move) == TCastlingSide::None;
-    const std::int32_t gain = PromotionGain(MoveKind(move)) + (IsEnPassantCapture(pos, move) ? KindValue[Kind::Pawn] : 0);
-    const std::int32_t value = captures ? CaptureValue(pos, move) : material + gain;
-    best = std::max(best, value);
+    best = std::max(best, FollowUpValue(pos, move, material));
   }
   return best;
 }
@@ -73,8 +71,7 @@ TMove FirmestReply(const TPosition& after, std::int32_t score, TMove fallback) {
   // when it is the only kind of move the mover has left, which a check does.
   const std::int32_t kept = -MaterialBalance(after);
   for (const TMove reply : legal) {
-    const bool quiet = (after.Board[MoveTo(reply)] == EmptyCell || CastlingSideOf(after, reply) != TCastlingSide::None) &&
-                       MoveKind(reply) == Kind::None;
+    const bool quiet = CapturedPiece(after, reply) == EmptyCell && MoveKind(reply) == Kind::None;
     TPosition next = after;
     MakeMove(next, reply);
     if (quiet && score < kept && !InCheck(next)) continue;

@@ -9,6 +9,12 @@
 #include "chess/board.h"
 #include "chess/movelist.h"
 
+// What a move of the side to move in pos is worth to it, as the three-ply
+// search counts its last ply: a capture with the exchange on its cell played
+// out, else material (the material now, for the side to move) with what a
+// promotion or an en-passant capture adds.
+std::int32_t FollowUpValue(const TPosition& pos, TMove move, std::int32_t material);
+
 // The mover's value after its move and the other side's reply (pos, the
 // mover to move), as the three-ply search counts it: ScoreMin + 1 when it is
 // mated, else the best of keeping the material (with a quiet move open) and

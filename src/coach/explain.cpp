@@ -4,7 +4,6 @@
 
 #include "chess/movetype.h"
 #include "chess/notation.h"
-#include "chess/san.h"
 #include "coach/deeper.h"
 #include "coach/line.h"
 #include "coach/reason.h"
@@ -27,8 +26,7 @@ TMove WinningMove(const TPosition& pos, const TJudgement& judged) {
 // Whether move takes a piece or promotes: it wins something at once, so it
 // has not missed everything the better line wins.
 bool TakesSomething(const TPosition& pos, TMove move) {
-  const bool captures = pos.Board[MoveTo(move)] != EmptyCell && CastlingSideOf(pos, move) == TCastlingSide::None;
-  return captures || IsEnPassantCapture(pos, move) || MoveKind(move) != Kind::None;
+  return CapturedPiece(pos, move) != EmptyCell || IsEnPassantCapture(pos, move) || MoveKind(move) != Kind::None;
 }
 
 // Why move (scoring score, below the best) is worse: the material it loses

@@ -33,11 +33,6 @@ std::string_view ClassName(TMoveClass moveClass) {
   return names[static_cast<int>(moveClass)];
 }
 
-std::string_view ClassMark(TMoveClass moveClass) {
-  constexpr std::array<std::string_view, 5> marks{"", "", "?!", "?", "??"};
-  return marks[static_cast<int>(moveClass)];
-}
-
 int ClassNag(TMoveClass moveClass) {
   constexpr std::array<int, 5> nags{0, 0, 6, 2, 4};
   return nags[static_cast<int>(moveClass)];

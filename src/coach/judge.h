@@ -36,8 +36,7 @@ TMoveClass ClassOf(std::int32_t best, std::int32_t score);
 
 // "best", "good", "inaccuracy", "mistake", "blunder".
 std::string_view ClassName(TMoveClass moveClass);
-// The PGN mark: "", "", "?!", "?", "??"; and its NAG number (0, 0, 6, 2, 4).
-std::string_view ClassMark(TMoveClass moveClass);
+// The class's PGN NAG number: 0, 0, 6 (?!), 2 (?), 4 (??).
 int ClassNag(TMoveClass moveClass);
 
 // What the search says about one position.

@@ -4,6 +4,7 @@
 #include "coach/deeper.h"
 #include "chess/makemove.h"
 #include "chess/material.h"
+#include "chess/movetype.h"
 #include "chess/san.h"
 #include "select/movepicker.h"
 #include "select/rootsearch.h"
@@ -24,16 +25,6 @@ TMove HoldingReply(const TPosition& pos, TMove move, std::int32_t score) {
   return bound <= score ? picker.Killer : 0;
 }
 
-// What a follow-up is worth to the mover: the material after it, the
-// exchange on its cell played out when it captures.
-std::int32_t FollowUpValue(const TPosition& pos, TMove move) {
-  TPosition after = pos;
-  const bool captures = pos.Board[MoveTo(move)] != EmptyCell && CastlingSideOf(pos, move) == TCastlingSide::None;
-  MakeMove(after, move);
-  if (!captures) return -MaterialBalance(after);
-  return -ExchangeScore(after, MoveTo(move));
-}
-
 // The follow-up that wins most (the value FollowUpScore counts); 0 when no capture or promotion wins more
 // than keeping the material as it is (or there is no legal move).
 TMove BestFollowUp(const TPosition& pos) {
@@ -43,9 +34,8 @@ TMove BestFollowUp(const TPosition& pos) {
   TMove best = 0;
   std::int32_t bestValue = kept;
   for (const TMove move : legal) {
-    const bool captures = pos.Board[MoveTo(move)] != EmptyCell && CastlingSideOf(pos, move) == TCastlingSide::None;
-    if (!captures && MoveKind(move) == Kind::None) continue;
-    const std::int32_t value = FollowUpValue(pos, move);
+    if (CapturedPiece(pos, move) == EmptyCell && MoveKind(move) == Kind::None) continue;
+    const std::int32_t value = FollowUpValue(pos, move, kept);
     if (value > bestValue) {
       best = move;
       bestValue = value;

@@ -5,6 +5,7 @@
 
 #include "chess/makemove.h"
 #include "chess/material.h"
+#include "chess/movetype.h"
 #include "chess/san.h"
 #include "select/score.h"
 
@@ -16,13 +17,6 @@ constexpr std::int32_t Slack = 50;
 // A rook for a minor piece: 175 or 200 with these values, and half a pawn
 // either way still counts as the exchange.
 constexpr std::int32_t ExchangeLoss = KindValue[Kind::Rook] - KindValue[Kind::Knight];
-
-// The piece a move takes in pos (the letter, or EmptyCell): castling moves
-// onto an own rook and takes nothing.
-char TakenBy(const TPosition& pos, TMove move) {
-  if (CastlingSideOf(pos, move) != TCastlingSide::None) return EmptyCell;
-  return pos.Board[MoveTo(move)];
-}
 
 TPosition After(TPosition pos, TMove move) {
   MakeMove(pos, move);
@@ -48,21 +42,21 @@ bool IsMinor(char piece) {
 // what the move took or for the piece that takes it and is taken back, or a
 // rook for a minor piece. What the follow-up wins elsewhere was there to win
 // anyway: the piece is still lost. Empty when none fits.
-std::string CaptureLoss(const TPosition& pos, const TProofLine& line, std::int32_t loss) {
-  const TPosition afterMove = After(pos, line.Move);
-  const char taken = TakenBy(afterMove, line.Reply);
+std::string CaptureLoss(const TPosition& pos, const TPosition& afterMove, const TProofLine& line, std::int32_t loss) {
+  const char taken = CapturedPiece(afterMove, line.Reply);
   const Cell cell = MoveTo(line.Reply);
   // What stands on the cell after the reply: a pawn that promoted there is
   // taken back as its new piece.
-  const char taker = After(afterMove, line.Reply).Board[cell];
+  const TPosition afterReply = After(afterMove, line.Reply);
+  const char taker = afterReply.Board[cell];
   const std::int32_t value = MaterialValue(taken);
   const std::string reply = LineSAN(afterMove, {line.Reply});
   const bool recaptured = line.FollowUp != 0 && MoveTo(line.FollowUp) == cell;
   const std::int32_t elsewhere =
-      line.FollowUp != 0 && !recaptured ? MaterialValue(TakenBy(After(afterMove, line.Reply), line.FollowUp)) : 0;
+      line.FollowUp != 0 && !recaptured ? MaterialValue(CapturedPiece(afterReply, line.FollowUp)) : 0;
   const std::int32_t lost = loss + elsewhere;
-  const bool moved = cell == MoveTo(line.Move) && CastlingSideOf(pos, line.Move) == TCastlingSide::None;
-  const char took = moved ? TakenBy(pos, line.Move) : EmptyCell;
+  const bool moved = cell == MoveTo(line.Move) && !IsCastlingMove(pos, line.Move);
+  const char took = moved ? CapturedPiece(pos, line.Move) : EmptyCell;
   if (took != EmptyCell && lost >= value - MaterialValue(took) - Slack)
     return "loses the " + std::string(PieceName(taken)) + " for " + WithArticle(took) + ": " + reply;
   if (lost >= value - Slack)
@@ -98,8 +92,8 @@ std::string LossReason(const TPosition& pos, const TProofLine& line, std::int32_
   if (line.Score == ScoreMin + 1) return "allows mate in one: " + LineSAN(afterMove, {line.Reply});
   const std::int32_t loss = material - line.Score;
   if (line.Reply == 0) return "loses " + AmountText(loss);
-  if (TakenBy(afterMove, line.Reply) != EmptyCell) {
-    std::string reason = CaptureLoss(pos, line, loss);
+  if (CapturedPiece(afterMove, line.Reply) != EmptyCell) {
+    std::string reason = CaptureLoss(pos, afterMove, line, loss);
     if (!reason.empty()) return reason;
   }
   std::vector<TMove> rest{line.Reply};
@@ -112,7 +106,7 @@ std::string SmallerGainReason(const TPosition& pos, const TProofLine& own, const
   std::string text = "wins less than the better line, which wins " + GainPhrase(pos, better, material);
   if (own.Reply == 0) return text;
   const TPosition afterMove = After(pos, own.Move);
-  const char taken = TakenBy(afterMove, own.Reply);
+  const char taken = CapturedPiece(afterMove, own.Reply);
   if (taken == EmptyCell) return text;
   return text + "; after this move " + LineSAN(afterMove, {own.Reply}) + " takes the " +
          PieceOn(taken, MoveTo(own.Reply));
@@ -121,13 +115,13 @@ std::string SmallerGainReason(const TPosition& pos, const TProofLine& own, const
 std::string GainPhrase(const TPosition& pos, const TProofLine& line, std::int32_t material) {
   if (line.Score == ScoreMax) return "mate in one: " + LineSAN(pos, {line.Move});
   const std::int32_t gain = line.Score - material;
-  const char taken = TakenBy(pos, line.Move);
+  const char taken = CapturedPiece(pos, line.Move);
   if (taken != EmptyCell && gain >= MaterialValue(taken) - Slack)
     return "the free " + PieceOn(taken, MoveTo(line.Move)) + ": " + LineSAN(pos, {line.Move});
   const std::vector<TMove> moves = LineMoves(line);
   if (line.FollowUp != 0) {
     const TPosition afterReply = After(After(pos, line.Move), line.Reply);
-    const char won = TakenBy(afterReply, line.FollowUp);
+    const char won = CapturedPiece(afterReply, line.FollowUp);
     if (won != EmptyCell && gain >= MaterialValue(won) - Slack)
       return "the " + PieceOn(won, MoveTo(line.FollowUp)) + ": " + LineSAN(pos, moves);
   }

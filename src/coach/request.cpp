@@ -23,14 +23,18 @@ std::string JsonScore(std::int32_t score) {
   return std::to_string(score);
 }
 
+// "move":…,"san":… of move, a legal move of pos: the interface notation and SAN.
+std::string MoveFields(const TPosition& pos, TMove move, std::string_view variant) {
+  return R"("move":)" + JsonString(OutputMove(pos, move, variant)) + R"(,"san":)" +
+         JsonString(LineSANs(pos, {move}).front());
+}
+
 // The moves of line from pos as [{"move","san"}].
 std::string JsonLine(const TPosition& pos, const std::vector<TMove>& line, std::string_view variant) {
-  const std::vector<std::string> sans = LineSANs(pos, line);
   std::string out = "[";
   TPosition at = pos;
   for (std::size_t i = 0; i < line.size(); ++i) {
-    out += (i > 0 ? "," : "") + std::string(R"({"move":)") + JsonString(OutputMove(at, line[i], variant)) +
-           R"(,"san":)" + JsonString(sans[i]) + "}";
+    out += (i > 0 ? ",{" : "{") + MoveFields(at, line[i], variant) + "}";
     MakeMove(at, line[i]);
   }
   return out + "]";
@@ -38,8 +42,7 @@ std::string JsonLine(const TPosition& pos, const std::vector<TMove>& line, std::
 
 // {"move","san","score","reason","line"} of an explanation of pos's move.
 std::string JsonExplained(const TPosition& pos, const TExplanation& explained, std::string_view variant) {
-  return R"({"move":)" + JsonString(OutputMove(pos, explained.Move, variant)) + R"(,"san":)" +
-         JsonString(LineSANs(pos, {explained.Move}).front()) + R"(,"score":)" + JsonScore(explained.Score) +
+  return "{" + MoveFields(pos, explained.Move, variant) + R"(,"score":)" + JsonScore(explained.Score) +
          R"(,"reason":)" + JsonString(explained.Reason) + R"(,"line":)" + JsonLine(pos, explained.Line, variant) + "}";
 }
 
@@ -49,11 +52,8 @@ std::string JsonCounts(const TSideCounts& counts) {
 }
 
 std::string JsonPly(const TPosition& pos, const TExplanation& judged, int ply, std::string_view variant) {
-  const std::string better = judged.Better == 0 ? "null"
-                                                : R"({"move":)" + JsonString(OutputMove(pos, judged.Better, variant)) +
-                                                      R"(,"san":)" + JsonString(LineSANs(pos, {judged.Better}).front()) + "}";
-  return R"({"ply":)" + std::to_string(ply) + R"(,"move":)" + JsonString(OutputMove(pos, judged.Move, variant)) +
-         R"(,"san":)" + JsonString(LineSANs(pos, {judged.Move}).front()) + R"(,"class":)" +
+  const std::string better = judged.Better == 0 ? "null" : "{" + MoveFields(pos, judged.Better, variant) + "}";
+  return R"({"ply":)" + std::to_string(ply) + "," + MoveFields(pos, judged.Move, variant) + R"(,"class":)" +
          JsonString(ClassName(judged.Class)) + R"(,"score":)" + JsonScore(judged.Score) + R"(,"bestScore":)" +
          JsonScore(judged.BestScore) + R"(,"better":)" + better + R"(,"reason":)" + JsonString(judged.Reason) +
          R"(,"line":)" + JsonLine(pos, judged.Line, variant) + "}";

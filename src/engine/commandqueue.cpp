@@ -34,10 +34,9 @@ bool TCommandQueue::Take(std::string& received) {
   RunReady();
   if (line == "quit") return false;
   if (line == "stop" && !Engine.Session().XBoard.Active) {
-    if (!Engine.Thinking()) LogAppend(" ** Stop: no think is running any more", TLogTag::Note);
     // Stopped, the think answers within its grace: its bestmove goes out
     // before anything read after the stop is answered.
-    Engine.EndThink();
+    Engine.Stop();
     return true;
   }
   if ((Lines.empty() && !Engine.Thinking()) || !Engine.WaitsForThink(line)) {

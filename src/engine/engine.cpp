@@ -63,7 +63,7 @@ void TEngine::SendUciAnswer() {
   Send("uciok", TFlush::Now);
 }
 
-void TEngine::StartThink(const TGoParams& go) { Thinker.Start(MakeThinkRequest(State, go, NextThink++)); }
+void TEngine::StartThink(const TGoParams& go) { Thinker.Start(MakeThinkRequest(State, go)); }
 
 void TEngine::Deliver(const TThinkAnswer& answer) {
   State.Generator = answer.Generator;
@@ -78,9 +78,14 @@ bool TEngine::DeliverReady() {
   return answer.has_value();
 }
 
+void TEngine::Stop() {
+  if (!Thinking()) LogAppend(" ** Stop: no think is running any more", TLogTag::Note);
+  EndThink();
+}
+
 void TEngine::EndThink() {
-  Thinker.Stop();
   if (State.XBoard.Active) return CancelThink();
+  Thinker.Stop();
   FinishThink();
 }
 
@@ -112,8 +117,8 @@ void TEngine::DispatchXBoard(std::string_view line) {
   if (HandleXBoardCommand(State, line) && !Thinking()) StartThink(XBoardGoParams(State));
 }
 
-// Hands a command to its handler; "stop" and "quit" have done their work
-// (ending a think) before they get here.
+// Hands a command to its handler; "quit" and UCI's "stop" never get here:
+// Handle and the command loop end the think for them (TEngine::Stop).
 void TEngine::Dispatch(std::string_view line) {
   if (State.XBoard.Active) {
     DispatchXBoard(line);
@@ -124,8 +129,6 @@ void TEngine::Dispatch(std::string_view line) {
     SendUciAnswer();
   } else if (line == "isready") {
     Send("readyok", TFlush::Now);
-  } else if (line == "stop") {
-    LogAppend(" ** Stop: no think is running any more", TLogTag::Note);
   } else if (line == "debug" || line.starts_with("debug ")) {
     HandleDebug(State, line);
   } else if (HandleSetOption(State, line)) {
@@ -163,8 +166,7 @@ bool TEngine::Handle(std::string_view received) {
     return false;
   }
   if (!State.XBoard.Active && line == "stop") {
-    if (!Thinking()) LogAppend(" ** Stop: no think is running any more", TLogTag::Note);
-    EndThink();
+    Stop();
     return true;
   }
   if (WaitsForThink(line)) FinishThink();

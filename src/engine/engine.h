@@ -3,7 +3,6 @@
 // a think's answer, so a think is over before its answer goes out.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -33,6 +32,8 @@ class TEngine {
   bool Thinking() { return Thinker.Outstanding(); }
   // Writes the answer of a think that has one ready; true when one went out.
   bool DeliverReady();
+  // UCI's "stop": notes a stop with no think running, then EndThink.
+  void Stop();
   // "stop" (UCI) or the end: ends the think and lets its answer out
   // (XBoard: ends it unanswered). Returns once no think is outstanding.
   void EndThink();
@@ -57,5 +58,4 @@ class TEngine {
 
   TSession State;
   TThinker Thinker;
-  std::uint64_t NextThink = 1;
 };

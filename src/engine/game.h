@@ -33,7 +33,6 @@ class TGame {
   bool TakeBack(std::size_t plies);
 
   const TPosition& Position() const { return Positions.back(); }
-  bool HasPosition() const { return Started; }
   // Moves played since the start (all of them, kept or not).
   std::size_t Plies() const { return PlyCount; }
   // The last moves as played, as many as the move choice reads.

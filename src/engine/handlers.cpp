@@ -78,10 +78,9 @@ void HandlePosition(TSession& session, std::string_view line) {
 
 void HandleBoard(const TSession& session) { Send(BoardText(session.Game.Position()), TFlush::Now); }
 
-TThinkRequest MakeThinkRequest(const TSession& session, const TGoParams& go, std::uint64_t id) {
+TThinkRequest MakeThinkRequest(const TSession& session, const TGoParams& go) {
   const TOptionValues& options = session.Options;
   TThinkRequest request;
-  request.Id = id;
   request.Position = session.Game.Position();
   request.History = session.Game.Recent();
   request.Go = go;

@@ -25,7 +25,7 @@ void HandleBoard(const TSession& session);
 // What a think reads, copied out of the session: the game's position and
 // last moves, the clock fields, the level (by the game's variant), the random
 // source and the output flags.
-TThinkRequest MakeThinkRequest(const TSession& session, const TGoParams& go, std::uint64_t id);
+TThinkRequest MakeThinkRequest(const TSession& session, const TGoParams& go);
 
 // The move-time budget of a go line, from the clock of the side to move.
 std::uint32_t GoMoveTime(std::string_view line, bool blackToMove);

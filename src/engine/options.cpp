@@ -73,16 +73,16 @@ void SetVariantFlag(TSession& s, std::string_view variant, std::string_view valu
   }
 }
 
+constexpr int SeedMax = static_cast<int>(MaxSeed);
+
 void SetSeed(TSession& s, std::string_view value, std::string_view name) {
-  const std::optional<int> seed = SpinValue(value, 0, static_cast<int>(MaxSeed));
+  const std::optional<int> seed = SpinValue(value, 0, SeedMax);
   if (!seed) return LogRefused(name, value);
   // Back to 0 from a fixed seed: the games become the process's own again.
   if (*seed == 0 && s.Options.Seed != 0) s.Generator.Seed(StartUpSeed());
   s.Options.Seed = static_cast<std::uint32_t>(*seed);
   if (s.Options.Seed > 0) s.Generator.Seed(s.Options.Seed);
 }
-
-constexpr int SeedMax = static_cast<int>(MaxSeed);
 
 std::string Flag(bool on) { return on ? "true" : "false"; }
 

@@ -99,7 +99,6 @@ void WaitForBudget(const TThinkRequest& request, std::int64_t elapsed, TEvent& s
 TThinkAnswer Think(TThinkRequest& request, TEvent& stop, TChoiceTrace& trace) {
   const std::int64_t start = TickMicroseconds();
   TThinkAnswer answer;
-  answer.Id = request.Id;
   TThinkReport report;
   // Every step after the choice is guarded too: whatever fails there, the
   // answer reached so far is still given.

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,6 @@
 #include "select/random.h"
 
 struct TThinkRequest {
-  std::uint64_t Id = 0;  // tells the answer of this think from an older one
   TPosition Position{};
   std::vector<std::string> History;  // the last moves, as many as the choice reads
   TGoParams Go;                      // the clock fields, as a go line gives them
@@ -30,7 +28,6 @@ struct TThinkRequest {
 };
 
 struct TThinkAnswer {
-  std::uint64_t Id = 0;
   std::string Move = "0000";           // in the notation asked for; 0000 without a legal move
   std::vector<std::string> InfoLines;  // to go out before the answer
   TRandom Generator;

@@ -62,10 +62,11 @@ std::optional<std::string> LegalMove(const TSession& session, std::string_view t
   const bool kingSide = wanted == "o-o" || wanted == "0-0";
   const bool queenSide = wanted == "o-o-o" || wanted == "0-0-0";
   const TPosition& pos = session.Game.Position();
+  const std::string_view notation = session.Notation();
   TMoveList legal;
   GenLegalMoves(legal, pos, true);
   for (const TMove move : legal.View()) {
-    const std::string written = OutputMove(pos, move, session.Notation());
+    const std::string written = OutputMove(pos, move, notation);
     if (written == wanted) return written;
     if ((kingSide || queenSide) && IsCastlingMove(pos, move) && (FileOf(MoveTo(move)) > FileOf(MoveFrom(move))) == kingSide)
       return written;

@@ -47,7 +47,6 @@ class TPgnReader {
   std::size_t At = 0;
   int Line = 1;
   bool InGame = false;
-  bool HasMoves = false;
   TPgnGame Game;
   std::vector<TPgnGame> Games;
 };
@@ -123,7 +122,6 @@ void TPgnReader::StartGame() {
   Game = TPgnGame{};
   Game.Line = Line;
   InGame = true;
-  HasMoves = false;
 }
 
 void TPgnReader::EndGame() {
@@ -158,7 +156,6 @@ void TPgnReader::Token(const std::string& word) {
     return;
   }
   Game.Moves.push_back(std::move(move));
-  HasMoves = true;
 }
 
 std::vector<TPgnGame> TPgnReader::Run() {
@@ -170,7 +167,7 @@ std::vector<TPgnGame> TPgnReader::Run() {
     } else if (c == '%' && lineStart) {
       Until('\n');
     } else if (c == '[') {
-      if (InGame && (HasMoves || !Game.Comments.empty())) EndGame();
+      if (InGame && (!Game.Moves.empty() || !Game.Comments.empty())) EndGame();
       if (!InGame) StartGame();
       Advance();
       std::string value;

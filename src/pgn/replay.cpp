@@ -1,20 +1,14 @@
 #include "pgn/replay.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "chess/legal.h"
 #include "chess/makemove.h"
 #include "chess/san.h"
 #include "chess/setupfen.h"
+#include "parser/patterns.h"
 
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // The SAN without check, mate and annotation marks, castling with letters O.
 std::string Plain(std::string_view san) {
@@ -84,7 +78,7 @@ std::string SetUp(const TPgnGame& game, TReplayedGame& out) {
 
 const TVariant* PgnVariant(std::string_view tag) {
   const std::string name = Lower(tag);
-  if (name.empty() || name == "standard" || name == "normal") return FindVariant("chess");
+  if (name.empty() || name == "standard") return FindVariant("chess");
   if (name == "fischer random" || name == "fischerrandom" || name == "chess 960") return FindVariant("fischerandom");
   if (const TVariant* variant = FindVariant(name)) return variant;
   return FindXBoardVariant(name);

@@ -95,9 +95,6 @@ EMSCRIPTEN_KEEPALIVE const char* OrvaneLegal(const char* variant, int variantLen
   QuerySeed = 0;
   return LegalReply.c_str();
 }
-}
-
-extern "C" {
 
 // The coach's questions, with the moves added by OrvaneRulesMove since the
 // last query: kind 0 reviews every move, 1 asks for a hint, 2 for the

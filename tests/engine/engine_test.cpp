@@ -505,7 +505,7 @@ TEST_F(EngineLoop, WithoutAThreadTheThinkRunsOnTheCaller) {
   Commands({"position fen 7k/8/8/8/8/8/8/K7 w - - 0 1"});
   LogCapture log;
   TThinker thinker({}, 1);  // below any stack the system accepts
-  thinker.Start(MakeThinkRequest(Session(), {}, 1));
+  thinker.Start(MakeThinkRequest(Session(), {}));
   const std::optional<TThinkAnswer> answer = thinker.TakeIfReady();
   ASSERT_TRUE(answer);
   EXPECT_TRUE(answer->Move == "a1a2" || answer->Move == "a1b1" || answer->Move == "a1b2") << answer->Move;
